@@ -1,0 +1,7 @@
+#include "einstellungen/sprache.h"
+
+namespace einstellungen {
+
+std::atomic<bool> ENGLISCH{false};
+
+}  // namespace einstellungen
