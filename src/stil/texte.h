@@ -14,7 +14,7 @@ ImVec2 textgroesse(std::string_view text, float groesse, Familie familie = Famil
 
 // A label that wraps at the right edge of the space available.
 void text(std::string_view text, float groesse, ImU32 farbe, Familie familie = Familie::Proportional);
-// A label on one line, never wrapped.
+// A label that sets no wrap position of its own (it wraps only where the caller pushed one).
 void text_einzeilig(std::string_view text, float groesse, ImU32 farbe, Familie familie = Familie::Proportional);
 
 // One icon glyph as a label.
