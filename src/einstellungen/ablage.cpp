@@ -1,6 +1,7 @@
 #include "einstellungen/ablage.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,9 +43,12 @@ gemein::Erfolg schreibe_alles(int fd, std::string_view inhalt) {
     return {};
 }
 
-gemein::Erfolg schreibe_seitendatei(const fs::path& pfad, std::string_view inhalt) {
+gemein::Erfolg schreibe_seitendatei(const fs::path& pfad, const fs::path& ziel, std::string_view inhalt) {
     const int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return gemein::fehler(dateien::os_fehlertext(errno));
+    // The replacement keeps the access rights the user gave the file.
+    struct stat bisher {};
+    if (::stat(ziel.c_str(), &bisher) == 0 && S_ISREG(bisher.st_mode)) (void)::fchmod(fd, bisher.st_mode & 07777);
     gemein::Erfolg ok = schreibe_alles(fd, inhalt);
     if (ok && ::fsync(fd) != 0) ok = gemein::fehler(dateien::os_fehlertext(errno));
     if (::close(fd) != 0 && ok) ok = gemein::fehler(dateien::os_fehlertext(errno));
@@ -80,7 +84,7 @@ std::optional<std::string> lies_datei(const fs::path& datei, int& fehler) {
 }
 
 gemein::Erfolg ersetze_datei(const fs::path& ziel, const fs::path& seitendatei, std::string_view inhalt) {
-    if (auto ok = schreibe_seitendatei(seitendatei, inhalt); !ok) {
+    if (auto ok = schreibe_seitendatei(seitendatei, ziel, inhalt); !ok) {
         std::error_code egal;
         fs::remove(seitendatei, egal);
         return ok;

@@ -49,6 +49,9 @@ TEST(EinstellungenText, DefaultsAndListsInIndentedForm) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\"parallel\": 18446744073709551615,"), std::string::npos);
+    auto zurueck = einstellungen::lies_einstellungen(jsonwert::Leser{text}, jsonwert::parse(text).wert());
+    ASSERT_TRUE(zurueck) << zurueck.fehler();
+    EXPECT_EQ(*zurueck, s);
 }
 
 TEST(Aufwand, NamesAndUnknownVariant) {
@@ -230,6 +233,21 @@ TEST_F(Schluesselbund, SavingWithoutAKeyNeverHeldKeepsTheStoredOne) {
     s.dunkel = true;
     ASSERT_TRUE(einstellungen::speichere_einstellungen(s));
     EXPECT_EQ(gespeichert(), "sk-bleibt");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Ablage, ReplacingKeepsTheAccessRightsOfTheFile) {
+    testhilfe::TempOrdner tmp;
+    const auto ziel = tmp / "datei.json";
+    testhilfe::schreibe_datei(ziel, "alt");
+    std::filesystem::permissions(ziel, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(einstellungen::ersetze_datei(ziel, tmp / "datei.json.tmp", "neu"));
+    EXPECT_EQ(testhilfe::lies_datei(ziel), "neu");
+    EXPECT_EQ(std::filesystem::status(ziel).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 }  // namespace
