@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "dateien/fehler.h"
 #include "dateien/pfadteile.h"
+#include "dateien/umbenennen.h"
 #include "einstellungen/sprache.h"
 #include "gemein/text.h"
 
@@ -74,6 +77,21 @@ std::filesystem::path freier_pfad(const std::filesystem::path& ordner, const std
                                   const std::optional<std::filesystem::path>& eigener) {
     if (auto frei = suche_freien_pfad(ordner, stamm, endung, belegt, eigener)) return *frei;
     return ordner / name_aus(stamm, endung);
+}
+
+gemein::Resultat<std::filesystem::path> umbenennen_auf_freien_pfad(
+    const std::filesystem::path& von, const std::filesystem::path& ordner, const std::string& stamm,
+    const std::string& endung, const Belegt& belegt, const std::optional<std::filesystem::path>& eigener) {
+    // Each failed try leaves one more name existing, so there are at most as many tries as names.
+    for (int versuch = 0; versuch < 9999; ++versuch) {
+        auto ziel = suche_freien_pfad(ordner, stamm, endung, belegt, eigener);
+        if (!ziel) return gemein::fehler(dateien::os_fehlertext(EEXIST));
+        std::error_code fehler;
+        if (dateien::umbenennen_ohne_ersetzen(von, *ziel, fehler)) return *ziel;
+        // Taken since the search: it exists now, so the next search passes it by.
+        if (fehler != std::errc::file_exists) return gemein::fehler(dateien::os_fehlertext(fehler));
+    }
+    return gemein::fehler(dateien::os_fehlertext(EEXIST));
 }
 
 std::string relativer_pfad(const std::filesystem::path& basis, const std::filesystem::path& pfad) {
