@@ -29,13 +29,17 @@ bool selbe_datei(const struct stat& a, const std::filesystem::path& b) {
     return ::lstat(b.c_str(), &st) == 0 && st.st_dev == a.st_dev && st.st_ino == a.st_ino;
 }
 
-bool ist_frei(const std::filesystem::path& kandidat, const Belegt& belegt,
-              const std::optional<std::filesystem::path>& eigener) {
+struct Eigener {
+    const std::filesystem::path& pfad;
+    std::string klein;  // its text form, lower-cased once for all candidates
+};
+
+bool ist_frei(const std::filesystem::path& kandidat, const Belegt& belegt, const std::optional<Eigener>& eigener) {
     struct stat st {};
     const bool vorhanden = ::lstat(kandidat.c_str(), &st) == 0;
-    if (eigener && gemein::klein(dateien::pfadtext(kandidat)) == gemein::klein(dateien::pfadtext(*eigener))) {
+    if (eigener && gemein::klein(dateien::pfadtext(kandidat)) == eigener->klein) {
         // Names differing in case are different files here: only a missing entry or the own file is free.
-        if (!vorhanden || selbe_datei(st, *eigener)) return true;
+        if (!vorhanden || selbe_datei(st, eigener->pfad)) return true;
     }
     if (vorhanden) return false;
     return !belegt || !belegt(kandidat);
@@ -63,11 +67,13 @@ std::string dateistamm(const std::filesystem::path& pfad) {
 std::optional<std::filesystem::path> suche_freien_pfad(const std::filesystem::path& ordner, const std::string& stamm,
                                                        const std::string& endung, const Belegt& belegt,
                                                        const std::optional<std::filesystem::path>& eigener) {
+    std::optional<Eigener> eigen;
+    if (eigener) eigen.emplace(Eigener{*eigener, gemein::klein(dateien::pfadtext(*eigener))});
     std::filesystem::path kandidat = ordner / name_aus(stamm, endung);
-    if (ist_frei(kandidat, belegt, eigener)) return kandidat;
+    if (ist_frei(kandidat, belegt, eigen)) return kandidat;
     for (int n = 2; n <= 9999; ++n) {
         kandidat = ordner / name_aus(fmt::format("{} ({})", stamm, n), endung);
-        if (ist_frei(kandidat, belegt, eigener)) return kandidat;
+        if (ist_frei(kandidat, belegt, eigen)) return kandidat;
     }
     return std::nullopt;
 }
