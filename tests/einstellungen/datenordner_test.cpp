@@ -1,34 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
-#include <string>
 
 #include "einstellungen/datenordner.h"
 #include "hilfe/temp.h"
+#include "hilfe/umgebung.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Restores an environment variable at the end of a test.
-struct Umgebung {
-    std::string name;
-    std::optional<std::string> alt;
-    Umgebung(std::string n, const char* neu) : name(std::move(n)) {
-        if (const char* w = std::getenv(name.c_str())) alt = w;
-        if (neu)
-            setenv(name.c_str(), neu, 1);
-        else
-            unsetenv(name.c_str());
-    }
-    ~Umgebung() {
-        if (alt)
-            setenv(name.c_str(), alt->c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-};
+using testhilfe::Umgebung;
 
 TEST(Datenordner, BesideTheProgramWhenWritable) {
     testhilfe::TempOrdner tmp;

@@ -4,7 +4,7 @@
 #include "einstellungen/aufwand.h"
 #include "einstellungen/einstellungen.h"
 #include "einstellungen/schluessel.h"
-#include "umgebung.h"
+#include "datenordner_fixture.h"
 #include "hilfe/temp.h"
 
 namespace {
