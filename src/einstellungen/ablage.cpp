@@ -92,6 +92,12 @@ gemein::Erfolg ersetze_datei(const fs::path& ziel, const fs::path& seitendatei, 
     std::error_code fehler;
     fs::rename(seitendatei, ziel, fehler);
     if (fehler) return gemein::fehler(dateien::os_fehlertext(fehler));
+    // Make the rename itself durable; the file is in place either way, so errors here do not count.
+    const fs::path ordner = ziel.has_parent_path() ? ziel.parent_path() : fs::path(".");
+    if (const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
     return {};
 }
 
