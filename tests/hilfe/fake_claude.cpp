@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sys/socket.h>
+
 namespace testhilfe {
 
 namespace {
@@ -178,8 +180,16 @@ FakeClaude::FakeClaude(bool als_api) : innen_(std::make_unique<Innen>()) {
     innen_->server.Post(".*", h);
     innen_->server.set_read_timeout(60, 0);
     innen_->server.set_write_timeout(60, 0);
+    // The library listens with a backlog of five; many workers connecting at once would then see
+    // dropped handshakes and one-second retransmits. Widen it on the socket it opened.
+    int lauscher = -1;
+    innen_->server.set_socket_options([&lauscher](socket_t fd) {
+        httplib::default_socket_options(fd);
+        lauscher = fd;
+    });
     innen_->port = innen_->server.bind_to_any_port("127.0.0.1");
     if (innen_->port <= 0) throw std::runtime_error("fake Claude server: no free port");
+    if (lauscher >= 0) ::listen(lauscher, 256);
     innen_->faden = std::thread([this] { innen_->server.listen_after_bind(); });
     while (!innen_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (als_api) {
