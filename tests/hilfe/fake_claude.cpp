@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include "claude/client.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -45,6 +47,44 @@ std::string FakeAnfrage::kopf(std::string_view name) const {
 }
 
 nlohmann::json FakeAnfrage::json() const { return nlohmann::json::parse(body, nullptr, false); }
+
+nlohmann::json FakeAnfrage::inhalt() const {
+    const nlohmann::json wert = json();
+    const nlohmann::json::json_pointer zeiger("/messages/0/content");
+    return wert.is_object() && wert.contains(zeiger) ? wert.at(zeiger) : nlohmann::json();
+}
+
+std::string FakeAnfrage::system() const {
+    const nlohmann::json wert = json();
+    const nlohmann::json::json_pointer zeiger("/system/0/text");
+    return wert.is_object() && wert.contains(zeiger) && wert.at(zeiger).is_string() ? wert.at(zeiger).get<std::string>()
+                                                                                     : std::string();
+}
+
+struct OhneWarten::Innen {
+    std::mutex sperre;
+    std::vector<std::chrono::milliseconds> wartezeiten;
+};
+
+OhneWarten::OhneWarten() : innen_(std::make_shared<Innen>()) {
+    claude::setze_schlaf([innen = innen_](std::chrono::milliseconds d, const std::atomic<bool>*) {
+        std::lock_guard<std::mutex> l(innen->sperre);
+        innen->wartezeiten.push_back(d);
+        return true;
+    });
+}
+
+OhneWarten::~OhneWarten() { claude::setze_schlaf({}); }
+
+std::vector<std::chrono::milliseconds> OhneWarten::wartezeiten() const {
+    std::lock_guard<std::mutex> l(innen_->sperre);
+    return innen_->wartezeiten;
+}
+
+void OhneWarten::vergiss() {
+    std::lock_guard<std::mutex> l(innen_->sperre);
+    innen_->wartezeiten.clear();
+}
 
 nlohmann::json usage(std::uint64_t eingabe, std::uint64_t ausgabe, std::uint64_t cache_gelesen,
                      std::uint64_t cache_geschrieben) {

@@ -24,6 +24,23 @@ struct FakeAnfrage {
     bool hat_kopf(std::string_view name) const;
     std::string kopf(std::string_view name) const;  // empty when missing
     nlohmann::json json() const;                    // the body parsed; a discarded value when it is no JSON
+    nlohmann::json inhalt() const;  // the content blocks of the user message of a Messages request
+    std::string system() const;     // the system prompt of a Messages request
+};
+
+// While it lives, the client's waits between attempts only record their length and return at once.
+struct OhneWarten {
+    OhneWarten();
+    ~OhneWarten();
+    OhneWarten(const OhneWarten&) = delete;
+    OhneWarten& operator=(const OhneWarten&) = delete;
+    std::vector<std::chrono::milliseconds> wartezeiten() const;
+    void vergiss();  // clears the recorded waits
+
+    struct Innen;
+
+private:
+    std::shared_ptr<Innen> innen_;
 };
 
 struct FakeAntwort {
