@@ -151,7 +151,8 @@ struct FakeClaude::Innen {
     bool endet = false;
     std::deque<FakeAntwort> skript;
     Beantworter beantworter;
-    FakeAntwort sonst = api_fehler(500, "fake server: script empty");
+    // A plain 400 ends the call at once, so a test that forgot an answer fails fast instead of retrying.
+    FakeAntwort sonst = api_fehler(400, "fake server: script empty");
     std::chrono::milliseconds feste_verzoegerung{0};
     std::vector<FakeAnfrage> anfragen;
     std::size_t laufend = 0;

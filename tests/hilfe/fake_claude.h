@@ -84,7 +84,7 @@ struct FakeClaude {
     void skript(std::vector<FakeAntwort> antworten);  // replaces the queue
     void dazu(FakeAntwort antwort);                   // appends to the queue
     void beantworter(Beantworter b);                  // answers when the queue is empty
-    void sonst(FakeAntwort antwort);                  // answers when neither (default: 500 "script empty")
+    void sonst(FakeAntwort antwort);                  // answers when neither (default: 400 "script empty")
     void feste_verzoegerung(std::chrono::milliseconds d);  // added before every answer
 
     std::vector<FakeAnfrage> anfragen() const;
