@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "dateien/pfadteile.h"
 #include "gemein/text.h"
 
 namespace dateien {
@@ -28,8 +27,8 @@ bool auslassen(const char* name) {
 
 enum class Art { Ordner, Datei, Anderes };
 
-Art art_von(const dirent& eintrag, const std::string& pfad) {
-    switch (eintrag.d_type) {
+Art art_von(unsigned char typ, const std::string& pfad) {
+    switch (typ) {
         case DT_DIR: return Art::Ordner;
         case DT_REG: return Art::Datei;
         case DT_LNK:
@@ -51,74 +50,121 @@ struct Verzeichnis {
     }
 };
 
-void durchsuche(const std::filesystem::path& ordner, bool rekursiv, std::vector<std::filesystem::path>& aus,
-                Betreten& betreten) {
-    Verzeichnis v{::opendir(ordner.c_str())};
-    if (v.d == nullptr) return;
-    struct stat st {};
-    if (::fstat(::dirfd(v.d), &st) != 0 || !betreten.emplace(st.st_dev, st.st_ino).second) return;
+struct Suche {
+    bool rekursiv;
+    bool nach_namen;  // each folder's entries by name, which gives the whole listing in path order
+    std::vector<std::filesystem::path>& aus;
+    Betreten betreten;
+};
 
-    const std::string& basis = ordner.native();
-    const bool mit_trenner = !basis.empty() && basis.back() != '/';
-    while (const dirent* eintrag = ::readdir(v.d)) {
-        if (auslassen(eintrag->d_name)) continue;
-        std::string pfad;
-        pfad.reserve(basis.size() + 1 + std::strlen(eintrag->d_name));
-        pfad += basis;
-        if (mit_trenner) pfad += '/';
-        pfad += eintrag->d_name;
-        switch (art_von(*eintrag, pfad)) {
-            case Art::Ordner:
-                if (rekursiv) durchsuche(std::filesystem::path(std::move(pfad)), true, aus, betreten);
-                break;
-            case Art::Datei: aus.emplace_back(std::move(pfad)); break;
-            case Art::Anderes: break;
-        }
+void durchsuche(const std::filesystem::path& ordner, Suche& suche);
+
+void behandle(const std::string& basis, const char* name, unsigned char typ, Suche& suche) {
+    if (auslassen(name)) return;
+    std::string pfad;
+    pfad.reserve(basis.size() + 1 + std::strlen(name));
+    pfad += basis;
+    if (!basis.empty() && basis.back() != '/') pfad += '/';
+    pfad += name;
+    switch (art_von(typ, pfad)) {
+        case Art::Ordner:
+            if (suche.rekursiv) durchsuche(std::filesystem::path(std::move(pfad)), suche);
+            break;
+        case Art::Datei: suche.aus.emplace_back(std::move(pfad)); break;
+        case Art::Anderes: break;
     }
 }
 
-// A sort key comparing like the components: kind tag, bytes, then a NUL, which sorts below every
-// byte of a name, so "Akten/x" comes before "Akten 2024/x". UTF-8 byte order is code-point order.
-std::string sortierschluessel(const std::string& pfad) {
-    std::string schluessel;
-    schluessel.reserve(pfad.size() + 8);
-    for (std::string_view teil : komponenten(pfad)) {
-        if (teil == "/") schluessel += '\x01';
-        else if (teil == ".") schluessel += '\x02';
-        else if (teil == "..") schluessel += '\x03';
-        else {
-            schluessel += '\x04';
-            schluessel += teil;
-        }
-        schluessel += '\0';
+void durchsuche(const std::filesystem::path& ordner, Suche& suche) {
+    Verzeichnis v{::opendir(ordner.c_str())};
+    if (v.d == nullptr) return;
+    struct stat st {};
+    if (::fstat(::dirfd(v.d), &st) != 0 || !suche.betreten.emplace(st.st_dev, st.st_ino).second) return;
+
+    if (!suche.nach_namen) {
+        while (const dirent* eintrag = ::readdir(v.d)) behandle(ordner.native(), eintrag->d_name, eintrag->d_type, suche);
+        return;
     }
-    return schluessel;
+    std::vector<std::pair<std::string, unsigned char>> eintraege;
+    while (const dirent* eintrag = ::readdir(v.d)) eintraege.emplace_back(eintrag->d_name, eintrag->d_type);
+    ::closedir(v.d);
+    v.d = nullptr;
+    // Names hold no "/", so plain byte order is the order of components.
+    std::sort(eintraege.begin(), eintraege.end());
+    for (const auto& [name, typ] : eintraege) behandle(ordner.native(), name.c_str(), typ, suche);
+}
+
+// Appends a sort key that compares like the components: they are joined by NUL, which sorts
+// below every byte of a name, so "Akten/x" comes before "Akten 2024/x"; an absolute path begins
+// with NUL. Doubled and trailing "/" and inner "." vanish, so equal keys mean equal components.
+// UTF-8 byte order is code-point order.
+void haenge_schluessel_an(std::string& ziel, std::string_view pfad) {
+    std::size_t i = 0;
+    const bool absolut = !pfad.empty() && pfad[0] == '/';
+    if (absolut) {
+        ziel += '\0';
+        while (i < pfad.size() && pfad[i] == '/') ++i;
+    }
+    bool erstes = true;
+    while (i < pfad.size()) {
+        std::size_t ende = pfad.find('/', i);
+        if (ende == std::string_view::npos) ende = pfad.size();
+        const std::string_view teil = pfad.substr(i, ende - i);
+        if (teil != "." || (!absolut && i == 0)) {
+            if (!erstes) ziel += '\0';
+            ziel += teil;
+            erstes = false;
+        }
+        i = ende;
+        while (i < pfad.size() && pfad[i] == '/') ++i;
+    }
 }
 
 }  // namespace
 
 void durchsuche_ordner(const std::filesystem::path& ordner, bool rekursiv, std::vector<std::filesystem::path>& aus) {
-    Betreten betreten;
-    durchsuche(ordner, rekursiv, aus, betreten);
+    Suche suche{rekursiv, false, aus, {}};
+    durchsuche(ordner, suche);
 }
 
 std::vector<std::filesystem::path> sammle_dateien(const std::vector<std::filesystem::path>& start, bool rekursiv) {
     std::vector<std::filesystem::path> gefunden;
-    for (const auto& ordner : start) durchsuche_ordner(ordner, rekursiv, gefunden);
-
-    std::vector<std::pair<std::string, std::filesystem::path>> sortiert;
-    sortiert.reserve(gefunden.size());
-    for (auto& p : gefunden) {
-        std::string schluessel = sortierschluessel(p.native());
-        sortiert.emplace_back(std::move(schluessel), std::move(p));
+    for (const auto& ordner : start) {
+        Suche suche{rekursiv, true, gefunden, {}};
+        durchsuche(ordner, suche);
     }
-    std::stable_sort(sortiert.begin(), sortiert.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // One start path comes out sorted and free of duplicates already.
+    if (start.size() <= 1) return gefunden;
+
+    // All keys in one block and a small record per path keep the sort cheap for large archives.
+    std::size_t groesse = 0;
+    for (const auto& p : gefunden) groesse += p.native().size() + 1;
+    std::string schluessel;
+    schluessel.reserve(groesse);
+    struct Eintrag {
+        std::size_t anfang;
+        std::size_t laenge;
+        std::size_t index;
+    };
+    std::vector<Eintrag> eintraege;
+    eintraege.reserve(gefunden.size());
+    for (std::size_t i = 0; i < gefunden.size(); ++i) {
+        const std::size_t anfang = schluessel.size();
+        haenge_schluessel_an(schluessel, gefunden[i].native());
+        eintraege.push_back({anfang, schluessel.size() - anfang, i});
+    }
+    const auto key = [&](const Eintrag& e) { return std::string_view(schluessel).substr(e.anfang, e.laenge); };
+    // The listing order breaks ties, so of equal paths the first listed stays.
+    std::sort(eintraege.begin(), eintraege.end(), [&](const Eintrag& a, const Eintrag& b) {
+        const int c = key(a).compare(key(b));
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
 
     std::vector<std::filesystem::path> ergebnis;
-    ergebnis.reserve(sortiert.size());
-    for (std::size_t i = 0; i < sortiert.size(); ++i)
-        if (i == 0 || sortiert[i].first != sortiert[i - 1].first) ergebnis.push_back(std::move(sortiert[i].second));
+    ergebnis.reserve(eintraege.size());
+    for (std::size_t i = 0; i < eintraege.size(); ++i)
+        if (i == 0 || key(eintraege[i]) != key(eintraege[i - 1]))
+            ergebnis.push_back(std::move(gefunden[eintraege[i].index]));
     return ergebnis;
 }
 

@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "dateien/fehler.h"
 #include "dateien/pfadteile.h"
+#include "dateien/umbenennen.h"
 #include "einstellungen/sprache.h"
 #include "gemein/text.h"
 
@@ -26,13 +29,17 @@ bool selbe_datei(const struct stat& a, const std::filesystem::path& b) {
     return ::lstat(b.c_str(), &st) == 0 && st.st_dev == a.st_dev && st.st_ino == a.st_ino;
 }
 
-bool ist_frei(const std::filesystem::path& kandidat, const Belegt& belegt,
-              const std::optional<std::filesystem::path>& eigener) {
+struct Eigener {
+    const std::filesystem::path& pfad;
+    std::string klein;  // its text form, lower-cased once for all candidates
+};
+
+bool ist_frei(const std::filesystem::path& kandidat, const Belegt& belegt, const std::optional<Eigener>& eigener) {
     struct stat st {};
     const bool vorhanden = ::lstat(kandidat.c_str(), &st) == 0;
-    if (eigener && gemein::klein(dateien::pfadtext(kandidat)) == gemein::klein(dateien::pfadtext(*eigener))) {
+    if (eigener && gemein::klein(dateien::pfadtext(kandidat)) == eigener->klein) {
         // Names differing in case are different files here: only a missing entry or the own file is free.
-        if (!vorhanden || selbe_datei(st, *eigener)) return true;
+        if (!vorhanden || selbe_datei(st, eigener->pfad)) return true;
     }
     if (vorhanden) return false;
     return !belegt || !belegt(kandidat);
@@ -60,11 +67,13 @@ std::string dateistamm(const std::filesystem::path& pfad) {
 std::optional<std::filesystem::path> suche_freien_pfad(const std::filesystem::path& ordner, const std::string& stamm,
                                                        const std::string& endung, const Belegt& belegt,
                                                        const std::optional<std::filesystem::path>& eigener) {
+    std::optional<Eigener> eigen;
+    if (eigener) eigen.emplace(Eigener{*eigener, gemein::klein(dateien::pfadtext(*eigener))});
     std::filesystem::path kandidat = ordner / name_aus(stamm, endung);
-    if (ist_frei(kandidat, belegt, eigener)) return kandidat;
+    if (ist_frei(kandidat, belegt, eigen)) return kandidat;
     for (int n = 2; n <= 9999; ++n) {
         kandidat = ordner / name_aus(fmt::format("{} ({})", stamm, n), endung);
-        if (ist_frei(kandidat, belegt, eigener)) return kandidat;
+        if (ist_frei(kandidat, belegt, eigen)) return kandidat;
     }
     return std::nullopt;
 }
@@ -74,6 +83,21 @@ std::filesystem::path freier_pfad(const std::filesystem::path& ordner, const std
                                   const std::optional<std::filesystem::path>& eigener) {
     if (auto frei = suche_freien_pfad(ordner, stamm, endung, belegt, eigener)) return *frei;
     return ordner / name_aus(stamm, endung);
+}
+
+gemein::Resultat<std::filesystem::path> umbenennen_auf_freien_pfad(
+    const std::filesystem::path& von, const std::filesystem::path& ordner, const std::string& stamm,
+    const std::string& endung, const Belegt& belegt, const std::optional<std::filesystem::path>& eigener) {
+    // Each failed try leaves one more name existing, so there are at most as many tries as names.
+    for (int versuch = 0; versuch < 9999; ++versuch) {
+        auto ziel = suche_freien_pfad(ordner, stamm, endung, belegt, eigener);
+        if (!ziel) return gemein::fehler(dateien::os_fehlertext(EEXIST));
+        std::error_code fehler;
+        if (dateien::umbenennen_ohne_ersetzen(von, *ziel, fehler)) return *ziel;
+        // Taken since the search: it exists now, so the next search passes it by.
+        if (fehler != std::errc::file_exists) return gemein::fehler(dateien::os_fehlertext(fehler));
+    }
+    return gemein::fehler(dateien::os_fehlertext(EEXIST));
 }
 
 std::string relativer_pfad(const std::filesystem::path& basis, const std::filesystem::path& pfad) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "gemein/resultat.h"
+
 namespace uebertragen {
 
 // True when the path equals the folder or lies inside it, compared component by component after
@@ -38,6 +40,14 @@ std::optional<std::filesystem::path> suche_freien_pfad(const std::filesystem::pa
 std::filesystem::path freier_pfad(const std::filesystem::path& ordner, const std::string& stamm,
                                   const std::string& endung, const Belegt& belegt,
                                   const std::optional<std::filesystem::path>& eigener = {});
+
+// Renames von into the folder under the first free name as suche_freien_pfad finds it; when
+// another process takes that name before the rename, the next free one is tried. Never replaces
+// an existing file. Gives the new path, or the OS error text ("File exists (os error 17)" when
+// every name is taken).
+gemein::Resultat<std::filesystem::path> umbenennen_auf_freien_pfad(
+    const std::filesystem::path& von, const std::filesystem::path& ordner, const std::string& stamm,
+    const std::string& endung, const Belegt& belegt, const std::optional<std::filesystem::path>& eigener = {});
 
 // The path relative to the base folder, "/" separated; "" for the base itself; the whole path's
 // text when it does not lie below the base.

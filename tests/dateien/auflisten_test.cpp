@@ -36,6 +36,8 @@ TEST(Auflisten, SortiertNachKomponentenOhneDoppelte) {
     EXPECT_EQ(sammle_dateien({t.pfad}, true), erwartet);
     // The same folder twice, a sub-folder of it and another spelling of the folder give each file once.
     EXPECT_EQ(sammle_dateien({t.pfad, t / "Akten", t.pfad.string() + "//", t.pfad}, true), erwartet);
+    // Several start folders are merged in path order.
+    EXPECT_EQ(sammle_dateien({t / "Akten 2024", t / "Akten"}, false), (Pfade{t / "Akten/z.pdf", t / "Akten 2024/a.pdf"}));
 }
 
 TEST(Auflisten, UnbrauchbareStartpfadeTragenNichtsBei) {

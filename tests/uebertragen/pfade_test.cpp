@@ -133,3 +133,31 @@ TEST(ErsetzenFehlgeschlagen, EntferntNebendateiUndMeldet) {
     EXPECT_EQ(ersetzen_fehlgeschlagen(neben, fehler), "replacing: Permission denied (os error 13)");
     einstellungen::ENGLISCH = false;
 }
+
+TEST(UmbenennenAufFreienPfad, WeichtEinemInzwischenAngelegtenNamenAus) {
+    TempOrdner t;
+    testhilfe::schreibe_datei(t / "scan.pdf", "mein");
+    testhilfe::schreibe_datei(t / "Brief.pdf", "alt");
+    // Another process creates "Brief (2).pdf" right after it was found free.
+    auto dazwischen = [&](const fs::path& p) {
+        if (p.filename() == "Brief (2).pdf" && !fs::exists(p)) testhilfe::schreibe_datei(p, "fremd");
+        return false;
+    };
+    auto neu = umbenennen_auf_freien_pfad(t / "scan.pdf", t.pfad, "Brief", "pdf", dazwischen);
+    ASSERT_TRUE(neu.ok()) << neu.fehler();
+    EXPECT_EQ(*neu, t / "Brief (3).pdf");
+    EXPECT_EQ(testhilfe::lies_datei(t / "Brief (2).pdf"), "fremd");
+    EXPECT_EQ(testhilfe::lies_datei(t / "Brief (3).pdf"), "mein");
+    EXPECT_FALSE(fs::exists(t / "scan.pdf"));
+
+    // A case-only rename of the file itself.
+    auto gross = umbenennen_auf_freien_pfad(t / "Brief (3).pdf", t.pfad, "BRIEF (3)", "pdf", {}, t / "Brief (3).pdf");
+    ASSERT_TRUE(gross.ok()) << gross.fehler();
+    EXPECT_EQ(*gross, t / "BRIEF (3).pdf");
+
+    auto alles_belegt = [](const fs::path&) { return true; };
+    auto keiner = umbenennen_auf_freien_pfad(t / "BRIEF (3).pdf", t.pfad, "Brief", "pdf", alles_belegt);
+    ASSERT_FALSE(keiner.ok());
+    EXPECT_EQ(keiner.fehler(), "File exists (os error 17)");
+    EXPECT_TRUE(fs::exists(t / "BRIEF (3).pdf"));
+}
