@@ -12,25 +12,13 @@
 
 #include "inhalt/inhalt.h"
 #include "inhalt/pdf.h"
+#include "zeitmessung.h"
 
 namespace fs = std::filesystem;
 
+using bench::beste_zeit;
+
 namespace {
-
-double sekunden(const std::chrono::steady_clock::time_point& seit) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - seit).count();
-}
-
-template <class F>
-double beste_zeit(int laeufe, F f) {
-    double beste = 1e300;
-    for (int i = 0; i < laeufe; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        beste = std::min(beste, sekunden(start));
-    }
-    return beste;
-}
 
 // A dense letter page: 50 lines of ordinary words, as a long contract or statement has them.
 std::string seiteninhalt(int seite) {

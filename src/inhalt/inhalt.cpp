@@ -185,15 +185,7 @@ bool textebene_brauchbar(std::string_view text) {
     };
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        char32_t c = byte;
-        if (byte < 0x80) {
-            ++i;
-        } else {
-            std::size_t laenge = 0;
-            c = gemein::naechstes_zeichen(text.substr(i, 4), laenge);
-            i += laenge;
-        }
+        const char32_t c = zeichen_bei(text, i);
         if (gemein::ist_leerraum(c)) {
             wort_zu_ende();
             continue;
