@@ -185,15 +185,15 @@ bool textebene_brauchbar(std::string_view text) {
     };
     std::size_t i = 0;
     while (i < text.size()) {
-        std::size_t laenge = 0;
-        const char32_t c = gemein::naechstes_zeichen(text.substr(i, 4), laenge);
-        i += laenge;
+        const char32_t c = zeichen_bei(text, i);
         if (gemein::ist_leerraum(c)) {
             wort_zu_ende();
             continue;
         }
         ++zeichen;
-        if (u_isUAlphabetic(static_cast<UChar32>(c))) ++buchstaben;
+        const bool buchstabe = c < 0x80 ? ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+                                        : u_isUAlphabetic(static_cast<UChar32>(c)) != 0;
+        if (buchstabe) ++buchstaben;
     }
     wort_zu_ende();
     return gute >= 20 && 10 * gute >= 4 * woerter;

@@ -4,21 +4,24 @@
 
 namespace inhalt {
 
+char32_t zeichen_bei(std::string_view text, std::size_t& i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+        ++i;
+        return byte;
+    }
+    // A window of one sequence keeps the decoder's offsets small on long texts.
+    std::size_t laenge = 0;
+    const char32_t c = gemein::naechstes_zeichen(text.substr(i, 4), laenge);
+    i += laenge;
+    return c;
+}
+
 void verdichte_weiter(Verdichter& v, std::string_view stueck) {
     std::size_t i = 0;
     while (i < stueck.size()) {
         const std::size_t anfang = i;
-        const auto byte = static_cast<unsigned char>(stueck[i]);
-        char32_t c;
-        if (byte < 0x80) {
-            c = byte;
-            ++i;
-        } else {
-            // A window of one sequence keeps the decoder's offsets small on long texts.
-            std::size_t laenge = 0;
-            c = gemein::naechstes_zeichen(stueck.substr(i, 4), laenge);
-            i += laenge;
-        }
+        const char32_t c = zeichen_bei(stueck, i);
         if (gemein::ist_leerraum(c)) {
             v.luecke = true;
             continue;

@@ -6,6 +6,9 @@
 
 namespace inhalt {
 
+// The code point at i, advancing i past it; U+FFFD for a broken sequence. ASCII needs no decoder.
+char32_t zeichen_bei(std::string_view text, std::size_t& i);
+
 // Splits at every White_Space character, drops empty pieces and joins them with one blank.
 std::string verdichte_leerraum(std::string_view text);
 

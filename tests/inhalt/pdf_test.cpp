@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "einstellungen/sprache.h"
@@ -250,4 +252,28 @@ TEST_F(PdfTest, BeschaedigtUndVerschluesselt) {
     ASSERT_EQ(auswahl.weg, "Claude liest PDF (Auszug)");
     EXPECT_EQ(pdf_von(auswahl).find("/Encrypt"), std::string::npos);
     EXPECT_EQ(lies_zurueck(pdf_von(auswahl)).texte.size(), 8u);
+}
+
+TEST_F(PdfTest, VieleDateienGleichzeitig) {
+    // Each call loads its own documents; the workers of an analysis pool run them side by side.
+    const auto kurz = datei("kurz.pdf", testhilfe::einfaches_pdf(gute_seiten(2)));
+    const auto lang = datei("lang.pdf", testhilfe::einfaches_pdf(gute_seiten(41)));
+    const auto kaputt = datei("kaputt.pdf", "%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 9 0 R");
+    const Inhalt erwartet_kurz = lies(kurz);
+    const Inhalt erwartet_lang = lies(lang, Texterkennung::Immer);
+    std::vector<std::thread> faeden;
+    std::atomic<int> abweichungen{0};
+    for (int f = 0; f < 8; ++f)
+        faeden.emplace_back([&] {
+            for (int i = 0; i < 4; ++i) {
+                auto a = inhalt::lies_inhalt(kurz, Texterkennung::NurWoNoetig, false);
+                auto b = inhalt::lies_inhalt(lang, Texterkennung::Immer, false);
+                auto c = inhalt::lies_inhalt(kaputt, Texterkennung::NurWoNoetig, false);
+                if (!a.ok() || *a != erwartet_kurz || !b.ok() || b->weg != erwartet_lang.weg ||
+                    b->bloecke.at(1) != erwartet_lang.bloecke.at(1) || !c.ok() || c->weg != "Claude liest PDF")
+                    ++abweichungen;
+            }
+        });
+    for (auto& f : faeden) f.join();
+    EXPECT_EQ(abweichungen, 0);
 }
