@@ -48,12 +48,14 @@ void beim_ablegen(GLFWwindow*, int anzahl, const char** pfade) {
 void beobachte_ablage(GLFWwindow* fenster) {
     glfwSetDropCallback(fenster, beim_ablegen);
     Display* anzeige = glfwGetX11Display();
-    if (anzeige == nullptr || VORIGE_UMWANDLUNG != nullptr) return;
+    if (anzeige == nullptr) return;
+    ZIEHT.store(false);
     XDND_ENTER = XInternAtom(anzeige, "XdndEnter", False);
     XDND_LEAVE = XInternAtom(anzeige, "XdndLeave", False);
     XDND_DROP = XInternAtom(anzeige, "XdndDrop", False);
     XLockDisplay(anzeige);
-    VORIGE_UMWANDLUNG = XESetWireToEvent(anzeige, ClientMessage, wandle_um);
+    const auto vorige = XESetWireToEvent(anzeige, ClientMessage, wandle_um);
+    if (vorige != wandle_um) VORIGE_UMWANDLUNG = vorige;  // installed twice on one connection: keep the first
     XUnlockDisplay(anzeige);
 }
 
