@@ -1,0 +1,19 @@
+#pragma once
+// Recursive listing of the files below chosen folders. Names beginning with "." or "~$", and
+// desktop.ini and thumbs.db in any ASCII case, are skipped, files and folders alike. Links count
+// as what they lead to; a folder already entered (same device and inode) is not entered again,
+// so links back to a parent end. Listings never fail: what cannot be read is left out.
+#include <filesystem>
+#include <vector>
+
+namespace dateien {
+
+// Appends the regular files of the folder, and with the flag those of its sub-folders, in the
+// order the folder listing yields them. Each path is the folder's path joined with the name.
+void durchsuche_ordner(const std::filesystem::path& ordner, bool rekursiv, std::vector<std::filesystem::path>& aus);
+
+// The files below all start paths, sorted component by component (by code point, case-sensitive)
+// and without duplicates.
+std::vector<std::filesystem::path> sammle_dateien(const std::vector<std::filesystem::path>& start, bool rekursiv);
+
+}  // namespace dateien

@@ -1,0 +1,72 @@
+#include "dateien/bereinige_name.h"
+
+#include <string>
+
+#include "gemein/text.h"
+
+namespace dateien {
+
+namespace {
+
+char32_t ersetze(char32_t c) {
+    switch (c) {
+        case U'"': case U'*': case U'/': case U':': case U'<': case U'>': case U'?': case U'\\': case U'|':
+            return U'-';
+        default:
+            return c < 0x21 ? U' ' : c;
+    }
+}
+
+// Replaces, then collapses every run of white space into one space, without one at either end.
+std::u32string ersetze_und_verdichte(std::string_view text) {
+    std::u32string aus;
+    bool luecke = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char32_t c = ersetze(gemein::naechstes_zeichen(text, i));
+        if (gemein::ist_leerraum(c)) {
+            luecke = !aus.empty();
+            continue;
+        }
+        if (luecke) aus.push_back(U' ');
+        luecke = false;
+        aus.push_back(c);
+    }
+    return aus;
+}
+
+std::size_t utf8_laenge(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+char32_t gross(char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c; }
+
+bool ist_reserviert(const std::u32string& name) {
+    std::u32string g;
+    for (char32_t c : name) g.push_back(gross(c));
+    if (g == U"CON" || g == U"PRN" || g == U"AUX" || g == U"NUL") return true;
+    return g.size() == 4 && (g.starts_with(U"COM") || g.starts_with(U"LPT")) && g[3] >= U'0' && g[3] <= U'9';
+}
+
+}  // namespace
+
+std::string bereinige_name(std::string_view text, std::size_t limit) {
+    std::u32string name = ersetze_und_verdichte(text);
+    if (name.size() > limit) name.resize(limit);
+
+    std::size_t bytes = 0;
+    for (std::size_t k = 0; k < name.size(); ++k) {
+        bytes += utf8_laenge(name[k]);
+        if (bytes > NAME_MAX_BYTES) {
+            name.resize(k);
+            break;
+        }
+    }
+
+    while (!name.empty() && (name.back() == U' ' || name.back() == U'-' || name.back() == U'.')) name.pop_back();
+    if (ist_reserviert(name)) name.push_back(U'_');
+
+    std::string aus;
+    for (char32_t c : name) gemein::haenge_an(aus, c);
+    return aus;
+}
+
+}  // namespace dateien

@@ -1,0 +1,63 @@
+#include "dateien/md5.h"
+
+#include <openssl/evp.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+#include "dateien/fehler.h"
+
+namespace dateien {
+
+namespace {
+
+struct Datei {
+    int fd;
+    ~Datei() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+struct KontextFrei {
+    void operator()(EVP_MD_CTX* k) const { EVP_MD_CTX_free(k); }
+};
+
+}  // namespace
+
+gemein::Resultat<std::string> md5_datei(const std::filesystem::path& pfad) {
+    Datei datei{::open(pfad.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (datei.fd < 0) return gemein::fehler(os_fehlertext(errno));
+    ::posix_fadvise(datei.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    std::unique_ptr<EVP_MD_CTX, KontextFrei> kontext(EVP_MD_CTX_new());
+    if (!kontext || EVP_DigestInit_ex(kontext.get(), EVP_md5(), nullptr) != 1)
+        return gemein::fehler(os_fehlertext(ENOMEM));
+
+    std::vector<unsigned char> puffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(datei.fd, puffer.data(), puffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return gemein::fehler(os_fehlertext(errno));
+        }
+        if (n == 0) break;
+        EVP_DigestUpdate(kontext.get(), puffer.data(), static_cast<std::size_t>(n));
+    }
+
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int laenge = 0;
+    EVP_DigestFinal_ex(kontext.get(), digest, &laenge);
+    static const char ziffern[] = "0123456789abcdef";
+    std::string schluessel;
+    schluessel.reserve(2 * laenge);
+    for (unsigned int i = 0; i < laenge; ++i) {
+        schluessel += ziffern[digest[i] >> 4];
+        schluessel += ziffern[digest[i] & 0x0F];
+    }
+    return schluessel;
+}
+
+}  // namespace dateien

@@ -1,0 +1,14 @@
+#pragma once
+// The MD5 of a file's content: the key of the memory and the check of copies.
+#include <filesystem>
+#include <string>
+
+#include "gemein/resultat.h"
+
+namespace dateien {
+
+// 32 lower-case hex digits, or the OS error text. Reads through one 1 MiB buffer, so memory
+// stays constant for files of any size; other processes may use the file meanwhile.
+gemein::Resultat<std::string> md5_datei(const std::filesystem::path& pfad);
+
+}  // namespace dateien

@@ -1,0 +1,21 @@
+#pragma once
+// Renaming that never replaces an existing entry: a name chosen as free may be taken by another
+// process before the rename happens, and that file must survive.
+#include <filesystem>
+#include <system_error>
+
+#include "gemein/resultat.h"
+
+namespace dateien {
+
+// Renames von to nach unless an entry of that name exists. On failure the code is set;
+// std::errc::file_exists means the target is taken, so the caller may try the next free name.
+// Renaming a file to its own name, or to a name that a case-insensitive file system maps to the
+// same file, succeeds.
+bool umbenennen_ohne_ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach,
+                              std::error_code& fehler);
+
+// The same with the user's error text ("File exists (os error 17)" when the target is taken).
+gemein::Erfolg umbenennen_ohne_ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach);
+
+}  // namespace dateien

@@ -1,0 +1,40 @@
+#pragma once
+// The document information dictionary as it stands in the file: its entries in their order, each
+// with the raw text of its value, so that a new revision carries them over unchanged.
+#include <qpdf/QPDF.hh>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tags {
+
+struct RohEintrag {
+    std::string name;       // the key as qpdf reads it ("/Title"), for comparing
+    std::string roh_name;   // the key as written in the file
+    std::string roh_wert;   // the value as written in the file
+};
+
+struct InfoWoerterbuch {
+    std::vector<RohEintrag> eintraege;  // empty when there is no usable dictionary
+    std::optional<QPDFObjGen> verweis;  // the trailer's Info entry, when it is a reference
+};
+
+// The entries of the dictionary whose "<<" stands at the offset, or none when the bytes there do
+// not tokenize as a dictionary.
+std::optional<std::vector<RohEintrag>> roh_woerterbuch(std::string_view bytes, std::size_t offset);
+
+// Offset of the dictionary of the indirect object "n g obj" at the offset, or none.
+std::optional<std::size_t> woerterbuch_nach_objektkopf(std::string_view bytes, std::size_t offset);
+
+// The information dictionary of the loaded document `pdf` made from `bytes`; `trailer_offset` is
+// where the raw dictionary of its last trailer stands (for an Info written directly into it).
+// A reference to a non-dictionary or to a missing object gives no entries but keeps the reference.
+InfoWoerterbuch info_woerterbuch(QPDF& pdf, std::string_view bytes, std::optional<std::size_t> trailer_offset);
+
+// Sets an entry: replaces the first one of that key at its position (dropping later duplicates),
+// or appends it.
+void setze_eintrag(std::vector<RohEintrag>& eintraege, const std::string& name, std::string roh_wert);
+
+}  // namespace tags

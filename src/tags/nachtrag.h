@@ -1,0 +1,45 @@
+#pragma once
+// The appended revision: the new information dictionary, a cross-reference section of the kind the
+// file's last one is, and a trailer that continues the previous revision.
+#include "tags/info_woerterbuch.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gemein/resultat.h"
+
+namespace tags {
+
+enum class QuerverweisArt {
+    Tabelle,  // classic "xref" table (also a hybrid file's table with /XRefStm)
+    Strom,    // cross-reference stream
+};
+
+struct LetzterAbschnitt {
+    std::size_t offset = 0;               // where "startxref" points
+    QuerverweisArt art = QuerverweisArt::Tabelle;
+    std::size_t trailer_woerterbuch = 0;  // offset of the "<<" of its trailer dictionary
+};
+
+// The section the file's final "startxref" points to. Error: a short technical text.
+gemein::Resultat<LetzterAbschnitt> letzter_abschnitt(std::string_view bytes);
+
+// The highest object number the document uses.
+int hoechste_objektnummer(QPDF& pdf);
+
+struct Nachtrag {
+    std::string bytes;             // appended right behind the earlier bytes
+    QPDFObjGen info;               // the new revision of the information dictionary
+    std::size_t info_offset = 0;   // absolute offset of its "n g obj"
+    std::optional<QPDFObjGen> strom;  // the cross-reference stream object, when one is written
+    std::size_t strom_offset = 0;
+};
+
+// Builds the revision for a document `pdf` loaded from `alt`, writing the entries as object `ziel`.
+gemein::Resultat<Nachtrag> baue_nachtrag(QPDF& pdf, std::string_view alt, const LetzterAbschnitt& abschnitt,
+                                         const std::vector<RohEintrag>& eintraege, QPDFObjGen ziel);
+
+}  // namespace tags

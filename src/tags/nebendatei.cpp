@@ -1,0 +1,218 @@
+#include "tags/nebendatei.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "dateien/fehler.h"
+#include "einstellungen/sprache.h"
+#include "uebertragen/pfade.h"
+
+namespace tags {
+
+namespace {
+
+constexpr std::size_t BLOCK = 1 << 20;
+
+std::error_code letzter_fehler() { return {errno, std::system_category()}; }
+
+// Closes the descriptor when the scope ends.
+struct Deskriptor {
+    int fd = -1;
+    explicit Deskriptor(int f) : fd(f) {}
+    ~Deskriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Deskriptor(const Deskriptor&) = delete;
+    Deskriptor& operator=(const Deskriptor&) = delete;
+    int schliesse() {
+        const int r = ::close(fd);
+        fd = -1;
+        return r;
+    }
+};
+
+bool schreibe_alles(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Reads up to `laenge` bytes at `offset`; fewer only at the end of the file. -1 on error.
+ssize_t lies_an(int fd, char* ziel, std::size_t laenge, off_t offset) {
+    std::size_t gelesen = 0;
+    while (gelesen < laenge) {
+        const ssize_t n = ::pread(fd, ziel + gelesen, laenge - gelesen, offset + static_cast<off_t>(gelesen));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        gelesen += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(gelesen);
+}
+
+// True when the file's bytes from the start equal `erwartet` over its whole length.
+bool gleicht(int fd, std::string_view erwartet) {
+    std::vector<char> puffer(BLOCK);
+    for (std::size_t pos = 0; pos < erwartet.size(); pos += BLOCK) {
+        const std::size_t laenge = std::min(BLOCK, erwartet.size() - pos);
+        if (lies_an(fd, puffer.data(), laenge, static_cast<off_t>(pos)) != static_cast<ssize_t>(laenge)) return false;
+        if (std::memcmp(puffer.data(), erwartet.data() + pos, laenge) != 0) return false;
+    }
+    char mehr;
+    return lies_an(fd, &mehr, 1, static_cast<off_t>(erwartet.size())) == 0;
+}
+
+// A side file left by an interrupted earlier write of this PDF: its bytes are a prefix of the
+// PDF's bytes or begin with all of them. Removing such a file loses nothing; any other file of
+// that name belongs to someone else and stays.
+bool ist_eigener_rest(const std::filesystem::path& nebendatei, std::string_view alt) {
+    Deskriptor rest(::open(nebendatei.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat st {};
+    if (rest.fd < 0 || ::fstat(rest.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const auto groesse = static_cast<std::size_t>(st.st_size);
+    const std::string_view vergleich = alt.substr(0, std::min(groesse, alt.size()));
+    std::vector<char> puffer(BLOCK);
+    for (std::size_t pos = 0; pos < vergleich.size(); pos += BLOCK) {
+        const std::size_t laenge = std::min(BLOCK, vergleich.size() - pos);
+        if (lies_an(rest.fd, puffer.data(), laenge, static_cast<off_t>(pos)) != static_cast<ssize_t>(laenge)) return false;
+        if (std::memcmp(puffer.data(), vergleich.data() + pos, laenge) != 0) return false;
+    }
+    return true;
+}
+
+void entferne(const std::filesystem::path& pfad) { ::unlink(pfad.c_str()); }
+
+// Filling a buffer of hundreds of megabytes costs a page fault per 4 KiB; with huge pages (a hint
+// the kernel may ignore) a few hundred suffice, which more than halves the time of reading.
+void grosse_seiten_erbitten(std::string& puffer) {
+    constexpr std::uintptr_t GROSSE_SEITE = std::uintptr_t{2} << 20;
+    const auto adresse = reinterpret_cast<std::uintptr_t>(puffer.data());
+    const std::uintptr_t anfang = (adresse + GROSSE_SEITE - 1) & ~(GROSSE_SEITE - 1);
+    const std::uintptr_t ende = (adresse + puffer.capacity()) & ~(GROSSE_SEITE - 1);
+    if (ende > anfang) ::madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_HUGEPAGE);
+}
+
+gemein::Fehler pruefung_fehlgeschlagen(const char* deutsch, const char* englisch) {
+    return gemein::fehler(einstellungen::tr(deutsch, englisch));
+}
+
+}  // namespace
+
+std::filesystem::path nebendatei_pfad(const std::filesystem::path& pdf) {
+    std::filesystem::path p = pdf;
+    p.replace_extension("pdf.schlagwort");
+    return p;
+}
+
+gemein::Resultat<std::string> lies_ganz(const std::filesystem::path& pfad, std::size_t reserve) {
+    const auto fehler = [](std::error_code ec) {
+        return gemein::fehler(fmt::format(fmt::runtime(einstellungen::tr("lesen: {}", "reading: {}")),
+                                          dateien::os_fehlertext(ec)));
+    };
+    // Non-blocking: a FIFO or device under that name must not hang the job.
+    Deskriptor datei(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (datei.fd < 0) return fehler(letzter_fehler());
+    struct stat st {};
+    if (::fstat(datei.fd, &st) != 0) return fehler(letzter_fehler());
+    if (!S_ISREG(st.st_mode))
+        return fehler(std::make_error_code(S_ISDIR(st.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument));
+    std::string bytes;
+    const auto erwartet = static_cast<std::size_t>(st.st_size);
+    bytes.reserve(erwartet + reserve);
+    grosse_seiten_erbitten(bytes);
+    bytes.resize(erwartet);
+    std::size_t gelesen = 0;
+    char mehr[4096];  // the end of the file is proven without growing the buffer
+    while (true) {
+        const bool voll = gelesen == bytes.size();
+        char* ziel = voll ? mehr : bytes.data() + gelesen;
+        const ssize_t n = ::read(datei.fd, ziel, voll ? sizeof mehr : bytes.size() - gelesen);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fehler(letzter_fehler());
+        if (n == 0) break;
+        if (voll) bytes.append(mehr, static_cast<std::size_t>(n));  // the file grew meanwhile
+        gelesen += static_cast<std::size_t>(n);
+    }
+    bytes.resize(gelesen);
+    return bytes;
+}
+
+std::string fehler_schreiben(const std::error_code& fehler) {
+    return fmt::format(fmt::runtime(einstellungen::tr("schreiben: {}", "writing: {}")), dateien::os_fehlertext(fehler));
+}
+
+gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
+                                        std::size_t alt_groesse) {
+    const std::filesystem::path neben = nebendatei_pfad(pfad);
+    const std::string_view alt = neu.substr(0, alt_groesse);
+
+    // Created new, never truncating a file that is already there.
+    Deskriptor datei(::open(neben.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (datei.fd < 0 && errno == EEXIST && ist_eigener_rest(neben, alt)) {
+        entferne(neben);
+        datei.fd = ::open(neben.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }
+    if (datei.fd < 0) return gemein::fehler(fehler_schreiben(letzter_fehler()));
+
+    const auto schreibfehler = [&](std::error_code ec) {
+        datei.schliesse();
+        entferne(neben);
+        return gemein::fehler(fehler_schreiben(ec));
+    };
+    if (!schreibe_alles(datei.fd, neu) || ::fsync(datei.fd) != 0) return schreibfehler(letzter_fehler());
+
+    if (!gleicht(datei.fd, neu)) {
+        datei.schliesse();
+        entferne(neben);
+        return pruefung_fehlgeschlagen("Prüfung fehlgeschlagen: Nebendatei fehlerhaft",
+                                       "Check failed: temporary file faulty");
+    }
+    // The PDF must still be the file that was read: otherwise someone else's change would be lost.
+    struct stat st {};
+    {
+        Deskriptor original(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        if (original.fd < 0 || ::fstat(original.fd, &st) != 0 || !S_ISREG(st.st_mode) || !gleicht(original.fd, alt)) {
+            datei.schliesse();
+            entferne(neben);
+            return pruefung_fehlgeschlagen("Prüfung fehlgeschlagen: Original verändert",
+                                           "Check failed: original changed");
+        }
+    }
+    // Permissions, owner and modification time of the PDF; what the system refuses stays as it is.
+    if (::fchown(datei.fd, st.st_uid, st.st_gid) != 0) (void)::fchown(datei.fd, static_cast<uid_t>(-1), st.st_gid);
+    ::fchmod(datei.fd, st.st_mode & 01777);  // no set-id bits on a file we own
+    const struct timespec zeiten[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    ::futimens(datei.fd, zeiten);
+    if (datei.schliesse() != 0) {
+        const auto ec = letzter_fehler();
+        entferne(neben);
+        return gemein::fehler(fehler_schreiben(ec));
+    }
+
+    std::error_code ec;
+    std::filesystem::rename(neben, pfad, ec);
+    if (ec) return gemein::fehler(uebertragen::ersetzen_fehlgeschlagen(neben, ec));
+    // Make the rename itself durable.
+    const std::filesystem::path ordner = pfad.has_parent_path() ? pfad.parent_path() : std::filesystem::path(".");
+    Deskriptor verzeichnis(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (verzeichnis.fd >= 0) ::fsync(verzeichnis.fd);
+    return {};
+}
+
+}  // namespace tags

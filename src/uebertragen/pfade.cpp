@@ -1,0 +1,136 @@
+#include "uebertragen/pfade.h"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "dateien/fehler.h"
+#include "dateien/pfadteile.h"
+#include "dateien/umbenennen.h"
+#include "einstellungen/sprache.h"
+#include "gemein/text.h"
+
+namespace uebertragen {
+
+namespace {
+
+// Components of path starting with those of the folder; the count of matched components, or none.
+std::optional<std::size_t> gemeinsamer_anfang(const std::vector<std::string_view>& pfad,
+                                              const std::vector<std::string_view>& ordner) {
+    if (ordner.size() > pfad.size()) return std::nullopt;
+    for (std::size_t i = 0; i < ordner.size(); ++i)
+        if (pfad[i] != ordner[i]) return std::nullopt;
+    return ordner.size();
+}
+
+bool selbe_datei(const struct stat& a, const std::filesystem::path& b) {
+    struct stat st {};
+    return ::lstat(b.c_str(), &st) == 0 && st.st_dev == a.st_dev && st.st_ino == a.st_ino;
+}
+
+struct Eigener {
+    const std::filesystem::path& pfad;
+    std::string klein;  // its text form, lower-cased once for all candidates
+};
+
+bool ist_frei(const std::filesystem::path& kandidat, const Belegt& belegt, const std::optional<Eigener>& eigener) {
+    struct stat st {};
+    const bool vorhanden = ::lstat(kandidat.c_str(), &st) == 0;
+    if (eigener && gemein::klein(dateien::pfadtext(kandidat)) == eigener->klein) {
+        // Names differing in case are different files here: only a missing entry or the own file is free.
+        if (!vorhanden || selbe_datei(st, eigener->pfad)) return true;
+    }
+    if (vorhanden) return false;
+    return !belegt || !belegt(kandidat);
+}
+
+std::string name_aus(const std::string& stamm, const std::string& endung) {
+    return endung.empty() ? stamm : fmt::format("{}.{}", stamm, endung);
+}
+
+}  // namespace
+
+bool liegt_in(const std::filesystem::path& pfad, const std::filesystem::path& ordner) {
+    return gemeinsamer_anfang(dateien::komponenten(pfad.native()), dateien::komponenten(ordner.native())).has_value();
+}
+
+std::string dateistamm(const std::filesystem::path& pfad) {
+    auto name = dateien::letzte_komponente(pfad.native());
+    if (!name) return "";
+    std::string_view stamm = *name;
+    const std::size_t punkt = stamm.rfind('.');
+    if (punkt != std::string_view::npos && punkt > 0) stamm = stamm.substr(0, punkt);
+    return gemein::utf8_verlustbehaftet(stamm);
+}
+
+std::optional<std::filesystem::path> suche_freien_pfad(const std::filesystem::path& ordner, const std::string& stamm,
+                                                       const std::string& endung, const Belegt& belegt,
+                                                       const std::optional<std::filesystem::path>& eigener) {
+    std::optional<Eigener> eigen;
+    if (eigener) eigen.emplace(Eigener{*eigener, gemein::klein(dateien::pfadtext(*eigener))});
+    std::filesystem::path kandidat = ordner / name_aus(stamm, endung);
+    if (ist_frei(kandidat, belegt, eigen)) return kandidat;
+    for (int n = 2; n <= 9999; ++n) {
+        kandidat = ordner / name_aus(fmt::format("{} ({})", stamm, n), endung);
+        if (ist_frei(kandidat, belegt, eigen)) return kandidat;
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path freier_pfad(const std::filesystem::path& ordner, const std::string& stamm,
+                                  const std::string& endung, const Belegt& belegt,
+                                  const std::optional<std::filesystem::path>& eigener) {
+    if (auto frei = suche_freien_pfad(ordner, stamm, endung, belegt, eigener)) return *frei;
+    return ordner / name_aus(stamm, endung);
+}
+
+gemein::Resultat<std::filesystem::path> umbenennen_auf_freien_pfad(
+    const std::filesystem::path& von, const std::filesystem::path& ordner, const std::string& stamm,
+    const std::string& endung, const Belegt& belegt, const std::optional<std::filesystem::path>& eigener) {
+    // Each failed try leaves one more name existing, so there are at most as many tries as names.
+    for (int versuch = 0; versuch < 9999; ++versuch) {
+        auto ziel = suche_freien_pfad(ordner, stamm, endung, belegt, eigener);
+        if (!ziel) return gemein::fehler(dateien::os_fehlertext(EEXIST));
+        std::error_code fehler;
+        if (dateien::umbenennen_ohne_ersetzen(von, *ziel, fehler)) return *ziel;
+        // Taken since the search: it exists now, so the next search passes it by.
+        if (fehler != std::errc::file_exists) return gemein::fehler(dateien::os_fehlertext(fehler));
+    }
+    return gemein::fehler(dateien::os_fehlertext(EEXIST));
+}
+
+std::string relativer_pfad(const std::filesystem::path& basis, const std::filesystem::path& pfad) {
+    const auto teile = dateien::komponenten(pfad.native());
+    const auto anfang = gemeinsamer_anfang(teile, dateien::komponenten(basis.native()));
+    if (!anfang) return dateien::pfadtext(pfad);
+    std::string rest;
+    for (std::size_t i = *anfang; i < teile.size(); ++i) {
+        if (!rest.empty()) rest += '/';
+        rest += teile[i];
+    }
+    return gemein::utf8_verlustbehaftet(rest);
+}
+
+std::filesystem::path verbinde_relativ(const std::filesystem::path& basis, const std::string& relativ) {
+    std::filesystem::path ergebnis = basis;
+    std::size_t i = 0;
+    while (i <= relativ.size()) {
+        std::size_t ende = relativ.find('/', i);
+        if (ende == std::string::npos) ende = relativ.size();
+        const std::string_view teil = std::string_view(relativ).substr(i, ende - i);
+        // A stored relative path comes from a file anyone may edit: it must not lead out of the base.
+        if (!teil.empty() && teil != "." && teil != "..") ergebnis /= std::string(teil);
+        i = ende + 1;
+    }
+    return ergebnis;
+}
+
+std::string ersetzen_fehlgeschlagen(const std::filesystem::path& nebendatei, const std::error_code& fehler) {
+    std::error_code ignoriert;
+    std::filesystem::remove(nebendatei, ignoriert);
+    return fmt::format(fmt::runtime(einstellungen::tr("ersetzen: {0}", "replacing: {0}")),
+                       dateien::os_fehlertext(fehler));
+}
+
+}  // namespace uebertragen

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "dateien/auflisten.h"
+#include "hilfe/temp.h"
+
+using namespace dateien;
+using testhilfe::TempOrdner;
+namespace fs = std::filesystem;
+
+using Pfade = std::vector<fs::path>;
+
+TEST(Auflisten, LaesstVersteckteUndSystemdateienAus) {
+    TempOrdner t;
+    for (const char* name : {".git/config", ".versteckt/a.pdf", "~$Brief.docx", "DESKTOP.INI", "Thumbs.DB",
+                             "Brief.pdf", "Unter/Akte.pdf"})
+        testhilfe::schreibe_datei(t / name, "x");
+    EXPECT_EQ(sammle_dateien({t.pfad}, true), (Pfade{t / "Brief.pdf", t / "Unter/Akte.pdf"}));
+    // Without the flag neither the files of sub-folders nor the folders themselves appear.
+    Pfade flach;
+    durchsuche_ordner(t.pfad, false, flach);
+    EXPECT_EQ(flach, (Pfade{t / "Brief.pdf"}));
+}
+
+TEST(Auflisten, SortiertNachKomponentenOhneDoppelte) {
+    TempOrdner t;
+    for (const char* name : {"Akten 2024/a.pdf", "Akten/z.pdf", "Akten/Unter/b.pdf", "b.pdf", "B.pdf", "\xC3\xA4.pdf",
+                             "\xFF.pdf", "z.pdf"})
+        testhilfe::schreibe_datei(t / name, "x");
+    const Pfade erwartet{t / "Akten/Unter/b.pdf", t / "Akten/z.pdf", t / "Akten 2024/a.pdf", t / "B.pdf",
+                         t / "b.pdf",             t / "z.pdf",       t / "\xC3\xA4.pdf",     t / "\xFF.pdf"};
+    EXPECT_EQ(sammle_dateien({t.pfad}, true), erwartet);
+    // The same folder twice, a sub-folder of it and another spelling of the folder give each file once.
+    EXPECT_EQ(sammle_dateien({t.pfad, t / "Akten", t.pfad.string() + "//", t.pfad}, true), erwartet);
+    // Several start folders are merged in path order.
+    EXPECT_EQ(sammle_dateien({t / "Akten 2024", t / "Akten"}, false), (Pfade{t / "Akten/z.pdf", t / "Akten 2024/a.pdf"}));
+}
+
+TEST(Auflisten, UnbrauchbareStartpfadeTragenNichtsBei) {
+    TempOrdner t;
+    testhilfe::schreibe_datei(t / "a.pdf", "x");
+    EXPECT_TRUE(sammle_dateien({t / "fehlt", t / "a.pdf"}, true).empty());
+    ASSERT_EQ(::chmod(t.pfad.c_str(), 0), 0);
+    if (::access(t.pfad.c_str(), R_OK) != 0) {  // root reads anyway
+        EXPECT_TRUE(sammle_dateien({t.pfad}, true).empty());
+    }
+    ::chmod(t.pfad.c_str(), 0700);
+}
+
+TEST(Auflisten, VerknuepfungenZaehlenAlsIhrZiel) {
+    TempOrdner t;
+    testhilfe::schreibe_datei(t / "Ziel/a.pdf", "x");
+    testhilfe::schreibe_datei(t / "Quelle/echt.pdf", "x");
+    fs::create_directory_symlink(t / "Ziel", t / "Quelle/Ordnerlink");
+    fs::create_symlink(t / "Ziel/a.pdf", t / "Quelle/dateilink.pdf");
+    fs::create_symlink(t / "fehlt.pdf", t / "Quelle/kaputt.pdf");
+    ASSERT_EQ(::mkfifo((t / "Quelle/rohr").c_str(), 0600), 0);
+    EXPECT_EQ(sammle_dateien({t / "Quelle"}, true),
+              (Pfade{t / "Quelle/Ordnerlink/a.pdf", t / "Quelle/dateilink.pdf", t / "Quelle/echt.pdf"}));
+}
+
+TEST(Auflisten, SchleifeUeberVerknuepfungEndet) {
+    TempOrdner t;
+    testhilfe::schreibe_datei(t / "A/B/b.pdf", "x");
+    testhilfe::schreibe_datei(t / "A/a.pdf", "x");
+    fs::create_directory_symlink(t / "A", t / "A/B/zurueck");
+    fs::create_directory_symlink(t / "A/B", t / "A/B/selbst");
+    EXPECT_EQ(sammle_dateien({t / "A"}, true), (Pfade{t / "A/B/b.pdf", t / "A/a.pdf"}));
+}

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dateien/bereinige_name.h"
+#include "gemein/text.h"
+
+using dateien::bereinige_name;
+
+namespace {
+
+struct Fall {
+    std::string text;
+    std::string erwartet;
+};
+
+}  // namespace
+
+TEST(BereinigeName, Tabelle) {
+    const std::vector<Fall> faelle = {
+        {"Rechnung: 3/2024?", "Rechnung- 3-2024"},
+        {"Strom\tAbrechnung\nStadtwerke\u00A0Musterstadt\u3000 Nord", "Strom Abrechnung Stadtwerke Musterstadt Nord"},
+        {"  innen   weit  ", "innen weit"},
+        {"Bericht ...", "Bericht"},
+        {". . .", ""},
+        {"\t \u2028", ""},
+        {"con", "con_"},
+        {"nul.", "nul_"},
+        {"LPT1", "LPT1_"},
+        {"COM0", "COM0_"},
+        {"COM10", "COM10"},
+        {"CONTO", "CONTO"},
+        {"AUX Bericht", "AUX Bericht"},
+        {".hidden", ".hidden"},
+        {"a\"b*c<d>e|f\\g", "a-b-c-d-e-f-g"},
+        {"Steuer\x01\x1F" "bescheid", "Steuer bescheid"},
+        {"Ä \u00DF \u2192 \u65E5\u672C \x7F", "Ä \u00DF \u2192 \u65E5\u672C \x7F"},
+    };
+    for (const Fall& f : faelle) EXPECT_EQ(bereinige_name(f.text, 140), f.erwartet) << f.text;
+}
+
+TEST(BereinigeName, KeinPfadBleibtUebrig) {
+    // Parts of Claude's answer end up in names: no separator and no "." or ".." may come through.
+    for (const char* text : {"..", ".", "../../etc/passwd", "/", "a/../b", " .. ", "..\\..\\Windows"}) {
+        const std::string name = bereinige_name(text, 140);
+        EXPECT_EQ(name.find('/'), std::string::npos) << text;
+        EXPECT_EQ(name.find('\\'), std::string::npos) << text;
+        EXPECT_NE(name, ".") << text;
+        EXPECT_NE(name, "..") << text;
+    }
+    EXPECT_EQ(bereinige_name("../../etc/passwd", 140), "..-..-etc-passwd");
+    EXPECT_EQ(bereinige_name("..", 140), "");
+}
+
+TEST(BereinigeName, KuerztAufZeichenNichtBytes) {
+    const std::string lang(200, 'a');
+    EXPECT_EQ(bereinige_name(lang, 140), std::string(140, 'a'));
+    // The cut comes before the end strip: what ends the first 140 characters goes.
+    EXPECT_EQ(bereinige_name(std::string(137, 'a') + " -.xyz", 140), std::string(137, 'a'));
+    // Umlauts take two bytes but count as one character.
+    std::string umlaute;
+    for (int k = 0; k < 100; ++k) umlaute += "ä";
+    EXPECT_EQ(bereinige_name(umlaute, 60), gemein::erste_zeichen(umlaute, 60));
+    EXPECT_EQ(bereinige_name(umlaute, 140), umlaute);
+}
+
+TEST(BereinigeName, PasstMitZusaetzenInDasByteLimit) {
+    // 140 characters of three or four bytes each exceed 255 bytes; the name is cut further at a
+    // character boundary so that " (9999)", an extension and a side-file suffix still fit.
+    std::string kanji, emoji;
+    for (int k = 0; k < 200; ++k) kanji += "\u65E5";
+    for (int k = 0; k < 200; ++k) emoji += "\U0001F4C4";
+    for (const std::string& text : {kanji, emoji, "a" + emoji, "ab" + emoji, "abc" + emoji}) {
+        const std::string name = bereinige_name(text, 140);
+        EXPECT_LE(name.size(), dateien::NAME_MAX_BYTES);
+        EXPECT_GT(name.size(), dateien::NAME_MAX_BYTES - 4);
+        EXPECT_TRUE(gemein::ist_utf8(name));
+        EXPECT_EQ(name, gemein::erste_zeichen(text, gemein::zeichenzahl(name)));
+        EXPECT_LE((name + " (9999).docx.schlagwort").size(), 255u);
+    }
+    EXPECT_EQ(bereinige_name(emoji, 140), gemein::erste_zeichen(emoji, 56));
+}
+
+TEST(BereinigeName, UngueltigesUtf8WirdErsetzt) {
+    EXPECT_EQ(bereinige_name("Brief\xFF\xFE" "Amt", 140), "Brief\uFFFD\uFFFD" "Amt");
+}

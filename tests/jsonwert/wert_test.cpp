@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "jsonwert/struktur.h"
+#include "jsonwert/wert.h"
+
+namespace {
+
+using jsonwert::Art;
+
+TEST(JsonWert, KeepsMemberOrderAndRepeatedKeys) {
+    auto w = jsonwert::parse(R"( {"b":1,"a":[true,null,"x"],"b":{"c":-2.5}} )");
+    ASSERT_TRUE(w) << w.fehler();
+    ASSERT_EQ(w->art, Art::Objekt);
+    ASSERT_EQ(w->glieder.size(), 3u);
+    EXPECT_EQ(w->glieder[0].schluessel, "b");
+    EXPECT_EQ(w->glieder[1].schluessel, "a");
+    EXPECT_EQ(w->glieder[2].schluessel, "b");
+    EXPECT_EQ(w->glieder[0].wert.vorzeichenlos, 1u);
+    const auto& liste = w->glieder[1].wert.liste;
+    ASSERT_EQ(liste.size(), 3u);
+    EXPECT_TRUE(liste[0].wahrheit);
+    EXPECT_EQ(liste[1].art, Art::Null);
+    EXPECT_EQ(liste[2].text, "x");
+    EXPECT_DOUBLE_EQ(w->glieder[2].wert.glieder[0].wert.gleitkomma, -2.5);
+}
+
+TEST(JsonWert, SyntaxErrorsNameLineAndColumn) {
+    struct Fall {
+        const char* text;
+        const char* fehler;
+    };
+    const Fall faelle[] = {
+        {"", "EOF while parsing a value at line 1 column 0"},
+        {"{\"a\":1,\n  \"b\" 2}", "expected `:` at line 2 column 7"},
+        {"[1,2", "EOF while parsing a list at line 1 column 4"},
+        {"{\"a\":1", "EOF while parsing an object at line 1 column 6"},
+        {"{} x", "trailing characters at line 1 column 4"},
+        {"\"abc", "EOF while parsing a string at line 1 column 4"},
+        {"tru", "expected ident at line 1 column 3"},
+        {"\xEF\xBB\xBF{}", "expected value at line 1 column 1"},
+        {"[\"a\xFF\"]", "invalid unicode code point at line 1 column 4"},
+    };
+    for (const Fall& f : faelle) {
+        auto w = jsonwert::parse(f.text);
+        ASSERT_FALSE(w) << f.text;
+        EXPECT_EQ(w.fehler(), f.fehler) << f.text;
+    }
+}
+
+TEST(JsonWert, DeepNestingIsRefusedWithoutCrash) {
+    EXPECT_TRUE(jsonwert::parse(std::string(127, '[') + std::string(127, ']')));
+    auto tief = jsonwert::parse(std::string(200000, '['));
+    ASSERT_FALSE(tief);
+    EXPECT_EQ(tief.fehler(), "recursion limit exceeded at line 1 column 128");
+    auto json = nlohmann::json::parse(std::string(500, '[') + std::string(500, ']'));
+    auto w = jsonwert::von_json(json);
+    ASSERT_FALSE(w);
+    EXPECT_EQ(w.fehler(), "recursion limit exceeded");
+}
+
+TEST(JsonWert, ValuesInErrorTexts) {
+    struct Fall {
+        const char* text;
+        const char* beschreibung;
+    };
+    const Fall faelle[] = {
+        {"null", "null"},          {"true", "boolean `true`"},      {"-7", "integer `-7`"},
+        {"18", "integer `18`"},    {"1.5", "floating point `1.5`"}, {"100.0", "floating point `100.0`"},
+        {"1e20", "floating point `1e20`"}, {"-0", "floating point `-0.0`"},
+        {"1.25e-7", "floating point `1.25e-7`"}, {"\"a\\\"\\n\"", "string \"a\\\"\\n\""},
+        {"[]", "sequence"},        {"{}", "map"},
+    };
+    for (const Fall& f : faelle) {
+        auto w = jsonwert::parse(f.text);
+        ASSERT_TRUE(w) << f.text;
+        EXPECT_EQ(jsonwert::unerwartet(*w), f.beschreibung) << f.text;
+    }
+}
+
+TEST(JsonWert, IntegerReadersCheckRange) {
+    const jsonwert::Leser ohne_ort;
+    auto zahl = [](const char* t) { return jsonwert::parse(t).wert(); };
+    EXPECT_EQ(*jsonwert::lies_u64(ohne_ort, zahl("18446744073709551615")), UINT64_MAX);
+    EXPECT_EQ(jsonwert::lies_u64(ohne_ort, zahl("18446744073709551616")).fehler(),
+              "invalid type: floating point `1.8446744073709552e19`, expected u64");
+    EXPECT_EQ(jsonwert::lies_u64(ohne_ort, zahl("-1")).fehler(), "invalid value: integer `-1`, expected u64");
+    EXPECT_EQ(jsonwert::lies_u8(ohne_ort, zahl("300")).fehler(), "invalid value: integer `300`, expected u8");
+    EXPECT_EQ(*jsonwert::lies_u8(ohne_ort, zahl("255")), 255);
+}
+
+}  // namespace
