@@ -159,6 +159,7 @@ void Bildschirm::taste(ImGuiKey k, const Zeichnung& zeichne, bool strg) {
 void Bildschirm::lies_zeichnung() {
     listen_.clear();
     glyphen_.clear();
+    formen_.clear();
     const Glyphkarte& karte = glyphkarte();
     const ImDrawData* daten = ImGui::GetDrawData();
     if (!daten) return;
@@ -167,9 +168,11 @@ void Bildschirm::lies_zeichnung() {
         std::vector<Glyphe> glyphen;
         const ImDrawVert* v = liste->VtxBuffer.Data;
         const int n = liste->VtxBuffer.Size;
-        for (int i = 0; i + 3 < n;) {
+        int i = 0;
+        while (i + 3 < n) {
             auto it = karte.find(std::make_pair(v[i].uv.x, v[i].uv.y));
             if (it == karte.end() || v[i + 2].uv.x != it->second.glyphe->U1 || v[i + 2].uv.y != it->second.glyphe->V1) {
+                formen_.push_back(Punkt{v[i].pos, v[i].col});
                 ++i;
                 continue;
             }
@@ -187,8 +190,29 @@ void Bildschirm::lies_zeichnung() {
             glyphen_.push_back(gl);
             i += 4;
         }
+        for (; i < n; ++i) formen_.push_back(Punkt{v[i].pos, v[i].col});
         listen_.push_back(std::move(glyphen));
     }
+}
+
+ImVec2 Bildschirm::flaeche_min(ImU32 farbe) const {
+    ImVec2 m(FLT_MAX, FLT_MAX);
+    for (const Punkt& p : formen_)
+        if (p.farbe == farbe) m = ImMin(m, p.pos);
+    return m;
+}
+
+ImVec2 Bildschirm::flaeche_max(ImU32 farbe) const {
+    ImVec2 m(-FLT_MAX, -FLT_MAX);
+    for (const Punkt& p : formen_)
+        if (p.farbe == farbe) m = ImMax(m, p.pos);
+    return m;
+}
+
+bool Bildschirm::hat_flaeche(ImU32 farbe) const {
+    for (const Punkt& p : formen_)
+        if (p.farbe == farbe) return true;
+    return false;
 }
 
 std::vector<Fund> Bildschirm::finde(std::string_view text) const {

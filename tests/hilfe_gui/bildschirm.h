@@ -65,6 +65,11 @@ struct Bildschirm {
     // All glyphs of the last frame in drawing order, and their text by rows (for messages).
     const std::vector<Glyphe>& glyphen() const { return glyphen_; }
     std::string alles() const;
+    // The area covered by shapes (not glyphs) drawn in exactly this colour; empty rectangle
+    // (min above max) when none was.
+    ImVec2 flaeche_min(ImU32 farbe) const;
+    ImVec2 flaeche_max(ImU32 farbe) const;
+    bool hat_flaeche(ImU32 farbe) const;
 
     ImGuiContext* kontext = nullptr;
     // True: frames are drawn without the full-screen window, for code that lays out windows of its own.
@@ -74,6 +79,11 @@ private:
     void lies_zeichnung();
     std::vector<std::vector<Glyphe>> listen_;  // per draw list
     std::vector<Glyphe> glyphen_;
+    struct Punkt {
+        ImVec2 pos;
+        ImU32 farbe;
+    };
+    std::vector<Punkt> formen_;  // vertices of everything that is not a glyph
 };
 
 // The atlas with the program's fonts at scale 1, built once and shared by every Bildschirm.

@@ -97,6 +97,39 @@ TEST(Knopf, TextknopfZeigtSeinenTextNurAlsTooltip) {
     EXPECT_TRUE(b.zeigt("Ein-/ausblenden"));
 }
 
+// Fill and border follow the widget states: no border at rest, an Accent border under the pointer;
+// toolkit widgets get the same border through zustandsrahmen.
+TEST(Knopf, RandFolgtDemZustand) {
+    guitest::Bildschirm b;
+    auto zeichne = [] {
+        stil::knopf(stil::SYMBOL_PLUS, "Hinzufügen");
+        ImGui::Button("Weiter");
+        stil::zustandsrahmen();
+    };
+    b.bild(zeichne);
+    const stil::Palette& p = stil::farben();
+    EXPECT_TRUE(b.hat_flaeche(p.fuellung));
+    EXPECT_FALSE(b.hat_flaeche(p.akzent));
+    ASSERT_TRUE(b.zeige_auf("Hinzufügen", zeichne));
+    b.bild(zeichne);
+    EXPECT_TRUE(b.hat_flaeche(p.fuellung_hover));
+    EXPECT_TRUE(b.hat_flaeche(p.akzent));
+    EXPECT_LT(b.flaeche_max(p.akzent).y, b.finde_erstes("Weiter")->min.y);
+    ASSERT_TRUE(b.zeige_auf("Weiter", zeichne));
+    b.bild(zeichne);
+    EXPECT_GT(b.flaeche_max(p.akzent).y, b.finde_erstes("Weiter")->max.y);
+}
+
+TEST(Knopf, HauptknopfImmerAufAkzent) {
+    guitest::Bildschirm b;
+    auto zeichne = [] { stil::hauptknopf(stil::SYMBOL_START, "Analysieren"); };
+    b.bild(zeichne);
+    EXPECT_TRUE(b.hat_flaeche(stil::farben().akzent));
+    ASSERT_TRUE(b.zeige_auf("Analysieren", zeichne));
+    b.bild(zeichne);
+    EXPECT_FALSE(b.hat_flaeche(stil::farben().fuellung_hover));
+}
+
 TEST(Knopf, GleicheKnoepfeMitPushIdSindGetrennt) {
     guitest::Bildschirm b;
     int geklickt = -1;

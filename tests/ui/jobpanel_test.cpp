@@ -53,21 +53,33 @@ TEST_F(Jobpanel, OhneGesamtNullVonNullUndLeereSpur) {
     EXPECT_EQ(b.finde_erstes("0 von 0")->groesse, 13.0f);
     EXPECT_TRUE(b.zeigt("Abbrechen"));
     EXPECT_FALSE(b.zeigt("Protokoll"));
+    EXPECT_TRUE(b.hat_flaeche(stil::farben().spur));
+    EXPECT_FALSE(b.hat_flaeche(stil::farben().akzent));
 }
 
 TEST_F(Jobpanel, FortschrittUndMehrErledigtAlsGesamt) {
+    // Dark: there the track's colour is no resting widget fill, so the bar is all it measures.
+    stil::DUNKEL = 1;
+    stil::setze_thema(b.kontext);
     an.sende(job::Gesamt{4});
     an.sende(job::Fortschritt{1});
     b.bild(zeichne);
     EXPECT_TRUE(b.zeigt("1 von 4"));
+    const ImU32 spur = stil::farben().spur, akzent = stil::farben().akzent;
+    const float ganz = b.flaeche_max(spur).x - b.flaeche_min(spur).x;
+    const float teil = b.flaeche_max(akzent).x - b.flaeche_min(akzent).x;
+    EXPECT_NEAR(teil, ganz / 4.0f, 1.0f);
+    EXPECT_NEAR(b.flaeche_max(spur).y - b.flaeche_min(spur).y, 6.0f, 1.1f);  // inner edge of the smoothed shape
     an.sende(job::Fortschritt{6});
     b.bild(zeichne);
     EXPECT_TRUE(b.zeigt("6 von 6"));
+    EXPECT_NEAR(b.flaeche_max(akzent).x - b.flaeche_min(akzent).x, ganz, 1.0f);  // full, not beyond
     einstellungen::ENGLISCH = true;
     b.bild(zeichne);
     EXPECT_TRUE(b.zeigt("6 of 6"));
     EXPECT_TRUE(b.zeigt("Cancel"));
     einstellungen::ENGLISCH = false;
+    stil::DUNKEL = 0;
 }
 
 TEST_F(Jobpanel, AbbrechenSetztDieMarkeUndDasPanelLaeuftWeiter) {

@@ -7,6 +7,7 @@
 
 #include "einstellungen/sprache.h"
 #include "hilfe_gui/bildschirm.h"
+#include "stil/farbe.h"
 #include "stil/symbole.h"
 #include "stil/texte.h"
 #include "stil/thema.h"
@@ -61,6 +62,8 @@ TEST(Abschnitt, SpanntDieSpalteUndHaeltMindestbreite) {
     EXPECT_EQ(b.finde_erstes("Gespeichert.")->groesse, 12.5f);
     EXPECT_EQ(b.finde_erstes(stil::utf8(stil::SYMBOL_HAKEN))->farbe, stil::farben().gruen);
     EXPECT_EQ(b.finde_erstes(stil::utf8(stil::SYMBOL_HAKEN))->groesse, 14.0f);
+    EXPECT_TRUE(b.hat_flaeche(stil::halbe_staerke(stil::farben().gruen)));
+    EXPECT_TRUE(b.hat_flaeche(stil::farben().erhoben));
 }
 
 TEST(Pfadliste, LeerMitUndOhneLeertext) {
