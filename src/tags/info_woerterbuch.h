@@ -1,7 +1,6 @@
 #pragma once
 // The document information dictionary as it stands in the file: its entries in their order, each
 // with the raw text of its value, so that a new revision carries them over unchanged.
-#define POINTERHOLDER_TRANSITION 4  // qpdf: std::shared_ptr only
 #include <qpdf/QPDF.hh>
 
 #include <optional>

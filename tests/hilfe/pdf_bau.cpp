@@ -1,7 +1,5 @@
 #include "hilfe/pdf_bau.h"
 
-#define POINTERHOLDER_TRANSITION 4  // qpdf: std::shared_ptr only
-
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -9,7 +7,9 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 namespace testhilfe {
@@ -60,6 +60,33 @@ std::string inhaltsstrom(const std::string& text) {
     return strom + " ET\n";
 }
 
+// Turns a file whose last section is a cross-reference stream into a hybrid one: a classic table
+// for the uncompressed objects follows, its trailer pointing at the stream through /XRefStm.
+std::string als_hybrid(std::string bytes) {
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processMemoryFile("hybrid", bytes.data(), bytes.size());
+    const std::size_t fund = bytes.rfind("startxref");
+    const std::string strom = std::to_string(std::stoll(bytes.substr(fund + 9)));
+    QPDFObjectHandle trailer = pdf.getTrailer();
+    std::string tabelle = "xref\n0 1\n0000000000 65535 f \n";
+    int groesse = 1;
+    char zeile[64];
+    for (const auto& [og, eintrag] : pdf.getXRefTable()) {
+        groesse = std::max(groesse, og.getObj() + 1);
+        if (eintrag.getType() != 1) continue;
+        std::snprintf(zeile, sizeof zeile, "%d 1\n%010lld %05d n \n", og.getObj(),
+                      static_cast<long long>(eintrag.getOffset()), og.getGen());
+        tabelle += zeile;
+    }
+    const std::size_t offset = bytes.size();
+    tabelle += "trailer\n<< /Size " + std::to_string(groesse) + " /Root " + trailer.getKey("/Root").unparse();
+    if (trailer.hasKey("/Info")) tabelle += " /Info " + trailer.getKey("/Info").unparse();
+    tabelle += " /ID " + trailer.getKey("/ID").unparse() + " /XRefStm " + strom + " >>\nstartxref\n" +
+               std::to_string(offset) + "\n%%EOF\n";
+    return bytes + tabelle;
+}
+
 }  // namespace
 
 std::string baue_pdf(const PdfOptionen& optionen) {
@@ -92,7 +119,8 @@ std::string baue_pdf(const PdfOptionen& optionen) {
     schreiber.setCompressStreams(false);
     switch (optionen.aufbau) {
         case PdfAufbau::Klassisch: schreiber.setObjectStreamMode(qpdf_o_disable); break;
-        case PdfAufbau::Objektstroeme: schreiber.setObjectStreamMode(qpdf_o_generate); break;
+        case PdfAufbau::Objektstroeme:
+        case PdfAufbau::Hybrid: schreiber.setObjectStreamMode(qpdf_o_generate); break;
         case PdfAufbau::Linearisiert:
             schreiber.setObjectStreamMode(qpdf_o_disable);
             schreiber.setLinearization(true);
@@ -104,6 +132,7 @@ std::string baue_pdf(const PdfOptionen& optionen) {
     schreiber.write();
     const std::shared_ptr<Buffer> puffer = schreiber.getBufferSharedPointer();
     std::string bytes(reinterpret_cast<const char*>(puffer->getBuffer()), puffer->getSize());
+    if (optionen.aufbau == PdfAufbau::Hybrid) bytes = als_hybrid(std::move(bytes));
     if (!optionen.letzter_zeilenumbruch)
         while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
     return bytes;

@@ -11,6 +11,7 @@ enum class PdfAufbau {
     Klassisch,      // classic cross-reference table, no object streams
     Objektstroeme,  // object streams and a cross-reference stream
     Linearisiert,   // linearized ("fast web view"), classic tables
+    Hybrid,         // object streams; the last section is a classic table whose trailer has /XRefStm
 };
 
 // Where the document information dictionary stands.

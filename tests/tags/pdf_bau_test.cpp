@@ -1,23 +1,18 @@
 // The shared PDF fixtures must be files that independent readers accept as they are.
+#include "hilfe/befehl.h"
 #include "hilfe/pdf_bau.h"
 #include "hilfe/temp.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
 std::string ausgabe(const std::string& befehl, int& status) {
-    std::string text;
-    FILE* rohr = popen((befehl + " 2>&1").c_str(), "r");
-    if (rohr == nullptr) { status = -1; return text; }
-    char puffer[4096];
-    std::size_t n;
-    while ((n = fread(puffer, 1, sizeof puffer, rohr)) > 0) text.append(puffer, n);
-    status = pclose(rohr);
-    return text;
+    const auto e = testhilfe::fuehre_aus(befehl);
+    status = e.status;
+    return e.ausgabe;
 }
 
 // The value of one "Name:   value" line of pdfinfo's output.
@@ -42,6 +37,7 @@ TEST(PdfBau, JedeArtIstFehlerfreiUndTraegtIhrenText) {
     faelle.push_back({"klassisch", basis});
     auto o = basis; o.aufbau = PdfAufbau::Objektstroeme; faelle.push_back({"objektstroeme", o});
     o = basis; o.aufbau = PdfAufbau::Linearisiert; faelle.push_back({"linearisiert", o});
+    o = basis; o.aufbau = PdfAufbau::Hybrid; faelle.push_back({"hybrid", o});
     o = basis; o.info = PdfInfo::Direkt; faelle.push_back({"info direkt", o});
     o = basis; o.info = PdfInfo::Keine; faelle.push_back({"ohne info", o});
     o = basis; o.letzter_zeilenumbruch = false; faelle.push_back({"ohne zeilenumbruch", o});
@@ -85,6 +81,24 @@ TEST(PdfBau, OhneSeitentexteEntstehtEinPdfOhneSeiten) {
     int status = 0;
     const std::string info = ausgabe("qpdf --show-npages '" + (ordner / "leer.pdf").string() + "'", status);
     EXPECT_EQ(info, "0\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PdfBau, ObjektstroemeTragenAuchDasInfoWoerterbuch) {
+    testhilfe::PdfOptionen o;
+    o.aufbau = testhilfe::PdfAufbau::Objektstroeme;
+    testhilfe::TempOrdner ordner;
+    const auto pfad = ordner / "os.pdf";
+    testhilfe::schreibe_datei(pfad, testhilfe::baue_pdf(o));
+    const auto trailer = testhilfe::fuehre_aus("qpdf --show-object=trailer " + testhilfe::shell_wort(pfad.string()));
+    const std::size_t p = trailer.ausgabe.find("/Info ");
+    ASSERT_NE(p, std::string::npos) << trailer.ausgabe;
+    const std::string nummer = trailer.ausgabe.substr(p + 6, trailer.ausgabe.find(' ', p + 6) - p - 6);
+    const auto xref = testhilfe::fuehre_aus("qpdf --show-xref " + testhilfe::shell_wort(pfad.string()));
+    EXPECT_NE(xref.ausgabe.find("\n" + nummer + "/0: compressed"), std::string::npos) << xref.ausgabe;
 }
 
 }  // namespace

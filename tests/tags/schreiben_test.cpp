@@ -1,0 +1,357 @@
+// Writing keywords, subject and note: the result must be a correct PDF for independent readers,
+// the earlier bytes an exact prefix, and every refusal must leave the file as it was.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "beispiel.h"
+#include "einstellungen/sprache.h"
+#include "hilfe/befehl.h"
+#include "hilfe/pdf_bau.h"
+#include "hilfe/temp.h"
+#include "tags/tags.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testhilfe::PdfAufbau;
+using testhilfe::PdfInfo;
+using testhilfe::PdfOptionen;
+
+struct timespec aenderungszeit(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mtim;
+}
+
+void setze_aenderungszeit(const fs::path& p) {
+    const struct timespec zeiten[2] = {{0, UTIME_OMIT}, {1577880000, 123456789}};
+    ::utimensat(AT_FDCWD, p.c_str(), zeiten, 0);
+}
+
+// The entry keys of the last revision of the Info dictionary, in file order.
+std::vector<std::string> letzte_info_schluessel(const std::string& bytes) {
+    const std::size_t anfang = bytes.rfind(" obj\n<<", bytes.rfind("\n/Aktenlotse "));
+    const std::size_t ende = bytes.find("\n>>\nendobj", anfang);
+    std::vector<std::string> schluessel;
+    const std::string text = bytes.substr(anfang, ende - anfang);
+    const std::regex zeile("\n(/[A-Za-z]+) ");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), zeile); it != std::sregex_iterator(); ++it)
+        schluessel.push_back((*it)[1]);
+    return schluessel;
+}
+
+struct Art {
+    const char* name;
+    PdfOptionen optionen;
+    bool tabelle;  // the appended section must be a classic table (else a stream)
+};
+
+std::vector<Art> arten() {
+    PdfOptionen basis;
+    basis.seitentexte = {"Jahresabrechnung Strom", "Seite zwei"};
+    std::vector<Art> a;
+    a.push_back({"klassisch", basis, true});
+    auto o = basis; o.aufbau = PdfAufbau::Objektstroeme; a.push_back({"objektstroeme, Info im Objektstrom", o, false});
+    o = basis; o.aufbau = PdfAufbau::Linearisiert; a.push_back({"linearisiert", o, true});
+    o = basis; o.aufbau = PdfAufbau::Objektstroeme; o.aufbau = PdfAufbau::Hybrid; a.push_back({"hybrid", o, true});
+    o = basis; o.letzter_zeilenumbruch = false; a.push_back({"ohne letzten Zeilenumbruch", o, true});
+    o = basis; o.aufbau = PdfAufbau::Objektstroeme; o.letzter_zeilenumbruch = false;
+    a.push_back({"objektstroeme ohne letzten Zeilenumbruch", o, false});
+    o = basis; o.info = PdfInfo::Direkt; a.push_back({"Info direkt im Trailer", o, true});
+    o = basis; o.info = PdfInfo::Keine; a.push_back({"ohne Info", o, true});
+    o = basis; o.aufbau = PdfAufbau::Objektstroeme; o.info = PdfInfo::Keine; a.push_back({"objektstroeme ohne Info", o, false});
+    return a;
+}
+
+TEST(SchreibeSchlagwoerter, JedeArtVonPdfWirdKorrektFortgeschrieben) {
+    const analyse::Ergebnis ergebnis = tagstest::beispiel_ergebnis();
+    for (const Art& art : arten()) {
+        SCOPED_TRACE(art.name);
+        testhilfe::TempOrdner ordner;
+        const fs::path pfad = ordner / "Brief.pdf";
+        const std::string alt = testhilfe::baue_pdf(art.optionen);
+        testhilfe::schreibe_datei(pfad, alt);
+        setze_aenderungszeit(pfad);
+        const struct timespec vorher = aenderungszeit(pfad);
+
+        const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"  Strom ", "", "Abrechnung"},
+                                                                "Stromrechnung März", ergebnis);
+        ASSERT_TRUE(r.ok()) << r.fehler();
+
+        const std::string neu = testhilfe::lies_datei(pfad);
+        ASSERT_GT(neu.size(), alt.size());
+        EXPECT_EQ(neu.compare(0, alt.size(), alt), 0) << "earlier bytes changed";
+        const std::string anhang = neu.substr(alt.size());
+        if (alt.back() != '\n') {
+            EXPECT_EQ(anhang.front(), '\n');
+        }
+        EXPECT_EQ(anhang.find("\nxref\n") != std::string::npos, art.tabelle) << anhang;
+        EXPECT_EQ(anhang.find("/Type /XRef") != std::string::npos, !art.tabelle) << anhang;
+        const struct timespec nachher = aenderungszeit(pfad);
+        EXPECT_EQ(nachher.tv_sec, vorher.tv_sec);
+        EXPECT_EQ(nachher.tv_nsec, vorher.tv_nsec);
+        EXPECT_FALSE(fs::exists(ordner / "Brief.pdf.schlagwort"));
+
+        // Independent readers see the new entries, the old ones and all pages.
+        EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Strom; Abrechnung");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Subject"), "Stromrechnung März");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Title"), art.optionen.info == PdfInfo::Keine ? "" : "Testbrief");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Pages"), "2");
+        const auto text = testhilfe::fuehre_aus("pdftotext " + testhilfe::shell_wort(pfad.string()) + " -");
+        EXPECT_NE(text.ausgabe.find("Jahresabrechnung Strom"), std::string::npos) << text.ausgabe;
+        EXPECT_EQ(tags::lies_vermerk(pfad), ergebnis);
+
+        // Cutting back to the earlier size gives the earlier file.
+        fs::resize_file(pfad, alt.size());
+        EXPECT_EQ(testhilfe::lies_datei(pfad), alt);
+    }
+}
+
+TEST(SchreibeSchlagwoerter, ZweitesSchreibenErsetztAnIhrenPlaetzenUndBehaeltDieReihenfolge) {
+    for (const PdfAufbau aufbau : {PdfAufbau::Klassisch, PdfAufbau::Objektstroeme}) {
+        SCOPED_TRACE(aufbau == PdfAufbau::Klassisch ? "klassisch" : "objektstroeme");
+        PdfOptionen o;
+        o.aufbau = aufbau;
+        std::string alt = testhilfe::baue_pdf(o);
+        if (aufbau == PdfAufbau::Klassisch) {
+            // qpdf writes keys sorted; the same bytes in another order keep every offset.
+            const std::string sortiert = "<< /Author (Testautor) /Title (Testbrief) >>";
+            const std::size_t p = alt.find(sortiert);
+            ASSERT_NE(p, std::string::npos);
+            alt.replace(p, sortiert.size(), "<< /Title (Testbrief) /Author (Testautor) >>");
+        }
+        testhilfe::TempOrdner ordner;
+        const fs::path pfad = ordner / "Brief.pdf";
+        testhilfe::schreibe_datei(pfad, alt);
+
+        auto erstes = tagstest::beispiel_ergebnis();
+        ASSERT_TRUE(tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Erst"}, "Eins", erstes).ok());
+        const std::string einmal = testhilfe::lies_datei(pfad);
+        const std::vector<std::string> erwartet =
+            aufbau == PdfAufbau::Klassisch
+                ? std::vector<std::string>{"/Title", "/Author", "/Keywords", "/Subject", "/Aktenlotse"}
+                : std::vector<std::string>{"/Author", "/Title", "/Keywords", "/Subject", "/Aktenlotse"};
+        EXPECT_EQ(letzte_info_schluessel(einmal), erwartet);
+
+        auto zweites = erstes;
+        zweites.info.thema = "Zweiter Stand";
+        zweites.seiten.reset();
+        ASSERT_TRUE(tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Zweit"}, "Zwei", zweites).ok());
+        const std::string zweimal = testhilfe::lies_datei(pfad);
+        EXPECT_EQ(zweimal.compare(0, einmal.size(), einmal), 0);
+        EXPECT_EQ(letzte_info_schluessel(zweimal), erwartet);
+        EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Zweit");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Subject"), "Zwei");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Title"), "Testbrief");
+        EXPECT_EQ(tags::lies_vermerk(pfad), zweites);
+        // Both revisions are the same object, the one the trailer referred to from the start.
+        const std::string info = alt.substr(alt.rfind("/Info ") + 6, 8);
+        const std::string nummer = info.substr(0, info.find(' '));
+        EXPECT_NE(einmal.find("\n" + nummer + " 0 obj\n<<", alt.size() - 1), std::string::npos);
+        EXPECT_NE(zweimal.find("\n" + nummer + " 0 obj\n<<", einmal.size() - 1), std::string::npos);
+    }
+}
+
+TEST(SchreibeSchlagwoerter, OhneInfoErhaeltDasWoerterbuchDieNaechsteFreieNummer) {
+    PdfOptionen o;
+    o.info = PdfInfo::Keine;
+    o.letzter_zeilenumbruch = false;
+    const std::string alt = testhilfe::baue_pdf(o);
+    std::smatch m;
+    const std::string trailer = alt.substr(alt.rfind("trailer"));
+    ASSERT_TRUE(std::regex_search(trailer, m, std::regex("/Size (\\d+)")));
+    const std::string naechste = m[1];
+    testhilfe::TempOrdner ordner;
+    const fs::path pfad = ordner / "ohne.pdf";
+    testhilfe::schreibe_datei(pfad, alt);
+    ASSERT_TRUE(tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "", std::nullopt).ok());
+    const std::string anhang = testhilfe::lies_datei(pfad).substr(alt.size());
+    EXPECT_EQ(anhang.rfind("\n" + naechste + " 0 obj\n", 0), 0u) << anhang;
+    EXPECT_NE(anhang.find("/Info " + naechste + " 0 R"), std::string::npos) << anhang;
+    EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Strom");
+    EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Subject"), "");
+    EXPECT_FALSE(tags::lies_vermerk(pfad).has_value());
+}
+
+TEST(SchreibeSchlagwoerter, SchluesselwortTexteSindUtf16MitByteOrderMark) {
+    testhilfe::TempOrdner ordner;
+    const fs::path pfad = ordner / "u.pdf";
+    const std::string alt = testhilfe::einfaches_pdf({"x"});
+    testhilfe::schreibe_datei(pfad, alt);
+    ASSERT_TRUE(tags::schreibe_schlagwoerter_und_vermerk(pfad, {" Strom\u3000", "", "\t", "Abrechnung", "Noten 𝄞"},
+                                                         "A", std::nullopt)
+                    .ok());
+    const std::string anhang = testhilfe::lies_datei(pfad).substr(alt.size());
+    // "Strom; Abrechnung; Noten " and U+1D11E as the surrogate pair D834 DD1E.
+    EXPECT_NE(anhang.find("/Keywords <FEFF005300740072006F006D003B0020004100620072006500630068006E0075006E0067003B0020004E006F00740065006E0020D834DD1E>"),
+              std::string::npos)
+        << anhang;
+    EXPECT_NE(anhang.find("/Subject <FEFF0041>"), std::string::npos) << anhang;
+    EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Strom; Abrechnung; Noten 𝄞");
+}
+
+TEST(SchreibeSchlagwoerter, OhneSchlagwortUndErgebnisWirdNichtsGelesen) {
+    testhilfe::TempOrdner ordner;
+    const fs::path fehlt = ordner / "gibt-es-nicht.pdf";
+    EXPECT_TRUE(tags::schreibe_schlagwoerter_und_vermerk(fehlt, {}, "Betreff allein", std::nullopt).ok());
+    EXPECT_TRUE(tags::schreibe_schlagwoerter_und_vermerk(fehlt, {" ", "\u00A0", ""}, "Betreff", std::nullopt).ok());
+    EXPECT_FALSE(fs::exists(fehlt));
+    EXPECT_FALSE(fs::exists(ordner / "gibt-es-nicht.pdf.schlagwort"));
+}
+
+TEST(SchreibeSchlagwoerter, NurDerVermerkOhneSchlagwoerter) {
+    testhilfe::TempOrdner ordner;
+    const fs::path pfad = ordner / "v.pdf";
+    testhilfe::schreibe_datei(pfad, testhilfe::einfaches_pdf({"x"}));
+    const auto e = tagstest::beispiel_ergebnis();
+    ASSERT_TRUE(tags::schreibe_schlagwoerter_und_vermerk(pfad, {"  "}, "", e).ok());
+    EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "");
+    EXPECT_EQ(tags::lies_vermerk(pfad), e);
+    EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
+}
+
+struct Abweisung {
+    const char* name;
+    std::string bytes;
+    std::string fehleranfang;  // the error text, or its start where the library's text follows
+};
+
+std::string mit_ersetzt(std::string bytes, const std::string& alt, const std::string& neu) {
+    const std::size_t p = bytes.rfind(alt);
+    if (p != std::string::npos) bytes.replace(p, alt.size(), neu);
+    return bytes;
+}
+
+TEST(SchreibeSchlagwoerter, AbweisungenLassenDieDateiUnberuehrt) {
+    PdfOptionen besitzer;
+    besitzer.besitzer_passwort = "geheim";
+    PdfOptionen benutzer;
+    benutzer.besitzer_passwort = "zu";
+    benutzer.benutzer_passwort = "auf";
+    PdfOptionen leer;
+    leer.seitentexte = {};
+    const std::string gut = testhilfe::einfaches_pdf({"Text"});
+    const std::string startxref = gut.substr(gut.rfind("startxref"));
+
+    std::vector<Abweisung> faelle = {
+        {"nur Besitzerpasswort", testhilfe::baue_pdf(besitzer), "verschlüsseltes PDF – unverändert gelassen"},
+        {"Benutzerpasswort", testhilfe::baue_pdf(benutzer), "PDF nicht lesbar: "},
+        {"keine Seiten", testhilfe::baue_pdf(leer), "PDF ohne lesbare Seiten – unverändert gelassen"},
+        {"leer", "", "PDF nicht lesbar: "},
+        {"kein PDF", "Hallo, ich bin ein Brief.\n", "PDF nicht lesbar: "},
+        {"kein UTF-8", std::string("%PDF-1.7\n\xFF\xFE\xC3\x28\x80\x80 obj << /\xE9 >>\n", 28), "PDF nicht lesbar: "},
+        {"abgeschnitten", gut.substr(0, gut.size() / 2), "PDF nicht lesbar: "},
+        {"falscher startxref", mit_ersetzt(gut, startxref, "startxref\n17\n%%EOF\n"), "PDF nicht lesbar: "},
+        {"riesig und leer", std::string(8 << 20, '\0'), "PDF nicht lesbar: "},
+        {"Info auf Seitenbaum", mit_ersetzt(gut, "/Info 2 0 R", "/Info 3 0 R"), ""},
+    };
+    for (const Abweisung& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        testhilfe::TempOrdner ordner;
+        const fs::path pfad = ordner / "Brief.pdf";
+        testhilfe::schreibe_datei(pfad, fall.bytes);
+        const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "S", tagstest::beispiel_ergebnis());
+        if (fall.fehleranfang.empty()) {
+            // Not a refusal: a dictionary that is no Info dictionary gives an empty starting point.
+            EXPECT_TRUE(r.ok()) << r.fehler();
+            EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
+            continue;
+        }
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.fehler().rfind(fall.fehleranfang, 0), 0u) << r.fehler();
+        if (fall.fehleranfang.back() == ' ') {
+            EXPECT_GT(r.fehler().size(), fall.fehleranfang.size());
+        }
+        EXPECT_EQ(testhilfe::lies_datei(pfad), fall.bytes);
+        EXPECT_FALSE(fs::exists(ordner / "Brief.pdf.schlagwort"));
+    }
+}
+
+TEST(SchreibeSchlagwoerter, LesefehlerTragenDenSystemtext) {
+    testhilfe::TempOrdner ordner;
+    const auto r = tags::schreibe_schlagwoerter_und_vermerk(ordner / "fehlt.pdf", {"Strom"}, "", std::nullopt);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.fehler(), "lesen: No such file or directory (os error 2)");
+    fs::create_directory(ordner / "ordner.pdf");
+    const auto o = tags::schreibe_schlagwoerter_und_vermerk(ordner / "ordner.pdf", {"Strom"}, "", std::nullopt);
+    EXPECT_EQ(o.fehler(), "lesen: Is a directory (os error 21)");
+}
+
+TEST(SchreibeSchlagwoerter, EnglischeTexte) {
+    PdfOptionen besitzer;
+    besitzer.besitzer_passwort = "geheim";
+    testhilfe::TempOrdner ordner;
+    testhilfe::schreibe_datei(ordner / "e.pdf", testhilfe::baue_pdf(besitzer));
+    testhilfe::schreibe_datei(ordner / "k.pdf", "kaputt");
+    einstellungen::ENGLISCH = true;
+    const auto verschluesselt = tags::schreibe_schlagwoerter_und_vermerk(ordner / "e.pdf", {"a"}, "", std::nullopt);
+    const auto kaputt = tags::schreibe_schlagwoerter_und_vermerk(ordner / "k.pdf", {"a"}, "", std::nullopt);
+    const auto fehlt = tags::schreibe_schlagwoerter_und_vermerk(ordner / "f.pdf", {"a"}, "", std::nullopt);
+    einstellungen::ENGLISCH = false;
+    EXPECT_EQ(verschluesselt.fehler(), "encrypted PDF – left unchanged");
+    EXPECT_EQ(kaputt.fehler().rfind("PDF not readable: ", 0), 0u) << kaputt.fehler();
+    EXPECT_EQ(fehlt.fehler(), "reading: No such file or directory (os error 2)");
+}
+
+TEST(Nebendatei, FremdeDateiGleichenNamensBleibtUnangetastet) {
+    testhilfe::TempOrdner ordner;
+    const fs::path pfad = ordner / "Brief.PDF";
+    const std::string alt = testhilfe::einfaches_pdf({"x"});
+    testhilfe::schreibe_datei(pfad, alt);
+    testhilfe::schreibe_datei(ordner / "Brief.pdf.schlagwort", "Notizen des Nutzers");
+    const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "", std::nullopt);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.fehler(), "schreiben: File exists (os error 17)");
+    EXPECT_EQ(testhilfe::lies_datei(ordner / "Brief.pdf.schlagwort"), "Notizen des Nutzers");
+    EXPECT_EQ(testhilfe::lies_datei(pfad), alt);
+}
+
+TEST(Nebendatei, EigenerRestEinesAbgebrochenenLaufsWirdErsetzt) {
+    const std::string alt = testhilfe::einfaches_pdf({"x"});
+    for (const std::string& rest : {std::string(), alt.substr(0, 100), alt + "\n9 0 obj\n<< /Kaputt"}) {
+        testhilfe::TempOrdner ordner;
+        const fs::path pfad = ordner / "Brief.pdf";
+        testhilfe::schreibe_datei(pfad, alt);
+        testhilfe::schreibe_datei(ordner / "Brief.pdf.schlagwort", rest);
+        const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "", std::nullopt);
+        ASSERT_TRUE(r.ok()) << r.fehler();
+        EXPECT_FALSE(fs::exists(ordner / "Brief.pdf.schlagwort"));
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Strom");
+    }
+}
+
+TEST(Nebendatei, RechteDesOriginalsBleiben) {
+    testhilfe::TempOrdner ordner;
+    const fs::path pfad = ordner / "Brief.pdf";
+    testhilfe::schreibe_datei(pfad, testhilfe::einfaches_pdf({"x"}));
+    ::chmod(pfad.c_str(), 0640);
+    ASSERT_TRUE(tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "", std::nullopt).ok());
+    struct stat st {};
+    ::stat(pfad.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(Nebendatei, SchreibgeschuetzterOrdnerGibtDenSchreibfehler) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    testhilfe::TempOrdner ordner;
+    const fs::path pfad = ordner / "zu" / "Brief.pdf";
+    const std::string alt = testhilfe::einfaches_pdf({"x"});
+    testhilfe::schreibe_datei(pfad, alt);
+    ::chmod((ordner / "zu").c_str(), 0555);
+    const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "", std::nullopt);
+    ::chmod((ordner / "zu").c_str(), 0755);
+    EXPECT_EQ(r.fehler(), "schreiben: Permission denied (os error 13)");
+    EXPECT_EQ(testhilfe::lies_datei(pfad), alt);
+}
+
+}  // namespace
