@@ -253,7 +253,6 @@ TEST(SchreibeSchlagwoerter, AbweisungenLassenDieDateiUnberuehrt) {
         {"abgeschnitten", gut.substr(0, gut.size() / 2), "PDF nicht lesbar: "},
         {"falscher startxref", mit_ersetzt(gut, startxref, "startxref\n17\n%%EOF\n"), "PDF nicht lesbar: "},
         {"riesig und leer", std::string(8 << 20, '\0'), "PDF nicht lesbar: "},
-        {"Info auf Seitenbaum", mit_ersetzt(gut, "/Info 2 0 R", "/Info 3 0 R"), ""},
     };
     for (const Abweisung& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -261,12 +260,6 @@ TEST(SchreibeSchlagwoerter, AbweisungenLassenDieDateiUnberuehrt) {
         const fs::path pfad = ordner / "Brief.pdf";
         testhilfe::schreibe_datei(pfad, fall.bytes);
         const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "S", tagstest::beispiel_ergebnis());
-        if (fall.fehleranfang.empty()) {
-            // Not a refusal: a dictionary that is no Info dictionary gives an empty starting point.
-            EXPECT_TRUE(r.ok()) << r.fehler();
-            EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
-            continue;
-        }
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.fehler().rfind(fall.fehleranfang, 0), 0u) << r.fehler();
         if (fall.fehleranfang.back() == ' ') {
@@ -274,6 +267,30 @@ TEST(SchreibeSchlagwoerter, AbweisungenLassenDieDateiUnberuehrt) {
         }
         EXPECT_EQ(testhilfe::lies_datei(pfad), fall.bytes);
         EXPECT_FALSE(fs::exists(ordner / "Brief.pdf.schlagwort"));
+    }
+}
+
+TEST(SchreibeSchlagwoerter, InfoVerweisAufAnderesObjektZerstoertEsNicht) {
+    // Object 5 of the fixture is the page's content stream, object 9 does not exist.
+    const std::string gut = testhilfe::einfaches_pdf({"Inhalt bleibt"});
+    ASSERT_NE(gut.find("\n5 0 obj\n<< /Length"), std::string::npos);
+    struct Fall {
+        const char* verweis;
+        const char* erwartete_nummer;
+    };
+    for (const Fall fall : {Fall{"/Info 5 0 R", "7"}, Fall{"/Info 9 0 R", "9"}}) {
+        SCOPED_TRACE(fall.verweis);
+        testhilfe::TempOrdner ordner;
+        const fs::path pfad = ordner / "Brief.pdf";
+        const std::string alt = mit_ersetzt(gut, "/Info 2 0 R", fall.verweis);
+        testhilfe::schreibe_datei(pfad, alt);
+        ASSERT_TRUE(tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "", std::nullopt).ok());
+        const std::string anhang = testhilfe::lies_datei(pfad).substr(alt.size());
+        EXPECT_EQ(anhang.rfind(std::string(fall.erwartete_nummer) + " 0 obj\n", 0), 0u) << anhang;
+        EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Strom");
+        const auto text = testhilfe::fuehre_aus("pdftotext " + testhilfe::shell_wort(pfad.string()) + " -");
+        EXPECT_NE(text.ausgabe.find("Inhalt bleibt"), std::string::npos) << text.ausgabe;
     }
 }
 
