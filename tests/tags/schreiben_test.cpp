@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,52 @@ TEST(Nebendatei, SchreibgeschuetzterOrdnerGibtDenSchreibfehler) {
     const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "", std::nullopt);
     ::chmod((ordner / "zu").c_str(), 0755);
     EXPECT_EQ(r.fehler(), "schreiben: Permission denied (os error 13)");
+    EXPECT_EQ(testhilfe::lies_datei(pfad), alt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SchreibeSchlagwoerter, MehrereDateienZugleich) {
+    testhilfe::TempOrdner ordner;
+    std::vector<std::filesystem::path> pfade;
+    for (int i = 0; i < 8; ++i) {
+        PdfOptionen o;
+        o.aufbau = i % 2 ? PdfAufbau::Objektstroeme : PdfAufbau::Klassisch;
+        o.seitentexte = {"Seite " + std::to_string(i)};
+        pfade.push_back(ordner / ("Brief" + std::to_string(i) + ".pdf"));
+        testhilfe::schreibe_datei(pfade.back(), testhilfe::baue_pdf(o));
+    }
+    std::vector<gemein::Erfolg> ergebnisse(pfade.size());
+    std::vector<std::thread> faeden;
+    for (std::size_t i = 0; i < pfade.size(); ++i)
+        faeden.emplace_back([&, i] {
+            auto e = tagstest::beispiel_ergebnis();
+            e.info.thema = "Nummer " + std::to_string(i);
+            ergebnisse[i] = tags::schreibe_schlagwoerter_und_vermerk(pfade[i], {"K" + std::to_string(i)}, "", e);
+        });
+    for (auto& f : faeden) f.join();
+    for (std::size_t i = 0; i < pfade.size(); ++i) {
+        EXPECT_TRUE(ergebnisse[i].ok()) << ergebnisse[i].fehler();
+        const auto vermerk = tags::lies_vermerk(pfade[i]);
+        ASSERT_TRUE(vermerk.has_value());
+        EXPECT_EQ(vermerk->info.thema, "Nummer " + std::to_string(i));
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfade[i], "Keywords"), "K" + std::to_string(i));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Nebendatei, ZuLangerNameDerNebendateiGibtDenSchreibfehler) {
+    testhilfe::TempOrdner ordner;
+    const fs::path pfad = ordner / (std::string(245, 'a') + ".pdf");
+    const std::string alt = testhilfe::einfaches_pdf({"x"});
+    testhilfe::schreibe_datei(pfad, alt);
+    const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "", std::nullopt);
+    EXPECT_EQ(r.fehler(), "schreiben: File name too long (os error 36)");
     EXPECT_EQ(testhilfe::lies_datei(pfad), alt);
 }
 
