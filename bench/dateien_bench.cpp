@@ -12,26 +12,13 @@
 
 #include "dateien/auflisten.h"
 #include "dateien/md5.h"
+#include "zeitmessung.h"
 
 namespace fs = std::filesystem;
 
+using bench::beste_zeit;
+
 namespace {
-
-double sekunden(const std::chrono::steady_clock::time_point& seit) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - seit).count();
-}
-
-// Best of several runs, so that a cold cache or a busy machine does not decide.
-template <class F>
-double beste_zeit(int laeufe, F f) {
-    double beste = 1e300;
-    for (int i = 0; i < laeufe; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        beste = std::min(beste, sekunden(start));
-    }
-    return beste;
-}
 
 std::string befehl_ausgabe(const std::string& befehl) {
     std::string aus;

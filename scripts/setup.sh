@@ -10,7 +10,7 @@ PAKETE=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libqpdf-dev qpdf libpoppler-cpp-dev poppler-utils libzip-dev
   libsecret-1-dev gnome-keyring dbus dbus-x11 libsecret-tools
-  libimgui-dev libglfw3-dev libgl-dev libx11-dev libgtk-3-dev libstb-dev
+  libimgui-dev libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev libgtk-3-dev libstb-dev
   xvfb xauth xdotool x11-utils imagemagick
 )
 

@@ -238,7 +238,7 @@ HttpErgebnis sende_http(const HttpAnfrage& anfrage, const std::atomic<bool>* abb
     // A body goes out at once; "Expect: 100-continue" would only add a round trip.
     kopf = curl_slist_append(kopf, "Expect:");
 
-    const bool https = anfrage.url.starts_with("https:");
+    const bool https = gemein::ascii_klein(anfrage.url.substr(0, 6)) == "https:";
     std::string proxy = https ? umgebung("https_proxy", "HTTPS_PROXY") : umgebung("http_proxy", "HTTP_PROXY");
     if (proxy.empty()) proxy = umgebung("all_proxy", "ALL_PROXY");
     const std::string ohne_proxy = umgebung("no_proxy", "NO_PROXY");

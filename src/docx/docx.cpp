@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "einstellungen/sprache.h"
-#include "gemein/text.h"
 #include "inhalt/leerraum.h"
 #include "inhalt/zip.h"
 
@@ -96,7 +95,7 @@ std::string text_aus_dokument(std::string_view xml) {
 
 gemein::Resultat<std::string> lies_text(const std::filesystem::path& pfad) {
     using S = inhalt::ZipFehler::Schritt;
-    auto gelesen = inhalt::lies_zip_eintrag(pfad, "word/document.xml");
+    auto gelesen = inhalt::lies_zip_text(pfad, "word/document.xml");
     if (auto* f = std::get_if<inhalt::ZipFehler>(&gelesen)) {
         switch (f->schritt) {
             case S::Datei:
@@ -112,11 +111,7 @@ gemein::Resultat<std::string> lies_text(const std::filesystem::path& pfad) {
                     fmt::format(fmt::runtime(tr("Inhalt unlesbar: {}", "content unreadable: {}")), f->meldung));
         }
     }
-    const std::string& xml = std::get<std::string>(gelesen);
-    if (!gemein::ist_utf8(xml))
-        return gemein::fehler(fmt::format(fmt::runtime(tr("Inhalt unlesbar: {}", "content unreadable: {}")),
-                                          "word/document.xml is not valid UTF-8"));
-    return text_aus_dokument(xml);
+    return text_aus_dokument(std::get<std::string>(gelesen));
 }
 
 }  // namespace docx

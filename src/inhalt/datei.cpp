@@ -1,42 +1,52 @@
 #include "inhalt/datei.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace inhalt {
+#include "dateien/fehler.h"
 
-std::string systemfehlertext(int fehlernummer) {
-    return std::system_category().message(fehlernummer) + " (os error " + std::to_string(fehlernummer) + ")";
-}
+namespace inhalt {
 
 gemein::Resultat<int> oeffne_lesend(const std::filesystem::path& pfad) {
     // O_NONBLOCK: a named pipe with that name must not hang a worker.
     const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return gemein::fehler(systemfehlertext(errno));
+    if (fd < 0) return gemein::fehler(dateien::os_fehlertext(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         const int fehler = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
-        return gemein::fehler(systemfehlertext(fehler));
+        return gemein::fehler(dateien::os_fehlertext(fehler));
     }
     return fd;
 }
 
-gemein::Resultat<std::uint64_t> dateigroesse(int fd) {
+namespace {
+
+gemein::Resultat<std::uint64_t> groesse_offen(int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return gemein::fehler(systemfehlertext(errno));
+    if (::fstat(fd, &st) != 0) return gemein::fehler(dateien::os_fehlertext(errno));
     return static_cast<std::uint64_t>(st.st_size);
+}
+
+}  // namespace
+
+gemein::Resultat<std::uint64_t> dateigroesse(const std::filesystem::path& pfad) {
+    auto fd = oeffne_lesend(pfad);
+    if (!fd) return gemein::fehler(fd.fehler());
+    auto groesse = groesse_offen(*fd);
+    ::close(*fd);
+    return groesse;
 }
 
 gemein::Resultat<std::string> lies_hoechstens(const std::filesystem::path& pfad, std::uint64_t grenze) {
     auto fd = oeffne_lesend(pfad);
     if (!fd) return gemein::fehler(fd.fehler());
     std::string bytes;
-    if (auto groesse = dateigroesse(*fd); groesse.ok()) bytes.reserve(std::min(*groesse, grenze));
+    if (auto groesse = groesse_offen(*fd); groesse.ok()) bytes.reserve(std::min(*groesse, grenze));
     char puffer[1 << 16];
     while (bytes.size() < grenze) {
         const std::size_t wunsch = std::min<std::uint64_t>(sizeof puffer, grenze - bytes.size());
@@ -45,7 +55,7 @@ gemein::Resultat<std::string> lies_hoechstens(const std::filesystem::path& pfad,
             if (errno == EINTR) continue;
             const int fehler = errno;
             ::close(*fd);
-            return gemein::fehler(systemfehlertext(fehler));
+            return gemein::fehler(dateien::os_fehlertext(fehler));
         }
         if (n == 0) break;
         bytes.append(puffer, static_cast<std::size_t>(n));

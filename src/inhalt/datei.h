@@ -8,15 +8,12 @@
 
 namespace inhalt {
 
-// The operating system's message for an errno value, followed by " (os error N)".
-std::string systemfehlertext(int fehlernummer);
-
 // Opens for reading without blocking on special files; a folder is refused as such.
 // The result is a file descriptor the caller closes, or the system's error text.
 gemein::Resultat<int> oeffne_lesend(const std::filesystem::path& pfad);
 
-// Size of the opened file, or the system's error text.
-gemein::Resultat<std::uint64_t> dateigroesse(int fd);
+// Size of the file, or the system's error text.
+gemein::Resultat<std::uint64_t> dateigroesse(const std::filesystem::path& pfad);
 
 // Reads from the start of the file at most grenze bytes; the caller sees by the length whether it stopped there.
 gemein::Resultat<std::string> lies_hoechstens(const std::filesystem::path& pfad, std::uint64_t grenze);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include "gemein/text.h"
 #include "inhalt/datei.h"
 
 namespace inhalt {
@@ -94,6 +95,13 @@ std::variant<std::string, ZipFehler> lies_zip_eintrag(const std::filesystem::pat
         daten.append(puffer, static_cast<std::size_t>(n));
     }
     return daten;
+}
+
+std::variant<std::string, ZipFehler> lies_zip_text(const std::filesystem::path& pfad, std::string_view name) {
+    auto gelesen = lies_zip_eintrag(pfad, name);
+    if (auto* text = std::get_if<std::string>(&gelesen); text != nullptr && !gemein::ist_utf8(*text))
+        return ZipFehler{ZipFehler::Schritt::Lesen, "i/o error: entry is not valid UTF-8"};
+    return gelesen;
 }
 
 }  // namespace inhalt

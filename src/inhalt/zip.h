@@ -21,4 +21,7 @@ struct ZipFehler {
 std::variant<std::string, ZipFehler> lies_zip_eintrag(const std::filesystem::path& pfad, std::string_view name,
                                                       std::uint64_t grenze = ZIP_EINTRAG_GRENZE);
 
+// The same for an entry that must be UTF-8 text; anything else fails at the reading step.
+std::variant<std::string, ZipFehler> lies_zip_text(const std::filesystem::path& pfad, std::string_view name);
+
 }  // namespace inhalt

@@ -22,21 +22,10 @@ namespace {
 
 struct ClientTest : ::testing::Test {
     testhilfe::FakeClaude fake;
-    std::mutex sperre;
-    std::vector<std::chrono::milliseconds> wartezeiten;
+    testhilfe::OhneWarten schlaf;
 
-    void SetUp() override {
-        einstellungen::ENGLISCH = false;
-        claude::setze_schlaf([this](std::chrono::milliseconds d, const std::atomic<bool>*) {
-            std::lock_guard<std::mutex> l(sperre);
-            wartezeiten.push_back(d);
-            return true;
-        });
-    }
-    void TearDown() override {
-        claude::setze_schlaf({});
-        einstellungen::ENGLISCH = false;
-    }
+    void SetUp() override { einstellungen::ENGLISCH = false; }
+    void TearDown() override { einstellungen::ENGLISCH = false; }
 
     static Settings einstellung(const std::string& modell = "claude-sonnet-4-5") {
         Settings s;
@@ -51,10 +40,7 @@ struct ClientTest : ::testing::Test {
         return claude::sende_anfrage(s, "System", {claude::Inhaltsblock{claude::Inhaltsblock::Text{"Hallo"}}},
                                      schema(), abbruch);
     }
-    std::vector<std::chrono::milliseconds> warten() {
-        std::lock_guard<std::mutex> l(sperre);
-        return wartezeiten;
-    }
+    std::vector<std::chrono::milliseconds> warten() const { return schlaf.wartezeiten(); }
 };
 
 std::string fehler_von(const gemein::Resultat<json>& r) { return r ? "(ok) " + r->dump() : r.fehler(); }
@@ -101,6 +87,18 @@ TEST_F(ClientTest, SendsOneUserMessageWithSortedIndentedBodyAndHeaders) {
          {{{"cache_control", {{"type", "ephemeral"}}}, {"text", "Du sortierst Post."}, {"type", "text"}}}},
     };
     EXPECT_EQ(a.body, erwartet.dump(2));
+    EXPECT_EQ(a.system(), "Du sortierst Post.");
+    EXPECT_EQ(a.inhalt(), erwartet["messages"][0]["content"]);
+}
+
+TEST_F(ClientTest, ALargeBodyGoesOutAtOnceWithoutExpect) {
+    fake.skript({testhilfe::erfolg(json::object())});
+    const std::vector<claude::Inhaltsblock> bloecke = {{claude::Inhaltsblock::Pdf{std::string(3u << 20, 'x')}}};
+    ASSERT_TRUE(claude::sende_anfrage(einstellung(), "System", bloecke, schema()));
+    const auto a = fake.anfragen();
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_FALSE(a[0].hat_kopf("expect"));
+    EXPECT_EQ(a[0].json()["messages"][0]["content"][0]["source"]["data"].get<std::string>().size(), 4u << 20);
 }
 
 TEST_F(ClientTest, FallbacksOnlyForListedModelsMatchedExactlyAfterTrimming) {
@@ -204,10 +202,7 @@ TEST_F(ClientTest, RetryAfterDecidesTheWait) {
         {"-1", 2s}, {"99999999999999999999", 2s},
     };
     for (const auto& [wert, wartezeit] : faelle) {
-        {
-            std::lock_guard<std::mutex> l(sperre);
-            wartezeiten.clear();
-        }
+        schlaf.vergiss();
         fake.skript({testhilfe::api_fehler(529, "overloaded", wert), testhilfe::erfolg(json::object())});
         ASSERT_TRUE(sende()) << wert;
         EXPECT_EQ(warten(), std::vector<std::chrono::milliseconds>{wartezeit}) << wert;

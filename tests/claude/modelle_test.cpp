@@ -63,7 +63,7 @@ TEST(Modellliste, AnswersAndErrors) {
     EXPECT_TRUE(parser.starts_with("[json.exception.parse_error")) << parser;
 }
 
-TEST(Modellliste, BlankKeyAndNoConnection) {
+TEST(Modellliste, BlankOrBrokenKeyAndNoConnection) {
     testhilfe::FakeClaude fake;
     Settings s;
     s.api_key = "\t ";
@@ -71,6 +71,10 @@ TEST(Modellliste, BlankKeyAndNoConnection) {
     einstellungen::ENGLISCH = true;
     EXPECT_EQ(beschreibe(claude::rufe_modelle_ab(s)), "No API key set.");
     einstellungen::ENGLISCH = false;
+    s.api_key = "sk-geheim\nHost: evil";
+    const std::string kaputt = beschreibe(claude::rufe_modelle_ab(s));
+    EXPECT_NE(kaputt.find("Steuerzeichen"), std::string::npos) << kaputt;
+    EXPECT_EQ(kaputt.find("geheim"), std::string::npos);
     EXPECT_EQ(fake.anzahl(), 0u);
 
     int frei = 0;

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include "claude/client.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -11,6 +13,8 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+
+#include <sys/socket.h>
 
 namespace testhilfe {
 
@@ -43,6 +47,44 @@ std::string FakeAnfrage::kopf(std::string_view name) const {
 }
 
 nlohmann::json FakeAnfrage::json() const { return nlohmann::json::parse(body, nullptr, false); }
+
+nlohmann::json FakeAnfrage::inhalt() const {
+    const nlohmann::json wert = json();
+    const nlohmann::json::json_pointer zeiger("/messages/0/content");
+    return wert.is_object() && wert.contains(zeiger) ? wert.at(zeiger) : nlohmann::json();
+}
+
+std::string FakeAnfrage::system() const {
+    const nlohmann::json wert = json();
+    const nlohmann::json::json_pointer zeiger("/system/0/text");
+    return wert.is_object() && wert.contains(zeiger) && wert.at(zeiger).is_string() ? wert.at(zeiger).get<std::string>()
+                                                                                     : std::string();
+}
+
+struct OhneWarten::Innen {
+    std::mutex sperre;
+    std::vector<std::chrono::milliseconds> wartezeiten;
+};
+
+OhneWarten::OhneWarten() : innen_(std::make_shared<Innen>()) {
+    claude::setze_schlaf([innen = innen_](std::chrono::milliseconds d, const std::atomic<bool>*) {
+        std::lock_guard<std::mutex> l(innen->sperre);
+        innen->wartezeiten.push_back(d);
+        return true;
+    });
+}
+
+OhneWarten::~OhneWarten() { claude::setze_schlaf({}); }
+
+std::vector<std::chrono::milliseconds> OhneWarten::wartezeiten() const {
+    std::lock_guard<std::mutex> l(innen_->sperre);
+    return innen_->wartezeiten;
+}
+
+void OhneWarten::vergiss() {
+    std::lock_guard<std::mutex> l(innen_->sperre);
+    innen_->wartezeiten.clear();
+}
 
 nlohmann::json usage(std::uint64_t eingabe, std::uint64_t ausgabe, std::uint64_t cache_gelesen,
                      std::uint64_t cache_geschrieben) {
@@ -109,7 +151,8 @@ struct FakeClaude::Innen {
     bool endet = false;
     std::deque<FakeAntwort> skript;
     Beantworter beantworter;
-    FakeAntwort sonst = api_fehler(500, "fake server: script empty");
+    // A plain 400 ends the call at once, so a test that forgot an answer fails fast instead of retrying.
+    FakeAntwort sonst = api_fehler(400, "fake server: script empty");
     std::chrono::milliseconds feste_verzoegerung{0};
     std::vector<FakeAnfrage> anfragen;
     std::size_t laufend = 0;
@@ -178,8 +221,16 @@ FakeClaude::FakeClaude(bool als_api) : innen_(std::make_unique<Innen>()) {
     innen_->server.Post(".*", h);
     innen_->server.set_read_timeout(60, 0);
     innen_->server.set_write_timeout(60, 0);
+    // The library listens with a backlog of five; many workers connecting at once would then see
+    // dropped handshakes and one-second retransmits. Widen it on the socket it opened.
+    int lauscher = -1;
+    innen_->server.set_socket_options([&lauscher](socket_t fd) {
+        httplib::default_socket_options(fd);
+        lauscher = fd;
+    });
     innen_->port = innen_->server.bind_to_any_port("127.0.0.1");
     if (innen_->port <= 0) throw std::runtime_error("fake Claude server: no free port");
+    if (lauscher >= 0) ::listen(lauscher, 256);
     innen_->faden = std::thread([this] { innen_->server.listen_after_bind(); });
     while (!innen_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (als_api) {

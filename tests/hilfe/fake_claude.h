@@ -24,6 +24,23 @@ struct FakeAnfrage {
     bool hat_kopf(std::string_view name) const;
     std::string kopf(std::string_view name) const;  // empty when missing
     nlohmann::json json() const;                    // the body parsed; a discarded value when it is no JSON
+    nlohmann::json inhalt() const;  // the content blocks of the user message of a Messages request
+    std::string system() const;     // the system prompt of a Messages request
+};
+
+// While it lives, the client's waits between attempts only record their length and return at once.
+struct OhneWarten {
+    OhneWarten();
+    ~OhneWarten();
+    OhneWarten(const OhneWarten&) = delete;
+    OhneWarten& operator=(const OhneWarten&) = delete;
+    std::vector<std::chrono::milliseconds> wartezeiten() const;
+    void vergiss();  // clears the recorded waits
+
+    struct Innen;
+
+private:
+    std::shared_ptr<Innen> innen_;
 };
 
 struct FakeAntwort {
@@ -67,7 +84,7 @@ struct FakeClaude {
     void skript(std::vector<FakeAntwort> antworten);  // replaces the queue
     void dazu(FakeAntwort antwort);                   // appends to the queue
     void beantworter(Beantworter b);                  // answers when the queue is empty
-    void sonst(FakeAntwort antwort);                  // answers when neither (default: 500 "script empty")
+    void sonst(FakeAntwort antwort);                  // answers when neither (default: 400 "script empty")
     void feste_verzoegerung(std::chrono::milliseconds d);  // added before every answer
 
     std::vector<FakeAnfrage> anfragen() const;

@@ -1,0 +1,104 @@
+#include "analyse/gedaechtnis.h"
+
+#include <cerrno>
+
+#include "analyse/records_json.h"
+#include "einstellungen/ablage.h"
+#include "einstellungen/datenordner.h"
+#include "jsonwert/schreiben.h"
+#include "jsonwert/wert.h"
+
+namespace analyse {
+
+namespace fs = std::filesystem;
+
+Gedaechtnis GEDAECHTNIS;
+
+namespace {
+
+std::optional<std::map<std::string, Ergebnis>> lies_eintraege(std::string_view text) {
+    auto wert = jsonwert::parse(text);
+    if (!wert || wert->art != jsonwert::Art::Objekt) return std::nullopt;
+    const jsonwert::Leser leser{text};
+    std::map<std::string, Ergebnis> eintraege;
+    for (const jsonwert::Glied& g : wert->glieder) {
+        auto e = lies_ergebnis(leser, g.wert);
+        if (!e) return std::nullopt;
+        eintraege.insert_or_assign(g.schluessel, std::move(e).wert());
+    }
+    return eintraege;
+}
+
+}  // namespace
+
+std::string gedaechtnis_text(const std::map<std::string, Ergebnis>& eintraege) {
+    std::string aus = "{";
+    bool erstes = true;
+    for (const auto& [schluessel, ergebnis] : eintraege) {
+        if (!erstes) aus += ',';
+        erstes = false;
+        jsonwert::schreibe_text(schluessel, aus);
+        aus += ':';
+        schreibe_json(ergebnis, aus);
+    }
+    aus += '}';
+    return aus;
+}
+
+void lade_gedaechtnis(Gedaechtnis& g) {
+    if (g.geladen) return;
+    g.geladen = true;
+    int fehler = 0;
+    const auto inhalt = einstellungen::lies_datei(einstellungen::datenordner() / "gedaechtnis.json", fehler);
+    if (!inhalt) {
+        if (fehler != ENOENT) g.beiseite_legen = true;
+        return;
+    }
+    auto eintraege = lies_eintraege(*inhalt);
+    if (!eintraege) {
+        g.beiseite_legen = true;
+        return;
+    }
+    g.eintraege = std::move(*eintraege);
+}
+
+bool speichere_gedaechtnis(Gedaechtnis& g) {
+    const fs::path ordner = einstellungen::datenordner();
+    std::error_code fehler;
+    fs::create_directories(ordner, fehler);
+    if (fehler) return false;
+    const fs::path ziel = ordner / "gedaechtnis.json";
+    if (g.beiseite_legen) {
+        if (!einstellungen::lege_beiseite(ziel)) return false;
+        g.beiseite_legen = false;
+    }
+    if (!einstellungen::ersetze_datei(ziel, ordner / "gedaechtnis.json.tmp", gedaechtnis_text(g.eintraege)))
+        return false;
+    g.ungespeichert = 0;
+    return true;
+}
+
+void merke_ergebnis(const std::string& schluessel, const Ergebnis& ergebnis) {
+    if (schluessel.empty() || !ergebnis.info.erkennbar) return;
+    std::lock_guard<std::mutex> sperre(GEDAECHTNIS.sperre);
+    lade_gedaechtnis(GEDAECHTNIS);
+    GEDAECHTNIS.eintraege.insert_or_assign(schluessel, ergebnis);
+    ++GEDAECHTNIS.ungespeichert;
+    // Counted from the last successful save, so a failed batch is tried again 25 stores later.
+    if (GEDAECHTNIS.ungespeichert % SPEICHERTAKT == 0) speichere_gedaechtnis(GEDAECHTNIS);
+}
+
+std::optional<Ergebnis> suche_ergebnis(const std::string& schluessel) {
+    std::lock_guard<std::mutex> sperre(GEDAECHTNIS.sperre);
+    lade_gedaechtnis(GEDAECHTNIS);
+    const auto it = GEDAECHTNIS.eintraege.find(schluessel);
+    if (it == GEDAECHTNIS.eintraege.end()) return std::nullopt;
+    return it->second;
+}
+
+void sichere_gedaechtnis() {
+    std::lock_guard<std::mutex> sperre(GEDAECHTNIS.sperre);
+    if (GEDAECHTNIS.geladen && GEDAECHTNIS.ungespeichert > 0) speichere_gedaechtnis(GEDAECHTNIS);
+}
+
+}  // namespace analyse

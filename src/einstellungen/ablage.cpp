@@ -1,0 +1,116 @@
+#include "einstellungen/ablage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+#include "dateien/fehler.h"
+#include "dateien/umbenennen.h"
+#include "einstellungen/sprache.h"
+
+namespace einstellungen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reads to the end; false with errno set on a read error.
+bool lies_alles(int fd, std::string& aus, std::size_t hoechstens) {
+    char puffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, puffer, sizeof puffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        aus.append(puffer, static_cast<std::size_t>(n));
+        if (aus.size() > hoechstens) return true;
+    }
+}
+
+gemein::Erfolg schreibe_alles(int fd, std::string_view inhalt) {
+    while (!inhalt.empty()) {
+        const ssize_t n = ::write(fd, inhalt.data(), inhalt.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return gemein::fehler(dateien::os_fehlertext(errno));
+        }
+        inhalt.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+gemein::Erfolg schreibe_seitendatei(const fs::path& pfad, const fs::path& ziel, std::string_view inhalt) {
+    const int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return gemein::fehler(dateien::os_fehlertext(errno));
+    // The replacement keeps the access rights the user gave the file.
+    struct stat bisher {};
+    if (::stat(ziel.c_str(), &bisher) == 0 && S_ISREG(bisher.st_mode)) (void)::fchmod(fd, bisher.st_mode & 07777);
+    gemein::Erfolg ok = schreibe_alles(fd, inhalt);
+    if (ok && ::fsync(fd) != 0) ok = gemein::fehler(dateien::os_fehlertext(errno));
+    if (::close(fd) != 0 && ok) ok = gemein::fehler(dateien::os_fehlertext(errno));
+    if (!ok) return ok;
+    // Read back what reached the disk before it replaces anything.
+    const int lesen = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lesen < 0) return gemein::fehler(dateien::os_fehlertext(errno));
+    std::string gelesen;
+    const bool gelungen = lies_alles(lesen, gelesen, inhalt.size());
+    const int fehler = errno;
+    ::close(lesen);
+    if (!gelungen) return gemein::fehler(dateien::os_fehlertext(fehler));
+    if (gelesen != inhalt)
+        return gemein::fehler(tr("Die geschriebene Datei weicht vom Inhalt ab", "The written file differs from its content"));
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::string> lies_datei(const fs::path& datei, int& fehler) {
+    fehler = 0;
+    const int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fehler = errno;
+        return std::nullopt;
+    }
+    std::string inhalt;
+    const bool gelungen = lies_alles(fd, inhalt, SIZE_MAX);
+    if (!gelungen) fehler = errno;
+    ::close(fd);
+    if (!gelungen) return std::nullopt;
+    return inhalt;
+}
+
+gemein::Erfolg ersetze_datei(const fs::path& ziel, const fs::path& seitendatei, std::string_view inhalt) {
+    if (auto ok = schreibe_seitendatei(seitendatei, ziel, inhalt); !ok) {
+        std::error_code egal;
+        fs::remove(seitendatei, egal);
+        return ok;
+    }
+    std::error_code fehler;
+    fs::rename(seitendatei, ziel, fehler);
+    if (fehler) return gemein::fehler(dateien::os_fehlertext(fehler));
+    // Make the rename itself durable; the file is in place either way, so errors here do not count.
+    const fs::path ordner = ziel.has_parent_path() ? ziel.parent_path() : fs::path(".");
+    if (const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+    return {};
+}
+
+gemein::Erfolg lege_beiseite(const fs::path& datei) {
+    std::error_code fehler;
+    if (!fs::exists(fs::symlink_status(datei, fehler))) return {};
+    for (int n = 1; n <= 9999; ++n) {
+        fs::path ziel = datei;
+        ziel += n == 1 ? std::string(".defekt") : ".defekt." + std::to_string(n);
+        if (dateien::umbenennen_ohne_ersetzen(datei, ziel, fehler)) return {};
+        if (fehler != std::errc::file_exists) return gemein::fehler(dateien::os_fehlertext(fehler));
+    }
+    return gemein::fehler(dateien::os_fehlertext(EEXIST));
+}
+
+}  // namespace einstellungen

@@ -1,0 +1,25 @@
+#pragma once
+// Replacing files of the data folder without ever leaving a half-written one, and keeping
+// unusable ones for the user instead of overwriting them.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gemein/resultat.h"
+
+namespace einstellungen {
+
+// The whole file, or none with the OS error code in `fehler` (ENOENT when it does not exist).
+std::optional<std::string> lies_datei(const std::filesystem::path& datei, int& fehler);
+
+// Writes the bytes into the side file (created or truncated), flushes and checks them, then renames
+// the side file over the target. Failing to write removes the side file; a failed rename leaves it.
+gemein::Erfolg ersetze_datei(const std::filesystem::path& ziel, const std::filesystem::path& seitendatei,
+                             std::string_view inhalt);
+
+// Renames the file to "<name>.defekt" (or "<name>.defekt.2", ...), never replacing an earlier one.
+// Success as well when the file no longer exists.
+gemein::Erfolg lege_beiseite(const std::filesystem::path& datei);
+
+}  // namespace einstellungen

@@ -1,0 +1,17 @@
+#pragma once
+// An editable list of paths, one row per entry with a remove button.
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+// Empty list: the empty text at 12.5 in Muted grey. Otherwise one row per entry: the glyph at 13
+// in Muted grey, the path at 12.5 in Text colour, the remove button at the row's right end. A
+// removed entry is taken out after the last row, so it is gone from the next frame on.
+void pfadliste(std::vector<std::filesystem::path>& pfade, char32_t zeichen, std::string_view leertext);
+
+// The icon-only remove button ("Entfernen" as its tooltip); true when clicked.
+bool knopf_entfernen();
+
+}  // namespace ui

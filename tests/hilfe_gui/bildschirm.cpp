@@ -1,0 +1,246 @@
+#include "hilfe_gui/bildschirm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include <imgui_internal.h>
+
+#include "stil/schriften.h"
+#include "stil/thema.h"
+
+namespace guitest {
+
+namespace {
+
+struct GlyphQuelle {
+    const ImFont* schrift;
+    const ImFontGlyph* glyphe;
+};
+
+using Glyphkarte = std::map<std::pair<float, float>, GlyphQuelle>;
+
+// Every glyph of the atlas by the top-left corner of its texture rectangle, which is unique.
+const Glyphkarte& glyphkarte() {
+    static const Glyphkarte karte = [] {
+        Glyphkarte k;
+        ImFontAtlas& a = gemeinsamer_atlas();
+        for (const ImFont* f : a.Fonts)
+            for (const ImFontGlyph& g : f->Glyphs)
+                if (g.Visible) k.emplace(std::make_pair(g.U0, g.V0), GlyphQuelle{f, &g});
+        return k;
+    }();
+    return karte;
+}
+
+std::u32string ohne_leerraum(std::string_view utf8) {
+    std::u32string r;
+    const char* p = utf8.data();
+    const char* ende = p + utf8.size();
+    while (p < ende) {
+        unsigned int c = 0;
+        const int n = ImTextCharFromUtf8(&c, p, ende);
+        p += n > 0 ? n : 1;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xA0) continue;
+        r.push_back(static_cast<char32_t>(c));
+    }
+    return r;
+}
+
+}  // namespace
+
+ImFontAtlas& gemeinsamer_atlas() {
+    static ImFontAtlas* atlas = [] {
+        auto* a = new ImFontAtlas();
+        stil::installiere_schriften(*a, 1.0f);
+        unsigned char* pixel = nullptr;
+        int b = 0, h = 0;
+        a->GetTexDataAsAlpha8(&pixel, &b, &h);
+        return a;
+    }();
+    return *atlas;
+}
+
+Bildschirm::Bildschirm(ImVec2 groesse) {
+    ImGuiContext* vorher = ImGui::GetCurrentContext();
+    kontext = ImGui::CreateContext(&gemeinsamer_atlas());
+    ImGui::SetCurrentContext(kontext);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.DisplaySize = groesse;
+    io.DeltaTime = 1.0f / 60.0f;
+    io.FontGlobalScale = 1.0f;
+    io.FontDefault = stil::schrift(stil::Familie::Proportional, 15.0f);
+    for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    stil::setze_thema(kontext);
+    (void)vorher;
+}
+
+Bildschirm::~Bildschirm() {
+    if (ImGui::GetCurrentContext() == kontext) ImGui::SetCurrentContext(nullptr);
+    ImGui::DestroyContext(kontext);
+}
+
+void Bildschirm::bild(const Zeichnung& zeichne) {
+    ImGui::SetCurrentContext(kontext);
+    ImGuiIO& io = ImGui::GetIO();
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::Begin("##bildschirm", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus);
+    if (zeichne) zeichne();
+    ImGui::End();
+    ImGui::Render();
+    lies_zeichnung();
+}
+
+void Bildschirm::bilder(int anzahl, const Zeichnung& zeichne) {
+    for (int i = 0; i < anzahl; ++i) bild(zeichne);
+}
+
+void Bildschirm::maus_auf(ImVec2 pos) {
+    ImGui::SetCurrentContext(kontext);
+    ImGui::GetIO().MousePos = pos;
+}
+
+void Bildschirm::klicke(ImVec2 pos, const Zeichnung& zeichne, int taste) {
+    ImGui::SetCurrentContext(kontext);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = pos;
+    io.MouseDown[taste] = true;
+    bild(zeichne);
+    io.MouseDown[taste] = false;
+    bild(zeichne);
+}
+
+bool Bildschirm::klicke(std::string_view text, const Zeichnung& zeichne, int n, int taste) {
+    const auto funde = finde(text);
+    if (n < 0 || static_cast<std::size_t>(n) >= funde.size()) return false;
+    klicke(funde[static_cast<std::size_t>(n)].mitte(), zeichne, taste);
+    return true;
+}
+
+bool Bildschirm::zeige_auf(std::string_view text, const Zeichnung& zeichne, int n) {
+    const auto funde = finde(text);
+    if (n < 0 || static_cast<std::size_t>(n) >= funde.size()) return false;
+    maus_auf(funde[static_cast<std::size_t>(n)].mitte());
+    bild(zeichne);
+    return true;
+}
+
+void Bildschirm::tippe(std::string_view utf8, const Zeichnung& zeichne) {
+    ImGui::SetCurrentContext(kontext);
+    ImGui::GetIO().AddInputCharactersUTF8(std::string(utf8).c_str());
+    bild(zeichne);
+}
+
+void Bildschirm::taste(ImGuiKey k, const Zeichnung& zeichne, bool strg) {
+    ImGui::SetCurrentContext(kontext);
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyCtrl = strg;
+    io.KeysDown[k] = true;
+    bild(zeichne);
+    io.KeysDown[k] = false;
+    io.KeyCtrl = false;
+    bild(zeichne);
+}
+
+void Bildschirm::lies_zeichnung() {
+    listen_.clear();
+    glyphen_.clear();
+    const Glyphkarte& karte = glyphkarte();
+    const ImDrawData* daten = ImGui::GetDrawData();
+    if (!daten) return;
+    for (int l = 0; l < daten->CmdListsCount; ++l) {
+        const ImDrawList* liste = daten->CmdLists[l];
+        std::vector<Glyphe> glyphen;
+        const ImDrawVert* v = liste->VtxBuffer.Data;
+        const int n = liste->VtxBuffer.Size;
+        for (int i = 0; i + 3 < n;) {
+            auto it = karte.find(std::make_pair(v[i].uv.x, v[i].uv.y));
+            if (it == karte.end() || v[i + 2].uv.x != it->second.glyphe->U1 || v[i + 2].uv.y != it->second.glyphe->V1) {
+                ++i;
+                continue;
+            }
+            const ImFontGlyph* g = it->second.glyphe;
+            Glyphe gl;
+            gl.zeichen = g->Codepoint;
+            gl.min = v[i].pos;
+            gl.max = v[i + 2].pos;
+            gl.farbe = v[i].col;
+            gl.schrift = it->second.schrift;
+            const float h = g->Y1 - g->Y0;
+            gl.groesse = h > 0.0f ? it->second.schrift->FontSize * (gl.max.y - gl.min.y) / h : it->second.schrift->FontSize;
+            gl.groesse = std::round(gl.groesse * 2.0f) / 2.0f;
+            glyphen.push_back(gl);
+            glyphen_.push_back(gl);
+            i += 4;
+        }
+        listen_.push_back(std::move(glyphen));
+    }
+}
+
+std::vector<Fund> Bildschirm::finde(std::string_view text) const {
+    std::vector<Fund> funde;
+    const std::u32string gesucht = ohne_leerraum(text);
+    if (gesucht.empty()) return funde;
+    for (const auto& liste : listen_) {
+        if (liste.size() < gesucht.size()) continue;
+        for (std::size_t i = 0; i + gesucht.size() <= liste.size(); ++i) {
+            bool gleich = true;
+            for (std::size_t k = 0; k < gesucht.size() && gleich; ++k) gleich = liste[i + k].zeichen == gesucht[k];
+            if (!gleich) continue;
+            Fund f;
+            f.min = liste[i].min;
+            f.max = liste[i].max;
+            f.farbe = liste[i].farbe;
+            f.schrift = liste[i].schrift;
+            f.groesse = liste[i].groesse;
+            for (std::size_t k = 0; k < gesucht.size(); ++k) {
+                const Glyphe& g = liste[i + k];
+                f.min = ImMin(f.min, g.min);
+                f.max = ImMax(f.max, g.max);
+                if (((g.farbe >> IM_COL32_A_SHIFT) & 0xFF) < 250) f.gedimmt = true;
+            }
+            funde.push_back(f);
+            i += gesucht.size() - 1;
+        }
+    }
+    return funde;
+}
+
+std::optional<Fund> Bildschirm::finde_erstes(std::string_view text) const {
+    auto f = finde(text);
+    if (f.empty()) return std::nullopt;
+    return f.front();
+}
+
+bool Bildschirm::zeigt(std::string_view text) const { return !finde(text).empty(); }
+
+std::string Bildschirm::alles() const {
+    std::string s;
+    for (const auto& liste : listen_) {
+        const Glyphe* vorige = nullptr;
+        for (const Glyphe& g : liste) {
+            if (vorige) {
+                if (std::fabs(g.max.y - vorige->max.y) > g.groesse * 0.6f || g.min.x < vorige->min.x)
+                    s += '\n';
+                else if (g.min.x - vorige->max.x > g.groesse * 0.18f)
+                    s += ' ';
+            }
+            char buf[5] = {};
+            ImTextCharToUtf8(buf, g.zeichen);
+            s += buf;
+            vorige = &g;
+        }
+        if (!liste.empty()) s += '\n';
+    }
+    return s;
+}
+
+}  // namespace guitest

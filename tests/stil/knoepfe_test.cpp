@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "hilfe_gui/bildschirm.h"
+#include "stil/farbe.h"
+#include "stil/knoepfe.h"
+#include "stil/layout.h"
+#include "stil/symbole.h"
+#include "stil/texte.h"
+#include "stil/thema.h"
+
+namespace {
+
+const std::string PLAY = stil::utf8(stil::SYMBOL_START);
+
+struct Knoepfe : ::testing::TestWithParam<int> {
+    void SetUp() override { stil::DUNKEL = static_cast<std::uint8_t>(GetParam()); }
+    void TearDown() override { stil::DUNKEL = 0; }
+};
+
+// Each kind draws glyph and text in its colour and reports the click in the release frame.
+TEST_P(Knoepfe, ArtenFarbenUndKlick) {
+    guitest::Bildschirm b;
+    int klicks[4] = {};
+    auto zeichne = [&] {
+        if (stil::knopf(stil::SYMBOL_PLUS, "Ordner")) ++klicks[0];
+        if (stil::warnknopf("Abbrechen")) ++klicks[1];
+        if (stil::hauptknopf(stil::SYMBOL_START, "Analysieren")) ++klicks[2];
+        if (stil::textknopf(stil::SYMBOL_KREUZ, "Entfernen")) ++klicks[3];
+    };
+    b.bild(zeichne);
+    const stil::Palette& p = stil::farben();
+    EXPECT_EQ(b.finde_erstes("Ordner")->farbe, p.text);
+    EXPECT_EQ(b.finde_erstes(stil::utf8(stil::SYMBOL_PLUS))->farbe, p.text);
+    EXPECT_EQ(b.finde_erstes("Abbrechen")->farbe, p.rot);
+    EXPECT_EQ(b.finde_erstes(stil::utf8(stil::SYMBOL_STOPP))->farbe, p.rot);
+    EXPECT_EQ(b.finde_erstes("Analysieren")->farbe, p.haupttext);
+    EXPECT_EQ(b.finde_erstes(stil::utf8(stil::SYMBOL_KREUZ))->farbe, p.grau);
+    EXPECT_EQ(b.finde_erstes("Ordner")->groesse, 15.0f);
+    EXPECT_EQ(b.finde_erstes(PLAY)->groesse, 15.0f);
+
+    // Glyph, 7 points, text: the text starts right of the glyph.
+    EXPECT_GT(b.finde_erstes("Analysieren")->min.x, b.finde_erstes(PLAY)->max.x + 5.0f);
+
+    ASSERT_TRUE(b.klicke("Analysieren", zeichne));
+    ASSERT_TRUE(b.klicke("Ordner", zeichne));
+    ASSERT_TRUE(b.klicke(stil::utf8(stil::SYMBOL_KREUZ), zeichne));
+    EXPECT_EQ(klicks[0], 1);
+    EXPECT_EQ(klicks[1], 0);
+    EXPECT_EQ(klicks[2], 1);
+    EXPECT_EQ(klicks[3], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(HellUndDunkel, Knoepfe, ::testing::Values(0, 1));
+
+TEST(Knopf, PressenAllein_IstKeinKlick) {
+    guitest::Bildschirm b;
+    int klicks = 0;
+    auto zeichne = [&] { klicks += stil::knopf(stil::SYMBOL_PLUS, "Hinzufügen") ? 1 : 0; };
+    b.bild(zeichne);
+    const auto f = b.finde_erstes("Hinzufügen");
+    ASSERT_TRUE(f);
+    ImGui::SetCurrentContext(b.kontext);
+    b.maus_auf(f->mitte());
+    ImGui::GetIO().MouseDown[0] = true;
+    b.bild(zeichne);
+    EXPECT_EQ(klicks, 0);
+    // Released outside the button: no click.
+    b.maus_auf(ImVec2(900.0f, 700.0f));
+    ImGui::GetIO().MouseDown[0] = false;
+    b.bild(zeichne);
+    EXPECT_EQ(klicks, 0);
+}
+
+TEST(Knopf, GesperrtGedimmtUndOhneKlick) {
+    guitest::Bildschirm b;
+    int klicks = 0;
+    auto zeichne = [&] {
+        ImGui::BeginDisabled(true);
+        klicks += stil::hauptknopf(stil::SYMBOL_SPEICHERN, "3 übernehmen") ? 1 : 0;
+        ImGui::EndDisabled();
+    };
+    b.bild(zeichne);
+    ASSERT_TRUE(b.finde_erstes("3 übernehmen"));
+    EXPECT_TRUE(b.finde_erstes("3 übernehmen")->gedimmt);
+    b.klicke("3 übernehmen", zeichne);
+    EXPECT_EQ(klicks, 0);
+}
+
+TEST(Knopf, TextknopfZeigtSeinenTextNurAlsTooltip) {
+    guitest::Bildschirm b;
+    auto zeichne = [] { stil::textknopf(stil::SYMBOL_AUGE, "Ein-/ausblenden"); };
+    b.bild(zeichne);
+    EXPECT_FALSE(b.zeigt("Ein-/ausblenden"));
+    ASSERT_TRUE(b.zeige_auf(stil::utf8(stil::SYMBOL_AUGE), zeichne));
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("Ein-/ausblenden"));
+}
+
+TEST(Knopf, GleicheKnoepfeMitPushIdSindGetrennt) {
+    guitest::Bildschirm b;
+    int geklickt = -1;
+    auto zeichne = [&] {
+        for (int i = 0; i < 3; ++i) {
+            ImGui::PushID(i);
+            if (stil::textknopf(stil::SYMBOL_KREUZ, "Entfernen")) geklickt = i;
+            ImGui::PopID();
+        }
+    };
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke(stil::utf8(stil::SYMBOL_KREUZ), zeichne, 1));
+    EXPECT_EQ(geklickt, 1);
+}
+
+TEST(Knopf, LangerTextBrichtInSchmalerSpalteUm) {
+    guitest::Bildschirm b(ImVec2(220.0f, 300.0f));
+    b.bild([] { stil::knopf(stil::SYMBOL_PLUS, "Einzelne Dateien aus mehreren Ordnern wählen"); });
+    float rechts = 0.0f;
+    for (const auto& g : b.glyphen()) rechts = std::max(rechts, g.max.x);
+    EXPECT_LE(rechts, 220.0f - 12.0f);
+    EXPECT_TRUE(b.zeigt("wählen"));
+}
+
+TEST(Texte, UeberschriftMitUndOhneHinweis) {
+    guitest::Bildschirm b;
+    b.bild([] { stil::ueberschrift(stil::SYMBOL_LISTE, "Vorschläge", ""); });
+    const auto titel = b.finde_erstes("Vorschläge");
+    ASSERT_TRUE(titel);
+    EXPECT_EQ(titel->groesse, 16.0f);
+    EXPECT_EQ(titel->schrift, stil::schrift(stil::Familie::SemiBold, 16.0f));
+    EXPECT_EQ(titel->farbe, stil::farben().text);
+    const auto symbol = b.finde_erstes(stil::utf8(stil::SYMBOL_LISTE));
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->farbe, stil::farben().akzent);
+    EXPECT_EQ(symbol->groesse, 17.0f);
+    EXPECT_EQ(b.glyphen().size(), 11u);  // the glyph and ten letters, no hint
+
+    b.bild([] { stil::ueberschrift(stil::SYMBOL_LISTE, "Vorschläge", "3 Dateien"); });
+    const auto hinweis = b.finde_erstes("3 Dateien");
+    ASSERT_TRUE(hinweis);
+    EXPECT_EQ(hinweis->groesse, 12.5f);
+    EXPECT_EQ(hinweis->farbe, stil::farben().grau);
+    EXPECT_GT(hinweis->min.x - b.finde_erstes("Vorschläge")->max.x, 12.0f);
+}
+
+TEST(Texte, AbzeichenUndHinweise) {
+    guitest::Bildschirm b;
+    b.bild([] {
+        stil::umrandetes_abzeichen("12 Dateien", stil::farben().gruen);
+        stil::graues_abzeichen("Textebene");
+    });
+    EXPECT_EQ(b.finde_erstes("12 Dateien")->groesse, 11.0f);
+    EXPECT_EQ(b.finde_erstes("12 Dateien")->farbe, stil::farben().gruen);
+    EXPECT_EQ(b.finde_erstes("Textebene")->groesse, 11.5f);
+    EXPECT_EQ(b.finde_erstes("Textebene")->farbe, stil::farben().grau);
+}
+
+// A frame reserves its margins around content of any size and nests.
+TEST(Layout, RahmenUmschliesstSeinenInhalt) {
+    guitest::Bildschirm b;
+    ImVec2 karte_min, karte_max, danach;
+    b.bild([&] {
+        const ImVec2 start = ImGui::GetCursorScreenPos();
+        stil::karte_beginn();
+        stil::text("Innen", 15.0f, stil::farben().text);
+        stil::umrandetes_abzeichen("verschachtelt", stil::farben().rot);
+        stil::karte_ende();
+        karte_min = ImGui::GetItemRectMin();
+        karte_max = ImGui::GetItemRectMax();
+        danach = ImGui::GetCursorScreenPos();
+        (void)start;
+    });
+    const auto innen = b.finde_erstes("Innen");
+    ASSERT_TRUE(innen);
+    EXPECT_GE(innen->min.x, karte_min.x + 14.0f);
+    EXPECT_GE(innen->min.y, karte_min.y + 14.0f);
+    EXPECT_LE(b.finde_erstes("verschachtelt")->max.y, karte_max.y - 14.0f);
+    EXPECT_FLOAT_EQ(karte_max.x, 1180.0f - 12.0f);  // as wide as the column
+    EXPECT_GE(danach.y, karte_max.y);
+}
+
+}  // namespace
