@@ -179,7 +179,9 @@ gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::
         entferne(neben);
         return gemein::fehler(fehler_schreiben(ec));
     };
-    if (!schreibe_alles(datei.fd, neu) || ::fsync(datei.fd) != 0) return schreibfehler(letzter_fehler());
+    if (!schreibe_alles(datei.fd, neu)) return schreibfehler(letzter_fehler());
+    // On disk before it replaces the original; a file system without fsync is no reason to fail.
+    if (::fsync(datei.fd) != 0 && errno != EINVAL && errno != ENOTSUP) return schreibfehler(letzter_fehler());
 
     if (!gleicht(datei.fd, neu)) {
         datei.schliesse();
