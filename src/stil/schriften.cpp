@@ -47,7 +47,14 @@ std::vector<ImWchar> baue_symbolbereiche() {
     return b;
 }
 
-using Tabelle = std::array<std::vector<std::pair<float, ImFont*>>, 5>;
+struct Tabelle {
+    std::array<std::vector<std::pair<float, ImFont*>>, 5> familien;
+    // What the atlas held when the table was made; a cleared or new atlas at the same address
+    // no longer matches, so its fonts are never looked up through a stale table.
+    int anzahl = 0;
+    const ImFont* erste = nullptr;
+    bool gilt_fuer(const ImFontAtlas& a) const { return a.Fonts.Size == anzahl && anzahl > 0 && a.Fonts[0] == erste; }
+};
 
 // Which font stands for which family and size, per atlas (tests share one atlas among contexts).
 std::map<const ImFontAtlas*, Tabelle>& tabellen() {
@@ -125,7 +132,7 @@ std::span<const float> schriftgroessen(Familie familie) {
 bool installiere_schriften(ImFontAtlas& atlas, float skala) {
     if (!(skala > 0.0f) || !std::isfinite(skala)) skala = 1.0f;
     Tabelle& t = tabellen()[&atlas];
-    for (auto& f : t) f.clear();
+    t = Tabelle{};
 
     const auto regular = eingebettet("schriften/Inter-Regular.ttf");
     const auto semibold = eingebettet("schriften/Inter-SemiBold.ttf");
@@ -135,7 +142,7 @@ bool installiere_schriften(ImFontAtlas& atlas, float skala) {
         ist_schriftdatei(regular) && ist_schriftdatei(semibold) && ist_schriftdatei(lucide) && ist_schriftdatei(jost);
 
     auto merke = [&](Familie f, float groesse, ImFont* font) {
-        if (font) t[static_cast<std::size_t>(f)].emplace_back(groesse, font);
+        if (font) t.familien[static_cast<std::size_t>(f)].emplace_back(groesse, font);
     };
 
     if (vollstaendig) {
@@ -164,6 +171,8 @@ bool installiere_schriften(ImFontAtlas& atlas, float skala) {
         cfg.PixelSnapH = true;
         merke(Familie::Monospace, g, atlas.AddFontDefault(&cfg));
     }
+    t.anzahl = atlas.Fonts.Size;
+    t.erste = atlas.Fonts.Size > 0 ? atlas.Fonts[0] : nullptr;
     return vollstaendig;
 }
 
@@ -174,7 +183,7 @@ bool installiere_schriften(ImGuiIO& io, float skala) {
     io.FontGlobalScale = 1.0f / skala;
     const Tabelle& t = tabellen()[io.Fonts];
     io.FontDefault = nullptr;
-    for (const auto& [g, f] : t[static_cast<std::size_t>(Familie::Proportional)])
+    for (const auto& [g, f] : t.familien[static_cast<std::size_t>(Familie::Proportional)])
         if (g == 15.0f) io.FontDefault = f;
     return ok;
 }
@@ -184,8 +193,8 @@ ImFont* schrift(Familie familie, float groesse) {
     ImGuiIO& io = ImGui::GetIO();
     auto it = tabellen().find(io.Fonts);
     ImFont* bester = nullptr;
-    if (it != tabellen().end()) {
-        const auto& liste = it->second[static_cast<std::size_t>(familie)];
+    if (it != tabellen().end() && it->second.gilt_fuer(*io.Fonts)) {
+        const auto& liste = it->second.familien[static_cast<std::size_t>(familie)];
         float abstand = 1e9f;
         for (const auto& [g, f] : liste) {
             const float d = std::fabs(g - groesse);

@@ -82,6 +82,12 @@ TEST(Schriften, AnzeigeskalaRastertFeinerUndHaeltPunkte) {
     EXPECT_EQ(io.FontDefault, f);
     EXPECT_LE(breite * hoehe, 4096 * 4096);
     ImGui::DestroyContext(k);
+
+    // A later context whose atlas holds none of our fonts (perhaps at the same address) gets none
+    // of the freed ones.
+    ImGuiContext* neu = ImGui::CreateContext();
+    EXPECT_EQ(stil::schrift(stil::Familie::Proportional, 15.0f), nullptr);
+    ImGui::DestroyContext(neu);
 }
 
 TEST(Bilder, FenstericonsUndLogo) {

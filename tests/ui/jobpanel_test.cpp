@@ -1,0 +1,199 @@
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "einstellungen/sprache.h"
+#include "hilfe_gui/bildschirm.h"
+#include "job/job.h"
+#include "stil/symbole.h"
+#include "stil/thema.h"
+#include "ui/mod/jobpanel.h"
+
+namespace {
+
+const std::string LAEUFT = stil::utf8(stil::SYMBOL_AKTUALISIEREN);
+const std::string FERTIG = stil::utf8(stil::SYMBOL_HAKEN);
+const std::string FEHLER = stil::utf8(stil::SYMBOL_WARNDREIECK);
+const std::string INFO = stil::utf8(stil::SYMBOL_INFO);
+
+// A job slot fed by the test through the sending end of its channel.
+struct Jobpanel : ::testing::Test {
+    guitest::Bildschirm b;
+    std::optional<job::Job> slot;
+    job::Absender an;
+    bool wunsch = false;
+    guitest::Zeichnung zeichne = [this] { wunsch = ui::jobpanel(slot, "umb"); };
+
+    void SetUp() override {
+        auto [sender, empfaenger] = job::neuer_kanal<job::Nachricht>();
+        an = std::move(sender);
+        slot.emplace();
+        slot->empfaenger = std::move(empfaenger);
+    }
+    void zeile(const char* titel, const char* detail, job::ProtokollArt art) {
+        an.sende(job::Zeile{job::Protokollzeile{titel, detail, art}});
+    }
+};
+
+TEST_F(Jobpanel, LeererSlotZeichntNichts) {
+    slot.reset();
+    b.bild(zeichne);
+    EXPECT_FALSE(wunsch);
+    EXPECT_TRUE(b.glyphen().empty());
+}
+
+TEST_F(Jobpanel, OhneGesamtNullVonNullUndLeereSpur) {
+    b.bild(zeichne);
+    EXPECT_TRUE(wunsch);  // running
+    EXPECT_TRUE(b.zeigt("0 von 0"));
+    EXPECT_EQ(b.finde_erstes(LAEUFT)->farbe, stil::farben().akzent);
+    EXPECT_EQ(b.finde_erstes(LAEUFT)->groesse, 15.0f);
+    EXPECT_EQ(b.finde_erstes("0 von 0")->groesse, 13.0f);
+    EXPECT_TRUE(b.zeigt("Abbrechen"));
+    EXPECT_FALSE(b.zeigt("Protokoll"));
+}
+
+TEST_F(Jobpanel, FortschrittUndMehrErledigtAlsGesamt) {
+    an.sende(job::Gesamt{4});
+    an.sende(job::Fortschritt{1});
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("1 von 4"));
+    an.sende(job::Fortschritt{6});
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("6 von 6"));
+    einstellungen::ENGLISCH = true;
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("6 of 6"));
+    EXPECT_TRUE(b.zeigt("Cancel"));
+    einstellungen::ENGLISCH = false;
+}
+
+TEST_F(Jobpanel, AbbrechenSetztDieMarkeUndDasPanelLaeuftWeiter) {
+    an.sende(job::Gesamt{2});
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Abbrechen", zeichne));
+    EXPECT_TRUE(slot->abbrechen->load());
+    ASSERT_TRUE(b.klicke("Abbrechen", zeichne));  // twice is the same as once
+    EXPECT_TRUE(slot->abbrechen->load());
+    EXPECT_TRUE(b.zeigt("0 von 2"));
+    EXPECT_TRUE(wunsch);
+    an.sende(job::Fertig{"Abgebrochen: 0 von 2"});
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("Abgebrochen: 0 von 2"));
+    EXPECT_FALSE(b.zeigt("Abbrechen"));
+}
+
+TEST_F(Jobpanel, ZusammenfassungSobaldSieAnkommt) {
+    an.sende(job::Gesamt{1});
+    an.sende(job::Fortschritt{1});
+    an.sende(job::Fertig{"1 Datei analysiert"});
+    an.sende(job::Fertig{});  // the closing message changes nothing
+    b.bild(zeichne);
+    EXPECT_TRUE(wunsch);  // messages applied in this call
+    EXPECT_TRUE(b.zeigt("1 Datei analysiert"));
+    EXPECT_EQ(b.finde_erstes(FERTIG)->farbe, stil::farben().gruen);
+    EXPECT_FALSE(b.zeigt(LAEUFT));
+    b.bild(zeichne);
+    EXPECT_FALSE(wunsch);  // finished and nothing new
+}
+
+TEST_F(Jobpanel, LeereZusammenfassungZeigtNurDasSymbol) {
+    an.sende(job::Fertig{});
+    b.bild(zeichne);
+    EXPECT_EQ(b.glyphen().size(), 1u);
+    EXPECT_TRUE(b.zeigt(FERTIG));
+}
+
+TEST_F(Jobpanel, ProtokollOffenNurNachEndeMitFehlern) {
+    zeile("a.pdf", "nicht lesbar", job::ProtokollArt::Fehler);
+    zeile("b.pdf", "kaputt", job::ProtokollArt::Fehler);
+    zeile("c.pdf", "leer", job::ProtokollArt::Fehler);
+    zeile("Stufe", "Plan", job::ProtokollArt::Info);
+    an.sende(job::Fertig{"fertig"});
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("Protokoll (4 Einträge, 3 Fehler)"));
+    ASSERT_TRUE(b.zeigt("nicht lesbar"));
+    EXPECT_EQ(b.finde_erstes("a.pdf")->groesse, 12.0f);
+    EXPECT_EQ(b.finde_erstes("a.pdf")->farbe, stil::farben().text);
+    EXPECT_EQ(b.finde_erstes("nicht lesbar")->groesse, 11.5f);
+    EXPECT_EQ(b.finde_erstes("nicht lesbar")->farbe, stil::farben().grau);
+    EXPECT_EQ(b.anzahl(FEHLER), 3u);
+    EXPECT_EQ(b.finde_erstes(FEHLER)->farbe, stil::farben().rot);
+    EXPECT_EQ(b.finde_erstes(INFO)->farbe, stil::farben().grau);
+    // The header closes the section; the state stays.
+    ASSERT_TRUE(b.klicke("Protokoll (4 Einträge, 3 Fehler)", zeichne));
+    b.bild(zeichne);
+    EXPECT_FALSE(b.zeigt("nicht lesbar"));
+}
+
+TEST_F(Jobpanel, ProtokollOhneFehlerGeschlossen) {
+    zeile("a.pdf", "umbenannt", job::ProtokollArt::Ok);
+    zeile("b.pdf", "Warnung", job::ProtokollArt::Warnung);
+    an.sende(job::Fertig{"fertig"});
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("Protokoll (2 Einträge, 0 Fehler)"));
+    EXPECT_FALSE(b.zeigt("umbenannt"));
+    ASSERT_TRUE(b.klicke("Protokoll (2 Einträge, 0 Fehler)", zeichne));
+    b.bild(zeichne);
+    EXPECT_EQ(b.finde_erstes("umbenannt")->groesse, 11.5f);
+    EXPECT_EQ(b.finde(INFO).at(0).farbe, stil::farben().bernstein);
+}
+
+TEST_F(Jobpanel, FehlerWaehrendDesLaufsLassenDasProtokollZu) {
+    zeile("a.pdf", "nicht lesbar", job::ProtokollArt::Fehler);
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("Protokoll (1 Einträge, 1 Fehler)"));
+    EXPECT_FALSE(b.zeigt("nicht lesbar"));
+    an.sende(job::Fertig{"fertig"});
+    b.bild(zeichne);
+    EXPECT_FALSE(b.zeigt("nicht lesbar"));  // the state was fixed in the first frame
+}
+
+// A long log stops growing at 260 points and follows the newest line while the job runs.
+TEST_F(Jobpanel, LangesProtokollBegrenztUndFolgtDerNeuestenZeile) {
+    for (int i = 0; i < 500; ++i) zeile(("datei-" + std::to_string(i) + ".pdf").c_str(), "ok", job::ProtokollArt::Ok);
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Protokoll (500 Einträge, 0 Fehler)", zeichne));
+    b.bilder(3, zeichne);
+    EXPECT_TRUE(b.zeigt("datei-499.pdf"));
+    EXPECT_FALSE(b.zeigt("datei-0.pdf"));
+    // Only the visible lines are drawn.
+    EXPECT_LT(b.anzahl(".pdf"), 20u);
+    float oben = 1e9f, unten = 0.0f;
+    for (const auto& f : b.finde(".pdf")) {
+        oben = std::min(oben, f.min.y);
+        unten = std::max(unten, f.max.y);
+    }
+    EXPECT_LE(unten - oben, 260.0f);
+    zeile("datei-500.pdf", "ok", job::ProtokollArt::Ok);
+    b.bilder(2, zeichne);
+    EXPECT_TRUE(b.zeigt("datei-500.pdf"));
+}
+
+TEST_F(Jobpanel, ZustandJePanelSchluessel) {
+    zeile("a.pdf", "nicht lesbar", job::ProtokollArt::Fehler);
+    an.sende(job::Fertig{"fertig"});
+    std::optional<job::Job> anderer;
+    {
+        auto [s, e] = job::neuer_kanal<job::Nachricht>();
+        anderer.emplace();
+        anderer->empfaenger = std::move(e);
+        s.sende(job::Zeile{job::Protokollzeile{"x.pdf", "anderer Fehler", job::ProtokollArt::Fehler}});
+        s.sende(job::Fertig{"auch fertig"});
+    }
+    auto beide = [&] {
+        ui::jobpanel(slot, "umb");
+        ui::jobpanel(anderer, "arch");
+    };
+    b.bild(beide);
+    ASSERT_TRUE(b.zeigt("nicht lesbar"));
+    ASSERT_TRUE(b.zeigt("anderer Fehler"));
+    ASSERT_TRUE(b.klicke("Protokoll (1 Einträge, 1 Fehler)", beide, 0));
+    b.bild(beide);
+    EXPECT_FALSE(b.zeigt("nicht lesbar"));
+    EXPECT_TRUE(b.zeigt("anderer Fehler"));
+}
+
+}  // namespace
