@@ -88,6 +88,12 @@ void Bildschirm::bild(const Zeichnung& zeichne) {
     ImGui::SetCurrentContext(kontext);
     ImGuiIO& io = ImGui::GetIO();
     ImGui::NewFrame();
+    if (eigene_fenster) {
+        if (zeichne) zeichne();
+        ImGui::Render();
+        lies_zeichnung();
+        return;
+    }
     ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
     ImGui::SetNextWindowSize(io.DisplaySize);
     ImGui::Begin("##bildschirm", nullptr,

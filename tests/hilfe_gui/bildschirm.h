@@ -67,6 +67,8 @@ struct Bildschirm {
     std::string alles() const;
 
     ImGuiContext* kontext = nullptr;
+    // True: frames are drawn without the full-screen window, for code that lays out windows of its own.
+    bool eigene_fenster = false;
 
 private:
     void lies_zeichnung();

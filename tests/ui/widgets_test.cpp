@@ -203,3 +203,24 @@ TEST_F(Kontextmenue, EinfuegenInEinFeldDasNochNieDenFokusHatte) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Bildschirm, BilderMitEigenenFenstern) {
+    guitest::Bildschirm b;
+    b.eigene_fenster = true;
+    bool geklickt = false;
+    auto zeichne = [&] {
+        ImGui::SetNextWindowPos(ImVec2(100.0f, 100.0f));
+        ImGui::Begin("Eigenes", nullptr, ImGuiWindowFlags_NoDecoration);
+        geklickt |= ImGui::Button("Los");
+        ImGui::End();
+    };
+    b.bilder(2, zeichne);  // a new window without a size shows from its second frame
+    ASSERT_TRUE(b.zeigt("Los"));
+    EXPECT_GT(b.finde_erstes("Los")->min.x, 100.0f);
+    ASSERT_TRUE(b.klicke("Los", zeichne));
+    EXPECT_TRUE(geklickt);
+}
+
+}  // namespace
