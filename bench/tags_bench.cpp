@@ -16,25 +16,13 @@
 #include "analyse/records_json.h"
 #include "tags/pdf_zeichenkette.h"
 #include "tags/tags.h"
+#include "zeitmessung.h"
 
 namespace fs = std::filesystem;
+using bench::beste_zeit;
+using bench::sekunden;
 
 namespace {
-
-double sekunden(const std::chrono::steady_clock::time_point& seit) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - seit).count();
-}
-
-template <class F>
-double beste_zeit(int laeufe, F f) {
-    double beste = 1e300;
-    for (int i = 0; i < laeufe; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        beste = std::min(beste, sekunden(start));
-    }
-    return beste;
-}
 
 double hoechster_speicher_mb() {
     struct rusage r {};

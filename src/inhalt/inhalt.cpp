@@ -139,7 +139,7 @@ gemein::Resultat<Inhalt> lies_pdf(const std::filesystem::path& pfad, Texterkennu
     }
     befund.geladen = lade_pdf(quelle);
     befund.seitentexte = seitentexte(quelle);
-    return pdf_inhalt(std::move(befund), modus, pdf_erzwingen);
+    return pdf_inhalt(befund, modus, pdf_erzwingen);
 }
 
 }  // namespace

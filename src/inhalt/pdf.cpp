@@ -54,9 +54,10 @@ void trenne_von(QPDFObjectHandle objekt, const std::set<QPDFObjGen>& entfernt, i
     }
 }
 
-// Form fields whose widgets sit only on removed pages.
+// Form fields whose widgets sit only on removed pages. A form too broken to analyse stays as it
+// is: the references to removed pages are cut later all the same.
 void entferne_formularfelder(QPDF& pdf, const std::vector<QPDFObjectHandle>& seiten,
-                             const std::vector<bool>& bleibt) {
+                             const std::vector<bool>& bleibt) try {
     QPDFAcroFormDocumentHelper formular(pdf);
     if (!formular.hasAcroForm()) return;
     std::set<QPDFObjGen> weg;
@@ -66,6 +67,7 @@ void entferne_formularfelder(QPDF& pdf, const std::vector<QPDFObjectHandle>& sei
             (bleibt[i] ? genutzt : weg).insert(feld.getObjectHandle().getObjGen());
     for (const auto& og : genutzt) weg.erase(og);
     if (!weg.empty()) formular.removeFormFields(weg);
+} catch (...) {
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ std::string seitenliste(const std::vector<std::uint64_t>& seiten) {
 
 }  // namespace
 
-gemein::Resultat<Inhalt> pdf_inhalt(PdfBefund befund, Texterkennung modus, bool pdf_erzwingen) {
+gemein::Resultat<Inhalt> pdf_inhalt(PdfBefund& befund, Texterkennung modus, bool pdf_erzwingen) {
     Verdichter verdichter;  // the page texts joined with one blank, collapsed
     for (const std::string& seite : befund.seitentexte) {
         verdichte_weiter(verdichter, seite);
@@ -55,7 +55,10 @@ gemein::Resultat<Inhalt> pdf_inhalt(PdfBefund befund, Texterkennung modus, bool 
     const bool pdf_selbst =
         pdf_erzwingen || modus == Texterkennung::Immer || (modus == Texterkennung::NurWoNoetig && !brauchbar);
     if (pdf_selbst) {
-        if (klein) return mit_bloecken(seiten, WEG_PDF, false, {pdf(std::move(befund.bytes))});
+        if (klein) {
+            befund.geladen.reset();  // it may still read from the bytes
+            return mit_bloecken(seiten, WEG_PDF, false, {pdf(std::move(befund.bytes))});
+        }
         if (!befund.geladen)
             return gemein::fehler(
                 einstellungen::tr("PDF zu groß und nicht zerlegbar", "PDF too large and cannot be split"));

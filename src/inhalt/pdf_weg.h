@@ -11,6 +11,7 @@
 
 namespace inhalt {
 
+// The loaded document may read its objects from `bytes` until it is gone.
 struct PdfBefund {
     std::string bytes;           // the whole file; read only when it has at most KLEIN_BYTES
     std::uint64_t groesse = 0;   // size of the file in bytes
@@ -18,6 +19,7 @@ struct PdfBefund {
     std::vector<std::string> seitentexte;  // empty when text extraction failed
 };
 
-gemein::Resultat<Inhalt> pdf_inhalt(PdfBefund befund, Texterkennung modus, bool pdf_erzwingen);
+// Uses the finding up: the bytes may move into a block and the document may be reduced.
+gemein::Resultat<Inhalt> pdf_inhalt(PdfBefund& befund, Texterkennung modus, bool pdf_erzwingen);
 
 }  // namespace inhalt

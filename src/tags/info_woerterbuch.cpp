@@ -155,6 +155,9 @@ InfoWoerterbuch info_woerterbuch(QPDF& pdf, std::string_view bytes, std::optiona
     InfoWoerterbuch info;
     QPDFObjectHandle eintrag = pdf.getTrailer().getKey("/Info");
     if (eintrag.isIndirect()) {
+        // A new revision of an object that is something else (a stream, an array) would replace
+        // that object; such a dictionary gets a number of its own. A missing object may be taken.
+        if (!eintrag.isDictionary() && !eintrag.isNull()) return info;
         info.verweis = eintrag.getObjGen();
         if (!eintrag.isDictionary()) return info;
         auto roh = roh_info_objekt(pdf, bytes, eintrag.getObjGen());

@@ -18,7 +18,7 @@ struct RohEintrag {
 
 struct InfoWoerterbuch {
     std::vector<RohEintrag> eintraege;  // empty when there is no usable dictionary
-    std::optional<QPDFObjGen> verweis;  // the trailer's Info entry, when it is a reference
+    std::optional<QPDFObjGen> verweis;  // the object to write a new revision of
 };
 
 // The entries of the dictionary whose "<<" stands at the offset, or none when the bytes there do
@@ -30,7 +30,8 @@ std::optional<std::size_t> woerterbuch_nach_objektkopf(std::string_view bytes, s
 
 // The information dictionary of the loaded document `pdf` made from `bytes`; `trailer_offset` is
 // where the raw dictionary of its last trailer stands (for an Info written directly into it).
-// A reference to a non-dictionary or to a missing object gives no entries but keeps the reference.
+// A reference to a missing object gives no entries but keeps the reference; a reference to an
+// object of another kind gives neither.
 InfoWoerterbuch info_woerterbuch(QPDF& pdf, std::string_view bytes, std::optional<std::size_t> trailer_offset);
 
 // Sets an entry: replaces the first one of that key at its position (dropping later duplicates),

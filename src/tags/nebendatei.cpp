@@ -134,7 +134,11 @@ gemein::Resultat<std::string> lies_ganz(const std::filesystem::path& pfad, std::
         return fehler(std::make_error_code(S_ISDIR(st.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument));
     std::string bytes;
     const auto erwartet = static_cast<std::size_t>(st.st_size);
-    bytes.reserve(erwartet + reserve);
+    try {
+        bytes.reserve(erwartet + reserve);
+    } catch (const std::bad_alloc&) {
+        return fehler(std::make_error_code(std::errc::not_enough_memory));
+    }
     grosse_seiten_erbitten(bytes);
     bytes.resize(erwartet);
     std::size_t gelesen = 0;
@@ -175,7 +179,9 @@ gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::
         entferne(neben);
         return gemein::fehler(fehler_schreiben(ec));
     };
-    if (!schreibe_alles(datei.fd, neu) || ::fsync(datei.fd) != 0) return schreibfehler(letzter_fehler());
+    if (!schreibe_alles(datei.fd, neu)) return schreibfehler(letzter_fehler());
+    // On disk before it replaces the original; a file system without fsync is no reason to fail.
+    if (::fsync(datei.fd) != 0 && errno != EINVAL && errno != ENOTSUP) return schreibfehler(letzter_fehler());
 
     if (!gleicht(datei.fd, neu)) {
         datei.schliesse();

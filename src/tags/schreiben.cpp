@@ -92,10 +92,10 @@ gemein::Resultat<Plan> plane(std::string_view alt, const Anhang& anhang) {
 
 }  // namespace
 
-gemein::Erfolg schreibe_schlagwoerter_und_vermerk(const std::filesystem::path& pfad,
-                                                  const std::vector<std::string>& schlagwoerter,
-                                                  const std::string& betreff,
-                                                  const std::optional<analyse::Ergebnis>& ergebnis) {
+namespace {
+
+gemein::Erfolg schreibe(const std::filesystem::path& pfad, const std::vector<std::string>& schlagwoerter,
+                        const std::string& betreff, const std::optional<analyse::Ergebnis>& ergebnis) {
     std::vector<std::string> woerter;
     for (const std::string& w : schlagwoerter) {
         std::string getrimmt = gemein::trimme(w);
@@ -141,6 +141,20 @@ gemein::Erfolg schreibe_schlagwoerter_und_vermerk(const std::filesystem::path& p
                     "Check failed: pages, keywords or note missing");
 
     return ersetze_ueber_nebendatei(pfad, bytes, alt_groesse);
+}
+
+}  // namespace
+
+gemein::Erfolg schreibe_schlagwoerter_und_vermerk(const std::filesystem::path& pfad,
+                                                  const std::vector<std::string>& schlagwoerter,
+                                                  const std::string& betreff,
+                                                  const std::optional<analyse::Ergebnis>& ergebnis) {
+    try {
+        return schreibe(pfad, schlagwoerter, betreff, ergebnis);
+    } catch (...) {
+        // Nothing may end the job; the PDF itself is replaced only by the final rename.
+        return abgestuerzt();
+    }
 }
 
 }  // namespace tags

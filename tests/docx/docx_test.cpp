@@ -77,10 +77,14 @@ TEST(DocxDatei, Fehlertexte) {
     testhilfe::schreibe_zip(ordner / "ohne.docx", {{"word/other.xml", "<w:t>x</w:t>"}});
     testhilfe::schreibe_datei(ordner / "pdf.docx", "%PDF-1.7\n1 0 obj\n<<>>\nendobj\n%%EOF\n");
     testhilfe::schreibe_zip(ordner / "latin1.docx", {{"word/document.xml", "<w:t>M\xFC" "ller</w:t>"}});
+    testhilfe::schreibe_zip(ordner / "verschluesselt.docx", {{"word/document.xml", "<w:t>x</w:t>"}}, "geheim");
 
     auto ohne = docx::lies_text(ordner / "ohne.docx");
     ASSERT_FALSE(ohne.ok());
     EXPECT_EQ(ohne.fehler(), "word/document.xml fehlt – beschädigtes Dokument");
+
+    // An entry that cannot be opened counts as missing.
+    EXPECT_EQ(docx::lies_text(ordner / "verschluesselt.docx").fehler(), "word/document.xml fehlt – beschädigtes Dokument");
 
     auto pdf = docx::lies_text(ordner / "pdf.docx");
     ASSERT_FALSE(pdf.ok());

@@ -203,6 +203,16 @@ TEST(OpenDocument, TagsWerdenLeerraumEntitaetenBleiben) {
     ASSERT_TRUE(inhalt.ok()) << inhalt.fehler();
     EXPECT_EQ(text_von(*inhalt), "Rech nung M&amp;M a <> b 1");
     EXPECT_EQ(inhalt->weg, "Text");
+
+    // Many almost-tags and one endless tag cost one pass, not one search each.
+    std::string boese;
+    for (int i = 0; i < 200000; ++i) boese += "<>";
+    boese += "<" + std::string(100000, 'a') + ">Ende<" + std::string(100000, '<');
+    testhilfe::schreibe_zip(ordner / "boese.odt", {{"content.xml", boese}});
+    auto lang = lies(ordner / "boese.odt");
+    ASSERT_TRUE(lang.ok());
+    EXPECT_EQ(gemein::zeichenzahl(text_von(*lang)), 60000u);
+    EXPECT_EQ(text_von(*lang).substr(0, 6), "<><><>");
 }
 
 TEST(OpenDocument, MeldungenDesZipLesers) {
@@ -210,6 +220,7 @@ TEST(OpenDocument, MeldungenDesZipLesers) {
     testhilfe::schreibe_zip(ordner / "ohne.odt", {{"mimetype", "x"}});
     testhilfe::schreibe_datei(ordner / "kein_zip.odt", "Das ist kein Archiv, auch wenn es so heißt.");
     testhilfe::schreibe_zip(ordner / "latin1.odt", {{"content.xml", "<p>Gr\xFC\xDF" "e</p>"}});
+    testhilfe::schreibe_zip(ordner / "verschluesselt.odt", {{"content.xml", "<p>x</p>"}}, "geheim");
     testhilfe::schreibe_zip(ordner / "bombe.odt", {{"content.xml", std::string(inhalt::ZIP_EINTRAG_GRENZE + 1, ' ')}});
 
     struct Fall {
@@ -222,6 +233,7 @@ TEST(OpenDocument, MeldungenDesZipLesers) {
         {"kein_zip.odt", "invalid Zip archive: ", true},
         {"fehlt.odt", "No such file or directory (os error 2)"},
         {"latin1.odt", "i/o error: entry is not valid UTF-8"},
+        {"verschluesselt.odt", "unsupported Zip archive: ", true},
         {"bombe.odt", "i/o error: entry larger than 64 MiB when unpacked"},
     };
     einstellungen::ENGLISCH = true;  // the messages are the same in both languages

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -253,7 +254,6 @@ TEST(SchreibeSchlagwoerter, AbweisungenLassenDieDateiUnberuehrt) {
         {"abgeschnitten", gut.substr(0, gut.size() / 2), "PDF nicht lesbar: "},
         {"falscher startxref", mit_ersetzt(gut, startxref, "startxref\n17\n%%EOF\n"), "PDF nicht lesbar: "},
         {"riesig und leer", std::string(8 << 20, '\0'), "PDF nicht lesbar: "},
-        {"Info auf Seitenbaum", mit_ersetzt(gut, "/Info 2 0 R", "/Info 3 0 R"), ""},
     };
     for (const Abweisung& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -261,12 +261,6 @@ TEST(SchreibeSchlagwoerter, AbweisungenLassenDieDateiUnberuehrt) {
         const fs::path pfad = ordner / "Brief.pdf";
         testhilfe::schreibe_datei(pfad, fall.bytes);
         const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "S", tagstest::beispiel_ergebnis());
-        if (fall.fehleranfang.empty()) {
-            // Not a refusal: a dictionary that is no Info dictionary gives an empty starting point.
-            EXPECT_TRUE(r.ok()) << r.fehler();
-            EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
-            continue;
-        }
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.fehler().rfind(fall.fehleranfang, 0), 0u) << r.fehler();
         if (fall.fehleranfang.back() == ' ') {
@@ -274,6 +268,30 @@ TEST(SchreibeSchlagwoerter, AbweisungenLassenDieDateiUnberuehrt) {
         }
         EXPECT_EQ(testhilfe::lies_datei(pfad), fall.bytes);
         EXPECT_FALSE(fs::exists(ordner / "Brief.pdf.schlagwort"));
+    }
+}
+
+TEST(SchreibeSchlagwoerter, InfoVerweisAufAnderesObjektZerstoertEsNicht) {
+    // Object 5 of the fixture is the page's content stream, object 9 does not exist.
+    const std::string gut = testhilfe::einfaches_pdf({"Inhalt bleibt"});
+    ASSERT_NE(gut.find("\n5 0 obj\n<< /Length"), std::string::npos);
+    struct Fall {
+        const char* verweis;
+        const char* erwartete_nummer;
+    };
+    for (const Fall fall : {Fall{"/Info 5 0 R", "7"}, Fall{"/Info 9 0 R", "9"}}) {
+        SCOPED_TRACE(fall.verweis);
+        testhilfe::TempOrdner ordner;
+        const fs::path pfad = ordner / "Brief.pdf";
+        const std::string alt = mit_ersetzt(gut, "/Info 2 0 R", fall.verweis);
+        testhilfe::schreibe_datei(pfad, alt);
+        ASSERT_TRUE(tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "", std::nullopt).ok());
+        const std::string anhang = testhilfe::lies_datei(pfad).substr(alt.size());
+        EXPECT_EQ(anhang.rfind(std::string(fall.erwartete_nummer) + " 0 obj\n", 0), 0u) << anhang;
+        EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Strom");
+        const auto text = testhilfe::fuehre_aus("pdftotext " + testhilfe::shell_wort(pfad.string()) + " -");
+        EXPECT_NE(text.ausgabe.find("Inhalt bleibt"), std::string::npos) << text.ausgabe;
     }
 }
 
@@ -351,6 +369,52 @@ TEST(Nebendatei, SchreibgeschuetzterOrdnerGibtDenSchreibfehler) {
     const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "", std::nullopt);
     ::chmod((ordner / "zu").c_str(), 0755);
     EXPECT_EQ(r.fehler(), "schreiben: Permission denied (os error 13)");
+    EXPECT_EQ(testhilfe::lies_datei(pfad), alt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SchreibeSchlagwoerter, MehrereDateienZugleich) {
+    testhilfe::TempOrdner ordner;
+    std::vector<std::filesystem::path> pfade;
+    for (int i = 0; i < 8; ++i) {
+        PdfOptionen o;
+        o.aufbau = i % 2 ? PdfAufbau::Objektstroeme : PdfAufbau::Klassisch;
+        o.seitentexte = {"Seite " + std::to_string(i)};
+        pfade.push_back(ordner / ("Brief" + std::to_string(i) + ".pdf"));
+        testhilfe::schreibe_datei(pfade.back(), testhilfe::baue_pdf(o));
+    }
+    std::vector<gemein::Erfolg> ergebnisse(pfade.size());
+    std::vector<std::thread> faeden;
+    for (std::size_t i = 0; i < pfade.size(); ++i)
+        faeden.emplace_back([&, i] {
+            auto e = tagstest::beispiel_ergebnis();
+            e.info.thema = "Nummer " + std::to_string(i);
+            ergebnisse[i] = tags::schreibe_schlagwoerter_und_vermerk(pfade[i], {"K" + std::to_string(i)}, "", e);
+        });
+    for (auto& f : faeden) f.join();
+    for (std::size_t i = 0; i < pfade.size(); ++i) {
+        EXPECT_TRUE(ergebnisse[i].ok()) << ergebnisse[i].fehler();
+        const auto vermerk = tags::lies_vermerk(pfade[i]);
+        ASSERT_TRUE(vermerk.has_value());
+        EXPECT_EQ(vermerk->info.thema, "Nummer " + std::to_string(i));
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfade[i], "Keywords"), "K" + std::to_string(i));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Nebendatei, ZuLangerNameDerNebendateiGibtDenSchreibfehler) {
+    testhilfe::TempOrdner ordner;
+    const fs::path pfad = ordner / (std::string(245, 'a') + ".pdf");
+    const std::string alt = testhilfe::einfaches_pdf({"x"});
+    testhilfe::schreibe_datei(pfad, alt);
+    const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "", std::nullopt);
+    EXPECT_EQ(r.fehler(), "schreiben: File name too long (os error 36)");
     EXPECT_EQ(testhilfe::lies_datei(pfad), alt);
 }
 
