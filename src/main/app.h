@@ -102,8 +102,8 @@ struct App {
     void beim_schliessen();
 };
 
-// The start-up without GUI context: settings, language, theme flag, states, start screen and the
-// model-list request. App::neu is this plus fonts and theme.
-std::unique_ptr<App> erzeuge_app(const std::vector<std::string>& argumente);
+// The creator's steps in order; without a GUI context (tests) fonts and theme are left out.
+std::unique_ptr<App> erzeuge_app(const std::vector<std::string>& argumente, ImGuiContext* ui = nullptr,
+                                 float skala = 1.0f);
 
 }  // namespace main

@@ -14,7 +14,7 @@
 
 namespace main {
 
-std::unique_ptr<App> erzeuge_app(const std::vector<std::string>& argumente) {
+std::unique_ptr<App> erzeuge_app(const std::vector<std::string>& argumente, ImGuiContext* ui, float skala) {
     auto app = std::make_unique<App>();
     app->speichere = [](const Settings& s) { return einstellungen::speichere_einstellungen(s); };
 
@@ -23,6 +23,14 @@ std::unique_ptr<App> erzeuge_app(const std::vector<std::string>& argumente) {
     // Written once, before any thread of ours starts; read everywhere without a lock from then on.
     einstellungen::ENGLISCH.store(englisch(argumente, plattform::oberflaeche_deutsch()));
     stil::DUNKEL = dunkel_laut_argumenten(argumente).value_or(app->einstellungen.dunkel) ? 1 : 0;
+
+    if (ui != nullptr) {
+        ImGuiContext* vorher = ImGui::GetCurrentContext();
+        ImGui::SetCurrentContext(ui);
+        stil::installiere_schriften(ImGui::GetIO(), skala);
+        stil::setze_thema(ui);
+        ImGui::SetCurrentContext(vorher);
+    }
 
     app->status = fmt::format(fmt::runtime(einstellungen::tr("Aktenlotse {} · Daten: {}", "Aktenlotse {} · Data: {}")),
                               AKTENLOTSE_VERSION, einstellungen::datenordner().string());
@@ -49,13 +57,7 @@ std::unique_ptr<App> erzeuge_app(const std::vector<std::string>& argumente) {
 }
 
 std::unique_ptr<App> App::neu(const std::vector<std::string>& argumente, ImGuiContext* ui, float skala) {
-    auto app = erzeuge_app(argumente);
-    ImGuiContext* vorher = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(ui);
-    stil::installiere_schriften(ImGui::GetIO(), skala);
-    stil::setze_thema(ui);
-    ImGui::SetCurrentContext(vorher);
-    return app;
+    return erzeuge_app(argumente, ui, skala);
 }
 
 }  // namespace main

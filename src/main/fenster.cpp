@@ -97,6 +97,7 @@ bool oeffne_fenster(Fenster& f, std::string& fehler) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the toolkit keeps no state between runs
     io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;  // buttons can be reached and pressed from the keyboard
     ImGui_ImplGlfw_InitForOpenGL(f.glfw, true);
     ImGui_ImplOpenGL3_Init("#version 130");
     return true;

@@ -25,6 +25,7 @@
 #include "hilfe/temp.h"
 #include "main/fenster.h"
 #include "plattform/ablage.h"
+#include "plattform/zwischenablage.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -206,7 +207,7 @@ TEST(Programm, OeffnetSichUndSchliesstSauberAuchWennEineAnfrageHaengt) {
     EXPECT_EQ(a.height, 800);
 
     const fs::path bild = bauordner() / "aktenlotse-fenster.png";
-    const std::string befehl = "import -window root '" + bild.string() + "' 2>/dev/null";
+    const std::string befehl = "import -window " + std::to_string(w) + " '" + bild.string() + "' 2>/dev/null";
     EXPECT_EQ(std::system(befehl.c_str()), 0);
     EXPECT_TRUE(fs::exists(bild));
 
@@ -309,8 +310,13 @@ TEST_F(Fenster, ZiehenUeberDemFensterZeigtDieAblageflaeche) {
     EXPECT_TRUE(warte_bis(true));
     main::zeichne_rahmen(f, *app, rahmen);
     const fs::path bild = bauordner() / "aktenlotse-ablage.png";
-    std::system(("import -window root '" + bild.string() + "' 2>/dev/null").c_str());
+    std::system(("import -window " + std::to_string(w) + " '" + bild.string() + "' 2>/dev/null").c_str());
     sende_nachricht(fremd, w, "XdndLeave", static_cast<long>(DefaultRootWindow(fremd)));
     EXPECT_TRUE(warte_bis(false));
     XCloseDisplay(fremd);
+}
+
+TEST_F(Fenster, ZwischenablageHinUndZurueck) {
+    plattform::setze_zwischenablage("sk-ant-äöü");
+    EXPECT_EQ(plattform::lies_zwischenablage(), "sk-ant-äöü");
 }
