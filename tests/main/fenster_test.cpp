@@ -23,6 +23,7 @@
 
 #include "einstellungen/sprache.h"
 #include "hilfe/temp.h"
+#include "hilfe_gui/fenstersuche.h"
 #include "main/fenster.h"
 #include "plattform/ablage.h"
 #include "plattform/zwischenablage.h"
@@ -104,31 +105,6 @@ std::vector<std::string> umgebung_ohne(std::initializer_list<std::string> weg, s
     return env;
 }
 
-// The top-level window named exactly "Aktenlotse", found by walking the root's children.
-Window finde_fenster(Display* d, std::chrono::milliseconds zeit) {
-    const auto ende = std::chrono::steady_clock::now() + zeit;
-    while (std::chrono::steady_clock::now() < ende) {
-        Window wurzel, eltern, *kinder = nullptr;
-        unsigned int n = 0;
-        XQueryTree(d, DefaultRootWindow(d), &wurzel, &eltern, &kinder, &n);
-        Window gefunden = 0;
-        for (unsigned int i = 0; i < n && gefunden == 0; ++i) {
-            char* name = nullptr;
-            if (XFetchName(d, kinder[i], &name) && name != nullptr) {
-                if (std::string(name) == "Aktenlotse") {
-                    XWindowAttributes a;
-                    if (XGetWindowAttributes(d, kinder[i], &a) && a.map_state == IsViewable) gefunden = kinder[i];
-                }
-                XFree(name);
-            }
-        }
-        if (kinder) XFree(kinder);
-        if (gefunden != 0) return gefunden;
-        std::this_thread::sleep_for(20ms);
-    }
-    return 0;
-}
-
 void sende_nachricht(Display* d, Window ziel, const char* art, long daten0 = 0) {
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -197,7 +173,7 @@ TEST(Programm, OeffnetSichUndSchliesstSauberAuchWennEineAnfrageHaengt) {
     ASSERT_GT(p.pid, 0);
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
-    const Window w = finde_fenster(d, 20s);
+    const Window w = guitest::finde_x11_fenster(d, "Aktenlotse", 20s);
     ASSERT_NE(w, 0u) << testhilfe::lies_datei(t / "stderr.txt");
     std::this_thread::sleep_for(500ms);  // let it draw its first frames
 
