@@ -120,7 +120,7 @@ gemein::Resultat<nlohmann::json> sende(const Settings& settings, const std::stri
         const HttpAntwort& antwort = ergebnis.antwort;
         if (antwort.status >= 200 && antwort.status <= 299) return lies_antwort(antwort.body, optionen.modell);
 
-        const std::string klein = gemein::ascii_klein(antwort.body);
+        const std::string klein = gemein::klein(antwort.body);
         if (antwort.status == 400 && optionen.mit_aufwand && klein.find("effort") != std::string::npos) {
             optionen.mit_aufwand = false;
             continue;
