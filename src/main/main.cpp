@@ -1,9 +1,4 @@
-// Start of the program. Until the window exists, the built core is reported.
-#include <cstdio>
+// Start of the program: the window and its frame loop live in the GUI library.
+int aktenlotse_hauptprogramm(int argc, char** argv);
 
-#include "einstellungen/sprache.h"
-
-int main() {
-    std::printf("Aktenlotse %s: the core is built; the window follows in a later step.\n", AKTENLOTSE_VERSION);
-    return 0;
-}
+int main(int argc, char** argv) { return aktenlotse_hauptprogramm(argc, argv); }

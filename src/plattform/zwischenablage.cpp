@@ -4,15 +4,17 @@
 
 namespace plattform {
 
-std::optional<std::string> lies_zwischenablage(GLFWwindow* fenster) {
+// The window whose GL context is current on the main thread is the program's one window.
+std::optional<std::string> lies_zwischenablage() {
+    GLFWwindow* fenster = glfwGetCurrentContext();
     if (fenster == nullptr) return std::nullopt;
     const char* text = glfwGetClipboardString(fenster);
     if (text == nullptr) return std::nullopt;
     return std::string(text);
 }
 
-void setze_zwischenablage(GLFWwindow* fenster, const std::string& text) {
-    if (fenster != nullptr) glfwSetClipboardString(fenster, text.c_str());
+void setze_zwischenablage(const std::string& text) {
+    if (GLFWwindow* fenster = glfwGetCurrentContext()) glfwSetClipboardString(fenster, text.c_str());
 }
 
 }  // namespace plattform

@@ -1,14 +1,12 @@
 #pragma once
-// The desktop clipboard, through the window's connection to the display.
+// The desktop clipboard, through the connection of the program's window to the display.
 #include <optional>
 #include <string>
 
-struct GLFWwindow;
-
 namespace plattform {
 
-// The clipboard's text; none when it holds no text or there is no window.
-std::optional<std::string> lies_zwischenablage(GLFWwindow* fenster);
-void setze_zwischenablage(GLFWwindow* fenster, const std::string& text);
+// The clipboard's text; none when it holds no text or there is no window (tests without display).
+std::optional<std::string> lies_zwischenablage();
+void setze_zwischenablage(const std::string& text);
 
 }  // namespace plattform

@@ -1,0 +1,42 @@
+#pragma once
+// The archive screen's state, as far as the application shell holds and resets it.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "inhalt/inhalt.h"
+#include "job/job.h"
+#include "ui/geteilt.h"
+
+namespace archiv {
+struct Bestand;
+struct Plan;
+}  // namespace archiv
+
+namespace ui::archiv {
+
+struct ArchivZustand {
+    std::optional<job::Job> job;
+    std::optional<std::filesystem::path> ordner;
+    // Plan options, always copied together.
+    std::vector<std::string> ausgeschlossen;
+    bool unveraendert_mitkopieren = true;
+    bool namen_behalten = false;
+    bool originale_umbenennen = true;
+
+    inhalt::Texterkennung texterkennung = inhalt::Texterkennung::NurWoNoetig;
+    bool bekannte_uebernehmen = true;
+    bool nur_name = true;
+    std::uint64_t probelauf = 0;  // files of a trial run; 0 = off
+
+    // Shared with the jobs; a null pointer is an empty slot.
+    GeteilterPlatz<std::shared_ptr<::archiv::Bestand>> bestand = neuer_platz<std::shared_ptr<::archiv::Bestand>>();
+    GeteilterPlatz<std::shared_ptr<::archiv::Plan>> plan = neuer_platz<std::shared_ptr<::archiv::Plan>>();
+    GeteilterPlatz<std::optional<std::filesystem::path>> angelegt =
+        neuer_platz<std::optional<std::filesystem::path>>();
+};
+
+}  // namespace ui::archiv

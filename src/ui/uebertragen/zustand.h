@@ -1,0 +1,28 @@
+#pragma once
+// The transfer screen's state, as far as the application shell holds and resets it.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "job/job.h"
+#include "ui/geteilt.h"
+
+namespace uebertragen {
+struct Vorschau;
+}  // namespace uebertragen
+
+namespace ui::uebertragen {
+
+struct UebertragenZustand {
+    std::optional<job::Job> job;  // shared by the check, the transfer and the undo
+    std::optional<std::filesystem::path> alt;
+    std::optional<std::filesystem::path> neu;
+    // Shared with the jobs; a null pointer is an empty slot.
+    GeteilterPlatz<std::shared_ptr<::uebertragen::Vorschau>> vorschau =
+        neuer_platz<std::shared_ptr<::uebertragen::Vorschau>>();
+    GeteilterPlatz<std::optional<std::string>> ergebnis = neuer_platz<std::optional<std::string>>();
+    std::optional<bool> schlagwoerter;  // not set: the checkbox follows schlagwoerter_schreiben
+};
+
+}  // namespace ui::uebertragen

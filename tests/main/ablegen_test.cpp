@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "einstellungen/sprache.h"
+#include "hilfe/temp.h"
+#include "main/ablegen.h"
+
+using namespace main;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Ablegen : testing::Test {
+    testhilfe::TempOrdner t;
+    App app;
+    fs::path ordner, ordner2, pdf, txt;
+    void SetUp() override {
+        einstellungen::ENGLISCH.store(false);
+        ordner = t / "Scans";
+        ordner2 = t / "Alt";
+        fs::create_directories(ordner);
+        fs::create_directories(ordner2);
+        pdf = t / "brief.pdf";
+        txt = t / "notiz.txt";
+        testhilfe::schreibe_datei(pdf, "%PDF-1.4");
+        testhilfe::schreibe_datei(txt, "x");
+    }
+};
+
+}  // namespace
+
+TEST_F(Ablegen, UmbenennenZaehltOrdnerUndDokumente) {
+    app.seite = Seite::Umbenennen;
+    verarbeite_ablage(app, {ordner, pdf, txt});
+    EXPECT_EQ(app.status, "1 Ordner und 1 Dateien hinzugefügt");
+    EXPECT_FALSE(app.status_fehler);
+    EXPECT_EQ(app.umbenennen.ordner, std::vector<fs::path>{ordner});
+    EXPECT_EQ(app.umbenennen.dateien, std::vector<fs::path>{pdf});
+
+    // Again, and with a path written with a doubled separator: the same folder, nothing added.
+    verarbeite_ablage(app, {fs::path(ordner.parent_path().string() + "//Scans")});
+    EXPECT_EQ(app.status, "0 Ordner und 0 Dateien hinzugefügt");
+    EXPECT_TRUE(app.status_fehler);
+    EXPECT_EQ(app.umbenennen.ordner.size(), 1u);
+
+    verarbeite_ablage(app, {txt});
+    EXPECT_TRUE(app.status_fehler);
+    EXPECT_TRUE(app.umbenennen.dateien.size() == 1);
+
+    // A path dropped twice in one drop counts once.
+    verarbeite_ablage(app, {ordner2, ordner2});
+    EXPECT_EQ(app.status, "1 Ordner und 0 Dateien hinzugefügt");
+}
+
+TEST_F(Ablegen, LeereAblageAendertNichts) {
+    app.status = "vorher";
+    verarbeite_ablage(app, {});
+    verarbeite_ablage(app, {fs::path()});
+    EXPECT_EQ(app.status, "vorher");
+}
+
+TEST_F(Ablegen, ArchivNimmtDenErstenOrdner) {
+    app.seite = Seite::Archiv;
+    {
+        std::lock_guard<std::mutex> g(app.archiv.angelegt->sperre);
+        app.archiv.angelegt->wert = fs::path("/frueher");
+    }
+    verarbeite_ablage(app, {pdf, ordner, ordner2});
+    EXPECT_EQ(app.archiv.ordner, ordner);
+    EXPECT_FALSE(app.archiv.angelegt->wert.has_value());
+    app.status.clear();
+    verarbeite_ablage(app, {pdf, txt});
+    EXPECT_EQ(app.status, "Hier bitte einen Ordner ablegen.");
+    EXPECT_TRUE(app.status_fehler);
+    EXPECT_EQ(app.archiv.ordner, ordner);
+}
+
+TEST_F(Ablegen, UebertragenUnterscheidetNeuesUndAltesArchiv) {
+    app.seite = Seite::Uebertragen;
+    const fs::path neu = t / "Neu";
+    testhilfe::schreibe_datei(neu / "_Aktenlotse-Bericht.csv", "\xEF\xBB\xBF");
+    verarbeite_ablage(app, {pdf, ordner});
+    EXPECT_EQ(app.uebertragen.alt, ordner);
+    EXPECT_FALSE(app.uebertragen.neu.has_value());
+    verarbeite_ablage(app, {neu});
+    EXPECT_EQ(app.uebertragen.neu, neu);
+    EXPECT_EQ(app.uebertragen.alt, ordner);  // an old archive already set stays
+
+    app.status = "vorher";
+    verarbeite_ablage(app, {pdf});
+    EXPECT_EQ(app.status, "vorher");  // no folder: nothing happens, nothing is said
+
+    // A folder whose report name is a folder, not a file, is an old archive.
+    const fs::path kein_bericht = t / "KeinBericht";
+    fs::create_directories(kein_bericht / "_Aktenlotse-Bericht.csv");
+    verarbeite_ablage(app, {kein_bericht});
+    EXPECT_EQ(app.uebertragen.alt, kein_bericht);
+}
+
+TEST_F(Ablegen, EinstellungenNehmenNichtsAn) {
+    app.seite = Seite::Einstellungen;
+    verarbeite_ablage(app, {ordner});
+    EXPECT_EQ(app.status, "Hier gibt es nichts abzulegen.");
+    EXPECT_TRUE(app.status_fehler);
+}
+
+TEST(IstOrdner, NurBestehendeOrdner) {
+    testhilfe::TempOrdner t;
+    testhilfe::schreibe_datei(t / "datei", "x");
+    EXPECT_EQ(ist_ordner(t.pfad), t.pfad);
+    EXPECT_EQ(ist_ordner(t / "datei"), std::nullopt);
+    EXPECT_EQ(ist_ordner(t / "fehlt"), std::nullopt);
+    EXPECT_EQ(ist_ordner(std::nullopt), std::nullopt);
+}

@@ -1,0 +1,142 @@
+// The per-frame update in a GUI context without window: panels, navigation, theme toggle,
+// status line, drops and the repaint wish, driven by simulated input.
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "einstellungen/sprache.h"
+#include "hilfe/temp.h"
+#include "hilfe_gui/bildschirm.h"
+#include "main/app.h"
+#include "main/autosave.h"
+#include "plattform/ablage.h"
+#include "stil/symbole.h"
+#include "stil/thema.h"
+
+using namespace main;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Oberflaeche : testing::Test {
+    guitest::Bildschirm b;
+    App app;
+    Rahmen rahmen;
+    Zeitpunkt jetzt = Zeitpunkt{} + 1000s;
+    std::vector<Settings> gespeichert;
+    guitest::Zeichnung zeichne = [this] {
+        rahmen.neu_zeichnen = false;
+        app.update(rahmen);
+    };
+
+    void SetUp() override {
+        b.eigene_fenster = true;  // the update lays out its own panels
+        einstellungen::ENGLISCH.store(false);
+        stil::DUNKEL = 0;
+        stil::setze_thema(b.kontext);
+        app.uhr = [this] { return jetzt; };
+        app.speichere = [this](const Settings& s) -> gemein::Erfolg {
+            gespeichert.push_back(s);
+            return {};
+        };
+        app.status = "Aktenlotse 2.2.4 · Daten: /tmp/x";
+        (void)plattform::nimm_abgelegte();
+    }
+};
+
+}  // namespace
+
+TEST_F(Oberflaeche, NavigationWechseltDieSeite) {
+    b.bild(zeichne);
+    EXPECT_EQ(b.anzahl("Umbenennen"), 2u);  // button and page header
+    EXPECT_TRUE(b.zeigt("Claude liest die Post, du prüfst die Vorschläge, dann wird umbenannt."));
+    EXPECT_TRUE(b.zeigt("Einstellungen"));
+    EXPECT_TRUE(b.zeigt("Dunkel"));
+    EXPECT_FALSE(b.zeigt("Verbrauch seit Start"));  // no request answered yet
+    EXPECT_TRUE(b.zeigt("Aktenlotse 2.2.4 · Daten: /tmp/x"));
+    EXPECT_FALSE(rahmen.neu_zeichnen);  // nothing pending: no frame without input
+
+    ASSERT_TRUE(b.klicke("Archiv neu ordnen", zeichne));
+    EXPECT_EQ(app.seite, Seite::Archiv);
+    b.bild(zeichne);
+    EXPECT_EQ(b.anzahl("Archiv neu ordnen"), 2u);
+    EXPECT_TRUE(b.zeigt("Jede Datei verstehen, einheitlich benennen, neu einsortieren – als Kopie neben dem Original."));
+
+    ASSERT_TRUE(b.klicke("Einstellungen", zeichne));
+    EXPECT_EQ(app.seite, Seite::Einstellungen);
+    b.bild(zeichne);
+    EXPECT_EQ(b.anzahl("Einstellungen"), 2u);
+    EXPECT_EQ(b.anzahl("Namen übertragen"), 1u);
+}
+
+TEST_F(Oberflaeche, HellDunkelSchalterSpeichertNachDerPause) {
+    b.bild(zeichne);
+    const ImU32 text_hell = stil::farben().text;
+    ASSERT_TRUE(b.klicke("Dunkel", zeichne));
+    EXPECT_EQ(stil::DUNKEL, 1);
+    EXPECT_TRUE(app.einstellungen.dunkel);
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("Hell"));
+    EXPECT_NE(b.finde_erstes("Archiv neu ordnen")->farbe, text_hell);  // drawn in the dark look already
+    EXPECT_TRUE(rahmen.neu_zeichnen);  // the save is pending
+    EXPECT_TRUE(gespeichert.empty());
+
+    jetzt += SPEICHERPAUSE;
+    b.bild(zeichne);
+    ASSERT_EQ(gespeichert.size(), 1u);
+    EXPECT_TRUE(gespeichert[0].dunkel);
+    EXPECT_FALSE(rahmen.neu_zeichnen);
+
+    ASSERT_TRUE(b.klicke("Hell", zeichne));
+    EXPECT_EQ(stil::DUNKEL, 0);
+    EXPECT_FALSE(app.einstellungen.dunkel);
+}
+
+TEST_F(Oberflaeche, StatuszeileNachEinemFehlerRot) {
+    app.status = "Hier bitte einen Ordner ablegen.";
+    app.status_fehler = true;
+    b.bild(zeichne);
+    const auto fund = b.finde_erstes(app.status);
+    ASSERT_TRUE(fund.has_value());
+    EXPECT_EQ(fund->farbe, stil::farben().rot);
+    EXPECT_TRUE(b.zeigt(stil::utf8(stil::SYMBOL_WARNDREIECK)));
+
+    app.status.clear();  // an empty status still shows its icon
+    app.status_fehler = false;
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt(stil::utf8(stil::SYMBOL_INFO)));
+}
+
+TEST_F(Oberflaeche, AblageLandetAufDerGezeigtenSeite) {
+    testhilfe::TempOrdner t;
+    std::filesystem::create_directories(t / "Post");
+    plattform::lege_ab({t / "Post"});
+    b.bild(zeichne);
+    EXPECT_EQ(app.umbenennen.ordner, std::vector<std::filesystem::path>{t / "Post"});
+    EXPECT_TRUE(b.zeigt("1 Ordner und 0 Dateien hinzugefügt"));
+}
+
+TEST_F(Oberflaeche, JobEinerAnderenSeiteWirdWeiterAbgeholt) {
+    std::promise<void> los;
+    auto warte = los.get_future().share();
+    job::starte(
+        app.archiv.job,
+        [](const job::Absender& an, const std::atomic<bool>&, std::shared_future<void>& w) {
+            job::sende_gesamt(an, 3);
+            w.wait();
+            job::sende_fertig(an, "erfasst");
+        },
+        warte);
+    app.seite = Seite::Umbenennen;
+    b.bild(zeichne);
+    EXPECT_TRUE(rahmen.neu_zeichnen);  // a job runs: frames keep coming
+    los.set_value();
+    for (int i = 0; i < 500 && !app.archiv.job->ergebnis; ++i) {
+        std::this_thread::sleep_for(2ms);
+        b.bild(zeichne);
+    }
+    EXPECT_EQ(app.archiv.job->ergebnis, "erfasst");
+    EXPECT_EQ(app.archiv.job->gesamt, 3u);
+    for (int i = 0; i < 3; ++i) b.bild(zeichne);
+    EXPECT_FALSE(rahmen.neu_zeichnen);  // finished and drained: idle again
+}

@@ -1,0 +1,79 @@
+// The native dialogs under the virtual display: GTK starts without touching the process locale,
+// a cancelled dialog returns nothing, a confirmed save dialog returns the chosen target.
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "hilfe/temp.h"
+#include "plattform/dialog.h"
+
+namespace {
+
+bool hat_anzeige() {
+    const char* d = std::getenv("DISPLAY");
+    return d != nullptr && *d != '\0';
+}
+
+// Answers the dialog that is open by then, from inside its own loop, like a user would.
+struct Antwort {
+    int antwort;
+    std::string ordner;
+};
+
+gboolean beantworte(gpointer daten) {
+    auto* a = static_cast<Antwort*>(daten);
+    GList* fenster = gtk_window_list_toplevels();
+    for (GList* e = fenster; e != nullptr; e = e->next) {
+        if (!GTK_IS_FILE_CHOOSER_DIALOG(e->data) || !gtk_widget_get_visible(GTK_WIDGET(e->data))) continue;
+        if (!a->ordner.empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(e->data), a->ordner.c_str());
+        gtk_dialog_response(GTK_DIALOG(e->data), a->antwort);
+        break;
+    }
+    g_list_free(fenster);
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+TEST(Dialog, GtkLaesstDieProzessLocaleInRuhe) {
+    if (!hat_anzeige()) GTEST_SKIP() << "no display";
+    setenv("LC_ALL", "C.UTF-8", 1);  // GTK would switch to this locale on its own
+    ASSERT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
+    ASSERT_TRUE(plattform::gtk_bereit());
+    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
+    char zahl[16];
+    std::snprintf(zahl, sizeof zahl, "%.1f", 1.5);
+    EXPECT_STREQ(zahl, "1.5");
+}
+
+TEST(Dialog, AbbrechenGibtNichts) {
+    if (!hat_anzeige()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(plattform::gtk_bereit());
+    Antwort a{GTK_RESPONSE_CANCEL, ""};
+    g_timeout_add(300, beantworte, &a);
+    EXPECT_TRUE(plattform::waehle_ordner(true).empty());
+    g_timeout_add(300, beantworte, &a);
+    EXPECT_FALSE(plattform::waehle_speicherziel({"CSV", {"csv"}}, "Aktenlotse-Plan.csv").has_value());
+    // The closed dialog is gone from the screen, not left behind until the next GTK call.
+    GList* fenster = gtk_window_list_toplevels();
+    int sichtbar = 0;
+    for (GList* e = fenster; e != nullptr; e = e->next)
+        if (GTK_IS_FILE_CHOOSER_DIALOG(e->data) && gtk_widget_get_visible(GTK_WIDGET(e->data))) ++sichtbar;
+    g_list_free(fenster);
+    EXPECT_EQ(sichtbar, 0);
+}
+
+TEST(Dialog, SpeichernGibtDenVorgeschlagenenNamenImGewaehltenOrdner) {
+    if (!hat_anzeige()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(plattform::gtk_bereit());
+    testhilfe::TempOrdner t;
+    Antwort a{GTK_RESPONSE_ACCEPT, t.pfad.string()};
+    g_timeout_add(300, beantworte, &a);
+    const auto ziel = plattform::waehle_speicherziel({"CSV", {"csv"}}, "Aktenlotse-Plan.csv");
+    ASSERT_TRUE(ziel.has_value());
+    EXPECT_EQ(*ziel, t / "Aktenlotse-Plan.csv");
+}
