@@ -47,7 +47,7 @@ void lade_zustand(ImGuiInputTextState& st, ImGuiID feld, const std::string& wert
     st.CursorFollow = true;
 }
 
-void fuehre_aus(Aktion aktion, std::string& wert, ImGuiID feld, ImGuiWindow* fenster, bool mehrzeilig) {
+void fuehre_aus(Aktion aktion, std::string& wert, ImGuiID feld, ImGuiWindow* fenster, bool mehrzeilig, bool verdeckt) {
     ImGuiContext& g = *GImGui;
     ImGuiInputTextState* st = ImGui::GetInputTextState(feld);
     std::size_t anfang = wert.size(), ende = wert.size();
@@ -72,10 +72,10 @@ void fuehre_aus(Aktion aktion, std::string& wert, ImGuiID feld, ImGuiWindow* fen
         break;
     }
     case Aktion::Kopieren:
-        if (ende > anfang) ImGui::SetClipboardText(wert.substr(anfang, ende - anfang).c_str());
+        if (ende > anfang && !verdeckt) ImGui::SetClipboardText(wert.substr(anfang, ende - anfang).c_str());
         break;
     case Aktion::Ausschneiden:
-        if (ende > anfang) {
+        if (ende > anfang && !verdeckt) {
             ImGui::SetClipboardText(wert.substr(anfang, ende - anfang).c_str());
             wert.erase(anfang, ende - anfang);
             cursor = anfang;
@@ -92,7 +92,7 @@ void fuehre_aus(Aktion aktion, std::string& wert, ImGuiID feld, ImGuiWindow* fen
 
 }  // namespace
 
-void textfeld_kontextmenue(std::string& wert, bool mehrzeilig) {
+void textfeld_kontextmenue(std::string& wert, bool mehrzeilig, bool verdeckt) {
     ImGuiContext& g = *GImGui;
     const ImGuiID feld = g.LastItemData.ID;
     ImGuiWindow* fenster = g.CurrentWindow;
@@ -107,7 +107,7 @@ void textfeld_kontextmenue(std::string& wert, bool mehrzeilig) {
     if (gewaehlt) {
         ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
-        fuehre_aus(*gewaehlt, wert, feld, fenster, mehrzeilig);
+        fuehre_aus(*gewaehlt, wert, feld, fenster, mehrzeilig, verdeckt);
         return;
     }
     ImGui::EndPopup();

@@ -8,6 +8,7 @@ namespace ui {
 // opens the menu with "Einfügen", "Kopieren" and "Ausschneiden"; a click on one of them performs
 // it on the field's selection (paste at the cursor or over the selection), gives the keyboard
 // focus back to the field and closes the menu. Single-line fields take pasted line breaks out.
-void textfeld_kontextmenue(std::string& wert, bool mehrzeilig = false);
+// A masked field (verdeckt) keeps its text off the clipboard: copy and cut do nothing there.
+void textfeld_kontextmenue(std::string& wert, bool mehrzeilig = false, bool verdeckt = false);
 
 }  // namespace ui

@@ -1,0 +1,255 @@
+#include "ui/umbenennen/vorschlaege.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include "dateien/dateiname.h"
+#include "einstellungen/sprache.h"
+#include "gemein/text.h"
+#include "stil/knoepfe.h"
+#include "stil/layout.h"
+#include "stil/schriften.h"
+#include "stil/symbole.h"
+#include "stil/texte.h"
+#include "stil/thema.h"
+#include "ui/mod/kontextmenue.h"
+
+namespace ui::umbenennen {
+
+namespace {
+
+using ::einstellungen::tr;
+
+template <class... F>
+struct Faelle : F... {
+    using F::operator()...;
+};
+template <class... F>
+Faelle(F...) -> Faelle<F...>;
+
+bool ist_bereit(const Vorschlag& v) { return std::holds_alternative<Bereit>(v.stand); }
+
+// Heights of the rows as last laid out, per list on screen, so that rows off screen can be
+// skipped by their height alone. A row whose kind of outcome changed since is measured anew.
+struct Zeilenmass {
+    float hoehe = 0.0f;
+    std::size_t art = std::variant_npos;
+    bool schlagwoerter = false;
+};
+
+std::vector<Zeilenmass>& zeilenmasse(ImGuiID liste) {
+    static std::map<std::pair<const ImGuiContext*, ImGuiID>, std::vector<Zeilenmass>> masse;
+    return masse[{ImGui::GetCurrentContext(), liste}];
+}
+
+// The height a row takes before it was ever drawn: its lines without wrapping.
+float geschaetzte_hoehe(const Vorschlag& v) {
+    const float abstand_y = ImGui::GetStyle().ItemSpacing.y;
+    const float kopf = std::max(stil::textgroesse("A", 12.0f).y, stil::textgroesse("A", 11.5f).y + 4.0f);
+    if (!ist_bereit(v)) return kopf + abstand_y + stil::textgroesse("A", 12.5f).y;
+    float h = kopf + abstand_y + ImGui::GetFrameHeight();
+    if (!v.schlagwoerter.empty()) h += abstand_y + stil::textgroesse("A", 12.5f).y + ImGui::GetStyle().FramePadding.y * 2;
+    return h;
+}
+
+void statuszeile(const std::string& text, ImU32 farbe) { stil::text(text, 12.5f, farbe); }
+
+// The font of a role size until the end of the scope, for edit fields in a smaller size.
+struct Schrift {
+    explicit Schrift(float groesse) { ImGui::PushFont(stil::schrift(stil::Familie::Proportional, groesse)); }
+    ~Schrift() { ImGui::PopFont(); }
+};
+
+}  // namespace
+
+std::size_t anzahl_vorschlaege(const std::vector<Vorschlag>& zeilen) {
+    return static_cast<std::size_t>(std::count_if(zeilen.begin(), zeilen.end(), ist_bereit));
+}
+
+std::size_t anzahl_uebernehmen(const std::vector<Vorschlag>& zeilen) {
+    return static_cast<std::size_t>(
+        std::count_if(zeilen.begin(), zeilen.end(), [](const Vorschlag& v) { return ist_bereit(v) && v.uebernehmen; }));
+}
+
+std::string weg_anzeige(const std::string& weg) {
+    if (!::einstellungen::ENGLISCH.load(std::memory_order_relaxed)) return weg;
+    static const std::pair<const char*, const char*> TABELLE[] = {
+        {"Text", "Text"},
+        {"Bild", "Image"},
+        {"Word-Text", "Word text"},
+        {"Textebene", "text layer"},
+        {"Textebene (Auszug)", "text layer (excerpt)"},
+        {"nur Dateiname", "file name only"},
+        {"nur Dateiname (schon benannt)", "file name only (already named)"},
+        {"Claude liest PDF", "Claude reads PDF"},
+        {"Claude liest PDF (Auszug)", "Claude reads PDF (excerpt)"},
+        {"schon bekannt – keine Anfrage", "already known – no request"},
+    };
+    for (const auto& [de, en] : TABELLE)
+        if (weg == de) return en;
+    return weg;
+}
+
+void quellenbezeichnung(const std::filesystem::path& pfad, const std::string& weg) {
+    const stil::Palette& p = stil::farben();
+    const std::string name = gemein::utf8_verlustbehaftet(dateien::dateiname(pfad));
+    const float h_name = stil::textgroesse("A", 12.0f).y;
+    const float h_abzeichen = stil::textgroesse("A", 11.5f).y + 4.0f;
+    stil::Zeile z = stil::zeile_beginn(std::max(h_name, weg.empty() ? 0.0f : h_abzeichen));
+    stil::zeile_platz(z, h_name, ImGui::GetStyle().ItemSpacing.x);
+    stil::text_einzeilig(name, 12.0f, p.grau);
+    stil::zeile_merke(z);
+    if (!weg.empty()) {
+        stil::zeile_platz(z, h_abzeichen, ImGui::GetStyle().ItemSpacing.x);
+        stil::graues_abzeichen(weg_anzeige(weg));
+        stil::zeile_merke(z);
+    }
+    stil::zeile_ende(z);
+}
+
+void feld_name(const std::filesystem::path& pfad, std::string& name) {
+    const stil::Palette& p = stil::farben();
+    const std::string endung = "." + dateien::endung(pfad);
+    const float h_symbol = stil::textgroesse(stil::utf8(stil::SYMBOL_DATEI_STIFT), 12.0f, stil::Familie::Icons).y;
+    const float h_feld = ImGui::GetFrameHeight();
+    const float h_endung = stil::textgroesse("A", 12.0f).y;
+    stil::Zeile z = stil::zeile_beginn(std::max({h_symbol, h_feld, h_endung}));
+    stil::zeile_platz(z, h_symbol, ImGui::GetStyle().ItemSpacing.x);
+    stil::symbol(stil::SYMBOL_DATEI_STIFT, 12.0f, p.akzent);
+    stil::zeile_merke(z);
+    stil::zeile_platz(z, h_feld, ImGui::GetStyle().ItemSpacing.x);
+    ImGui::SetNextItemWidth(std::max(40.0f, ImGui::GetContentRegionAvail().x - 60.0f));
+    ImGui::InputText("##name", &name);
+    stil::zustandsrahmen();
+    textfeld_kontextmenue(name);
+    stil::zeile_merke(z);
+    stil::zeile_platz(z, h_endung, ImGui::GetStyle().ItemSpacing.x);
+    stil::text_einzeilig(endung, 12.0f, p.grau);
+    stil::zeile_merke(z);
+    stil::zeile_ende(z);
+}
+
+void feld_schlagwoerter(std::string& schlagwoerter) {
+    const stil::Palette& p = stil::farben();
+    const float h_symbol = stil::textgroesse(stil::utf8(stil::SYMBOL_ETIKETT), 11.0f, stil::Familie::Icons).y;
+    Schrift klein(stil::textstil(stil::Textrolle::Klein).groesse);
+    const float h_feld = ImGui::GetFrameHeight();
+    stil::Zeile z = stil::zeile_beginn(std::max(h_symbol, h_feld));
+    stil::zeile_platz(z, h_symbol, ImGui::GetStyle().ItemSpacing.x);
+    stil::symbol(stil::SYMBOL_ETIKETT, 11.0f, p.grau);
+    stil::zeile_merke(z);
+    stil::zeile_platz(z, h_feld, ImGui::GetStyle().ItemSpacing.x);
+    ImGui::SetNextItemWidth(std::max(40.0f, ImGui::GetContentRegionAvail().x - 20.0f));
+    ImGui::InputText("##schlagwoerter", &schlagwoerter);
+    stil::zustandsrahmen();
+    textfeld_kontextmenue(schlagwoerter);
+    stil::zeile_merke(z);
+    stil::zeile_ende(z);
+}
+
+void vorschlagszeile(Vorschlag& v) {
+    const stil::Palette& p = stil::farben();
+    ImGui::BeginGroup();
+    quellenbezeichnung(v.pfad, v.weg);
+    std::visit(Faelle{
+                   [&](const Offen&) { statuszeile(tr("wird analysiert …", "analysing …"), p.grau); },
+                   [&](const Bereit&) {
+                       feld_name(v.pfad, v.name);
+                       if (!v.schlagwoerter.empty()) feld_schlagwoerter(v.schlagwoerter);
+                   },
+                   [&](const NichtErkennbar& s) {
+                       statuszeile(fmt::format(fmt::runtime(tr("nicht erkennbar – {}", "not recognisable – {}")), s.grund),
+                                   p.bernstein);
+                   },
+                   [&](const Analysefehler& s) {
+                       statuszeile(fmt::format(fmt::runtime(tr("Fehler: {}", "Error: {}")), s.text), p.rot);
+                   },
+                   [&](const Umbenannt& s) {
+                       statuszeile(fmt::format("✓ {} {}",
+                                               gemein::utf8_verlustbehaftet(dateien::dateiname(s.neuer_pfad)), s.hinweis),
+                                   p.gruen);
+                   },
+                   [&](const NichtUmbenannt& s) {
+                       statuszeile(fmt::format(fmt::runtime(tr("nicht umbenannt: {}", "not renamed: {}")), s.grund), p.rot);
+                   },
+               },
+               v.stand);
+    ImGui::EndGroup();
+}
+
+void vorschlagseintrag(Vorschlag& v) {
+    const bool bereit = ist_bereit(v);
+    ImGui::BeginGroup();
+    ImGui::BeginDisabled(!bereit);
+    // Only a row with a suggestion takes the mark; the others show it as the jobs left it.
+    bool marke = v.uebernehmen;
+    if (ImGui::Checkbox("##uebernehmen", &marke) && bereit) v.uebernehmen = marke;
+    stil::zustandsrahmen();
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    vorschlagszeile(v);
+    ImGui::EndGroup();
+}
+
+bool knopf_uebernehmen(std::size_t anzahl, bool beschaeftigt) {
+    const bool moeglich = !beschaeftigt && anzahl > 0;
+    ImGui::BeginDisabled(!moeglich);
+    const std::string text = fmt::format(fmt::runtime(tr("{} übernehmen", "Apply {}")), anzahl);
+    // The count is part of the label, not of the button's identity.
+    ImGui::PushID("uebernehmen");
+    const bool geklickt = stil::hauptknopf(stil::SYMBOL_SPEICHERN, text);
+    ImGui::PopID();
+    ImGui::EndDisabled();
+    return geklickt && moeglich;
+}
+
+bool knopfzeile(std::vector<Vorschlag>& zeilen, bool beschaeftigt) {
+    const bool uebernehmen = knopf_uebernehmen(anzahl_uebernehmen(zeilen), beschaeftigt);
+    ImGui::SameLine();
+    // Always enabled, but a running job keeps its rows: they are written by their index.
+    if (stil::knopf(stil::SYMBOL_KREUZ, tr("Liste leeren", "Clear list")) && !beschaeftigt) zeilen.clear();
+    return uebernehmen;
+}
+
+bool abschnitt_vorschlaege(std::vector<Vorschlag>& zeilen, bool beschaeftigt) {
+    const std::string hinweis =
+        fmt::format(fmt::runtime(tr("{} Dateien, {} mit Vorschlag – Namen lassen sich direkt ändern",
+                                    "{} files, {} with a suggestion – names can be edited directly")),
+                    zeilen.size(), anzahl_vorschlaege(zeilen));
+    stil::ueberschrift(stil::SYMBOL_LISTE, tr("Vorschläge", "Suggestions"), hinweis);
+    stil::abstand(8.0f);
+
+    ImGui::PushID("vorschlaege");
+    std::vector<Zeilenmass>& masse = zeilenmasse(ImGui::GetID("masse"));
+    masse.resize(zeilen.size());
+    const float breite = ImGui::GetContentRegionAvail().x;
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        Vorschlag& v = zeilen[i];
+        Zeilenmass& m = masse[i];
+        const bool gleich = m.art == v.stand.index() && m.schlagwoerter == !v.schlagwoerter.empty();
+        const float hoehe = gleich && m.hoehe > 0.0f ? m.hoehe : geschaetzte_hoehe(v);
+        if (!ImGui::IsRectVisible(ImVec2(breite, hoehe))) {
+            // Off screen: only its space, so a long list costs what the visible rows cost.
+            ImGui::Dummy(ImVec2(breite, hoehe));
+        } else {
+            ImGui::PushID(static_cast<int>(i));
+            vorschlagseintrag(v);
+            ImGui::PopID();
+            m.hoehe = ImGui::GetItemRectSize().y;
+            m.art = v.stand.index();
+            m.schlagwoerter = !v.schlagwoerter.empty();
+        }
+        stil::abstand(4.0f);
+    }
+    ImGui::PopID();
+    stil::abstand(8.0f);
+    return knopfzeile(zeilen, beschaeftigt);
+}
+
+}  // namespace ui::umbenennen
