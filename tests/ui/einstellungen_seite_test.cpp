@@ -16,7 +16,7 @@
 namespace {
 
 namespace ue = ui::einstellungen;
-using ue::Meldung;
+using main::Meldung;
 
 const std::string AUGE = stil::utf8(stil::SYMBOL_AUGE);
 const std::string KREUZ = stil::utf8(stil::SYMBOL_KREUZ);

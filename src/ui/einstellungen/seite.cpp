@@ -63,7 +63,7 @@ void abschnitt_api(const Teile& t, bool& pruefen) {
     if (t.laedt) {
         stil::text(tr("lädt …", "loading …"), 12.0f, p.grau);
     } else if (t.modell_meldung) {
-        if (t.modell_meldung->art == Meldung::Art::Erfolg)
+        if (t.modell_meldung->art == main::Meldung::Art::Erfolg)
             ui::abschnitt(stil::SYMBOL_HAKEN, p.gruen, t.modell_meldung->text);
         else
             ui::abschnitt(stil::SYMBOL_WARNDREIECK, p.rot, t.modell_meldung->text);
