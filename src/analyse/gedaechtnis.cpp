@@ -16,16 +16,17 @@ Gedaechtnis GEDAECHTNIS;
 
 namespace {
 
+// Member by member, so a large memory never stands in memory a second time as a whole tree.
 std::optional<std::map<std::string, Ergebnis>> lies_eintraege(std::string_view text) {
-    auto wert = jsonwert::parse(text);
-    if (!wert || wert->art != jsonwert::Art::Objekt) return std::nullopt;
     const jsonwert::Leser leser{text};
     std::map<std::string, Ergebnis> eintraege;
-    for (const jsonwert::Glied& g : wert->glieder) {
+    const auto ok = jsonwert::parse_glieder(text, [&](jsonwert::Glied& g) -> gemein::Erfolg {
         auto e = lies_ergebnis(leser, g.wert);
-        if (!e) return std::nullopt;
-        eintraege.insert_or_assign(g.schluessel, std::move(e).wert());
-    }
+        if (!e) return gemein::fehler(e.fehler());
+        eintraege.insert_or_assign(std::move(g.schluessel), std::move(e).wert());
+        return {};
+    });
+    if (!ok) return std::nullopt;
     return eintraege;
 }
 

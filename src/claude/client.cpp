@@ -12,6 +12,7 @@
 #include "claude/anfragetext.h"
 #include "claude/http.h"
 #include "claude/verbrauch.h"
+#include "einstellungen/aufwand.h"
 #include "einstellungen/sprache.h"
 #include "gemein/text.h"
 
@@ -31,17 +32,6 @@ bool warte(std::chrono::milliseconds dauer, const std::atomic<bool>* abbruch) {
         schlaf = schlaf_funktion;
     }
     return schlaf ? schlaf(dauer, abbruch) : schlafe_wirklich(dauer, abbruch);
-}
-
-std::string aufwand_name(einstellungen::Aufwand aufwand) {
-    switch (aufwand) {
-        case einstellungen::Aufwand::Low: return "low";
-        case einstellungen::Aufwand::Medium: return "medium";
-        case einstellungen::Aufwand::High: return "high";
-        case einstellungen::Aufwand::XHigh: return "xhigh";
-        case einstellungen::Aufwand::Max: return "max";
-    }
-    return "medium";
 }
 
 bool ist_fallback_modell(const std::string& modell) {
@@ -104,7 +94,7 @@ gemein::Resultat<nlohmann::json> sende(const Settings& settings, const std::stri
     const std::string nachrichten = nachrichten_text(bloecke);
     Anfrageoptionen optionen;
     optionen.modell = gemein::trimme(settings.modell);
-    optionen.aufwand = aufwand_name(settings.aufwand);
+    optionen.aufwand = einstellungen::aufwand_name(settings.aufwand);
     optionen.mit_fallbacks = ist_fallback_modell(optionen.modell);
     std::string letzter_fehler;
 
@@ -130,7 +120,7 @@ gemein::Resultat<nlohmann::json> sende(const Settings& settings, const std::stri
         const HttpAntwort& antwort = ergebnis.antwort;
         if (antwort.status >= 200 && antwort.status <= 299) return lies_antwort(antwort.body, optionen.modell);
 
-        const std::string klein = gemein::ascii_klein(antwort.body);
+        const std::string klein = gemein::klein(antwort.body);
         if (antwort.status == 400 && optionen.mit_aufwand && klein.find("effort") != std::string::npos) {
             optionen.mit_aufwand = false;
             continue;

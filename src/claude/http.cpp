@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <optional>
 
 #include <fmt/format.h>
@@ -53,7 +54,7 @@ struct Uebertragung {
     std::string body;
 
     bool abgebrochen = false;
-    bool zu_gross = false;
+    bool zu_gross = false;  // too long, or no memory for it
     const char* zeitlimit = nullptr;  // which of our own limits ended the transfer
 };
 
@@ -109,6 +110,15 @@ std::size_t kopfzeile(char* daten, std::size_t, std::size_t n, void* zeiger) {
     return n;
 }
 
+// No exception may cross curl's C frames: without memory a header line is dropped.
+std::size_t kopfzeile_sicher(char* daten, std::size_t groesse, std::size_t n, void* zeiger) {
+    try {
+        return kopfzeile(daten, groesse, n, zeiger);
+    } catch (const std::bad_alloc&) {
+        return n;
+    }
+}
+
 std::size_t schreibe(char* daten, std::size_t, std::size_t n, void* zeiger) {
     auto& u = *static_cast<Uebertragung*>(zeiger);
     if (u.body.size() + n > MAX_ANTWORTGROESSE) {
@@ -123,6 +133,16 @@ std::size_t schreibe(char* daten, std::size_t, std::size_t n, void* zeiger) {
     }
     u.body.append(daten, n);
     return n;
+}
+
+// Without memory for the body it is a failed read, like one that is too long.
+std::size_t schreibe_sicher(char* daten, std::size_t groesse, std::size_t n, void* zeiger) {
+    try {
+        return schreibe(daten, groesse, n, zeiger);
+    } catch (const std::bad_alloc&) {
+        static_cast<Uebertragung*>(zeiger)->zu_gross = true;
+        return 0;
+    }
 }
 
 bool ist_loopback(std::string_view host) {
@@ -220,6 +240,12 @@ HttpErgebnis sende_http(const HttpAnfrage& anfrage, const std::atomic<bool>* abb
         ergebnis.art = HttpErgebnis::Art::Abgebrochen;
         return ergebnis;
     }
+    // Everything that allocates comes before the handle, which nothing but cleanup may leave.
+    const bool https = gemein::ascii_klein(anfrage.url.substr(0, 6)) == "https:";
+    std::string proxy = https ? umgebung("https_proxy", "HTTPS_PROXY") : umgebung("http_proxy", "HTTP_PROXY");
+    if (proxy.empty()) proxy = umgebung("all_proxy", "ALL_PROXY");
+    const std::string ohne_proxy = umgebung("no_proxy", "NO_PROXY");
+
     curl_einmal_starten();
     CURL* h = curl_easy_init();
     if (h == nullptr) {
@@ -237,11 +263,6 @@ HttpErgebnis sende_http(const HttpAnfrage& anfrage, const std::atomic<bool>* abb
     for (const auto& zeile : anfrage.kopfzeilen) kopf = curl_slist_append(kopf, zeile.c_str());
     // A body goes out at once; "Expect: 100-continue" would only add a round trip.
     kopf = curl_slist_append(kopf, "Expect:");
-
-    const bool https = gemein::ascii_klein(anfrage.url.substr(0, 6)) == "https:";
-    std::string proxy = https ? umgebung("https_proxy", "HTTPS_PROXY") : umgebung("http_proxy", "HTTP_PROXY");
-    if (proxy.empty()) proxy = umgebung("all_proxy", "ALL_PROXY");
-    const std::string ohne_proxy = umgebung("no_proxy", "NO_PROXY");
 
     curl_easy_setopt(h, CURLOPT_URL, anfrage.url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https,http");
@@ -261,9 +282,9 @@ HttpErgebnis sende_http(const HttpAnfrage& anfrage, const std::atomic<bool>* abb
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, fortschritt);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &u);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, kopfzeile);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, kopfzeile_sicher);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &u);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, schreibe);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, schreibe_sicher);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &u);
     if (anfrage.methode == "POST") {
         static const std::string leer;

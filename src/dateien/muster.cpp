@@ -4,15 +4,36 @@
 #include <pcre2.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace dateien {
 
 namespace {
 
+// PCRE2's Unicode \s also takes U+180E, which is no white space since Unicode 6.3: the patterns
+// are compiled with the exact White_Space set in its place.
+std::string mit_leerraum(std::string_view text) {
+    static constexpr std::string_view LEERRAUM =
+        "[\\t-\\r \\x{85}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}]";
+    std::string aus;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            if (text[i + 1] == 's') aus += LEERRAUM;
+            else aus.append(text.substr(i, 2));
+            ++i;
+        } else {
+            aus += text[i];
+        }
+    }
+    return aus;
+}
+
 Muster uebersetze(const char* text) {
     int fehler = 0;
     PCRE2_SIZE stelle = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text), PCRE2_ZERO_TERMINATED,
+    const std::string muster = mit_leerraum(text);
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(muster.c_str()), PCRE2_ZERO_TERMINATED,
                                      PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY | PCRE2_MATCH_INVALID_UTF,
                                      &fehler, &stelle, nullptr);
     if (code != nullptr) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // interpreted when JIT is missing

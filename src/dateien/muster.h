@@ -14,7 +14,7 @@ struct Muster {
     const pcre2_real_code_8* code;    // compiled, read-only
 };
 
-// True when the pattern matches anywhere in the text. Ill-formed UTF-8 never matches.
+// True when the pattern matches anywhere in the text. Ill-formed UTF-8 bytes never take part in a match.
 bool trifft(const Muster& muster, std::string_view text);
 
 // The text with its first match removed; unchanged when there is none.

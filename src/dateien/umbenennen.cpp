@@ -12,14 +12,6 @@ namespace dateien {
 
 namespace {
 
-// True when nach is the very entry von, e.g. a case-only rename on a case-insensitive file system.
-// A second hard link is a different entry and stays protected.
-bool selber_eintrag(const std::filesystem::path& von, const std::filesystem::path& nach) {
-    struct stat a {}, b {};
-    if (::lstat(von.c_str(), &a) != 0 || ::lstat(nach.c_str(), &b) != 0) return false;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_nlink <= 1 || S_ISDIR(a.st_mode));
-}
-
 bool fehlschlag(int errnum, std::error_code& fehler) {
     fehler = std::error_code(errnum, std::system_category());
     return false;
@@ -55,6 +47,15 @@ bool ueber_verknuepfung(const std::filesystem::path& von, const std::filesystem:
 }
 
 }  // namespace
+
+bool selber_eintrag(const std::filesystem::path& von, const std::filesystem::path& nach) {
+    struct stat a {}, b {};
+    if (::lstat(von.c_str(), &a) != 0 || ::lstat(nach.c_str(), &b) != 0) return false;
+    if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return false;
+    // One path names one entry, however many links its file has.
+    if (von == nach) return true;
+    return a.st_nlink <= 1 || S_ISDIR(a.st_mode);
+}
 
 bool umbenennen_ohne_ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach,
                               std::error_code& fehler) {

@@ -8,6 +8,10 @@
 
 namespace dateien {
 
+// True when nach names the very entry von: the same path, or on a case-insensitive file system a
+// name differing in case. A second hard link of the file is a different entry.
+bool selber_eintrag(const std::filesystem::path& von, const std::filesystem::path& nach);
+
 // Renames von to nach unless an entry of that name exists. On failure the code is set;
 // std::errc::file_exists means the target is taken, so the caller may try the next free name.
 // Renaming a file to its own name, or to a name that a case-insensitive file system maps to the

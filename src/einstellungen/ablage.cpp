@@ -44,7 +44,10 @@ gemein::Erfolg schreibe_alles(int fd, std::string_view inhalt) {
 }
 
 gemein::Erfolg schreibe_seitendatei(const fs::path& pfad, const fs::path& ziel, std::string_view inhalt) {
-    const int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A side file left by a failed rename may carry rights that forbid writing it, or be a link:
+    // a fresh one takes its place.
+    if (::unlink(pfad.c_str()) != 0 && errno != ENOENT) return gemein::fehler(dateien::os_fehlertext(errno));
+    const int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return gemein::fehler(dateien::os_fehlertext(errno));
     // The replacement keeps the access rights the user gave the file.
     struct stat bisher {};

@@ -13,7 +13,7 @@ namespace einstellungen {
 // The whole file, or none with the OS error code in `fehler` (ENOENT when it does not exist).
 std::optional<std::string> lies_datei(const std::filesystem::path& datei, int& fehler);
 
-// Writes the bytes into the side file (created or truncated), flushes and checks them, then renames
+// Writes the bytes into the side file (made anew), flushes and checks them, then renames
 // the side file over the target. Failing to write removes the side file; a failed rename leaves it.
 gemein::Erfolg ersetze_datei(const std::filesystem::path& ziel, const std::filesystem::path& seitendatei,
                              std::string_view inhalt);

@@ -80,6 +80,8 @@ struct Baumbauer {
     Wert wurzel;
     bool wurzel_fertig = false;
     std::string fehler;
+    // When set, the root must be an object whose members go here instead of into the tree.
+    const std::function<gemein::Erfolg(Glied&)>* je_glied = nullptr;
 
     std::size_t zahlende() const {
         // The lexer reads one byte past a number unless the number ends the input.
@@ -95,6 +97,14 @@ struct Baumbauer {
             return true;
         }
         Rahmen& oben = stapel.back();
+        if (je_glied != nullptr && stapel.size() == 1) {
+            Glied g{std::move(oben.schluessel), oben.schluessel_ende, std::move(w)};
+            if (auto ok = (*je_glied)(g); !ok) {
+                fehler = ok.fehler();
+                return false;
+            }
+            return true;
+        }
         if (oben.wert.art == Art::Liste)
             oben.wert.liste.push_back(std::move(w));
         else
@@ -104,7 +114,23 @@ struct Baumbauer {
 
     bool skalar(Wert w, std::size_t ende) {
         w.ende = ende;
+        if (je_glied != nullptr && stapel.empty()) return keine_wurzel(w);
         return fertig(std::move(w));
+    }
+
+    bool keine_wurzel(const Wert& w) {
+        fehler = "invalid type: " + unerwartet_kurz(w) + ", expected a map" + ort(text, *verbraucht);
+        return false;
+    }
+
+    static std::string unerwartet_kurz(const Wert& w) {
+        switch (w.art) {
+            case Art::Null: return "null";
+            case Art::Wahrheit: return "boolean";
+            case Art::Text: return "string";
+            case Art::Liste: return "sequence";
+            default: return "number";
+        }
     }
 
     bool null() {
@@ -156,6 +182,11 @@ struct Baumbauer {
         if (stapel.size() >= TIEFE_MAX) {
             fehler = "recursion limit exceeded" + ort(text, *verbraucht);
             return false;
+        }
+        if (je_glied != nullptr && stapel.empty() && art != Art::Objekt) {
+            Wert w;
+            w.art = art;
+            return keine_wurzel(w);
         }
         Rahmen r;
         r.wert.art = art;
@@ -246,11 +277,14 @@ std::string ort(std::string_view text, std::size_t verbraucht) {
     return fmt::format(" at line {} column {}", zeile, verbraucht - zeilenanfang);
 }
 
-gemein::Resultat<Wert> parse(std::string_view text) {
+namespace {
+
+gemein::Resultat<Wert> parse_mit(std::string_view text, const std::function<gemein::Erfolg(Glied&)>* je_glied) {
     // nlohmann would skip a byte-order mark silently; a JSON text must not start with one.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") return gemein::fehler("expected value" + ort(text, 1));
     std::size_t verbraucht = 0;
     Baumbauer bauer{text, &verbraucht, {}, {}, {}};
+    bauer.je_glied = je_glied;
     const ZaehlIterator anfang{text.data(), text.data(), &verbraucht};
     const ZaehlIterator ende{text.data() + text.size(), text.data(), &verbraucht};
     bool ok = false;
@@ -264,6 +298,16 @@ gemein::Resultat<Wert> parse(std::string_view text) {
         return gemein::fehler(std::move(bauer.fehler));
     }
     return std::move(bauer.wurzel);
+}
+
+}  // namespace
+
+gemein::Resultat<Wert> parse(std::string_view text) { return parse_mit(text, nullptr); }
+
+gemein::Erfolg parse_glieder(std::string_view text, const std::function<gemein::Erfolg(Glied&)>& je_glied) {
+    auto wurzel = parse_mit(text, &je_glied);
+    if (!wurzel) return gemein::fehler(wurzel.fehler());
+    return {};
 }
 
 gemein::Resultat<Wert> von_json(const nlohmann::json& json) { return von_json_in(json, 0); }

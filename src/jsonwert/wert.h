@@ -3,6 +3,7 @@
 // field named twice from one named once. Positions are kept for error texts.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,11 @@ inline constexpr std::size_t TIEFE_MAX = 127;
 // Parses one JSON value; only JSON white space may surround it. Strings must be valid UTF-8 and a
 // byte-order mark is refused. Errors end in " at line {} column {}".
 gemein::Resultat<Wert> parse(std::string_view text);
+
+// Parses one JSON object like `parse`, but hands each member to `je_glied` as soon as it is read
+// instead of keeping it, so a large object never stands in memory as a whole tree. `je_glied`
+// returns an error to stop; that error is the result. Anything but an object is an error too.
+gemein::Erfolg parse_glieder(std::string_view text, const std::function<gemein::Erfolg(Glied&)>& je_glied);
 
 // Takes a value nlohmann already parsed (object members then stand in its key order).
 gemein::Resultat<Wert> von_json(const nlohmann::json& json);

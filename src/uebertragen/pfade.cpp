@@ -24,11 +24,6 @@ std::optional<std::size_t> gemeinsamer_anfang(const std::vector<std::string_view
     return ordner.size();
 }
 
-bool selbe_datei(const struct stat& a, const std::filesystem::path& b) {
-    struct stat st {};
-    return ::lstat(b.c_str(), &st) == 0 && st.st_dev == a.st_dev && st.st_ino == a.st_ino;
-}
-
 struct Eigener {
     const std::filesystem::path& pfad;
     std::string klein;  // its text form, lower-cased once for all candidates
@@ -38,8 +33,9 @@ bool ist_frei(const std::filesystem::path& kandidat, const Belegt& belegt, const
     struct stat st {};
     const bool vorhanden = ::lstat(kandidat.c_str(), &st) == 0;
     if (eigener && gemein::klein(dateien::pfadtext(kandidat)) == eigener->klein) {
-        // Names differing in case are different files here: only a missing entry or the own file is free.
-        if (!vorhanden || selbe_datei(st, eigener->pfad)) return true;
+        // Names differing in case are different files here: only a missing entry or the own entry is
+        // free, not another hard link of the own file.
+        if (!vorhanden || dateien::selber_eintrag(eigener->pfad, kandidat)) return true;
     }
     if (vorhanden) return false;
     return !belegt || !belegt(kandidat);

@@ -107,6 +107,7 @@ TEST_F(GedaechtnisTest, UnusableFileIsKeptAsideBeforeTheNextSave) {
     schreibe_json(ergebnis("gut"), gut);
     const std::string faelle[] = {
         "[]",
+        "\"{}\"",
         "{\"a\":" + gut + ",\"b\":{\"info\":1}}",
         "{\"a\":" + gut + "} x",
         "{\"a\":" + gut.substr(0, gut.size() / 2),

@@ -39,6 +39,8 @@ TEST(Muster, NummernUndKopieEntfernen) {
         {"Rechnung (2) alt", "Rechnung (2) alt"},
         {"Rechnung  (12)", "Rechnung "},       // exactly one white-space character
         {"Rechnung\u00A0(3)", "Rechnung"},     // Unicode white space
+        {"Rechnung\u0085(3)", "Rechnung"},
+        {"Rechnung\u180E(3)", "Rechnung\u180E(3)"},  // no white space since Unicode 6.3
         {"Rechnung (2)\n", "Rechnung (2)\n"},  // $ only at the very end
     };
     for (const auto& [stamm, erwartet] : nummer)

@@ -39,6 +39,8 @@ TEST(UmbenennenOhneErsetzen, ErsetztKeineVorhandeneDatei) {
     EXPECT_FALSE(umbenennen_ohne_ersetzen(t / "alt.pdf", t / "zweit.pdf", fehler));
     EXPECT_EQ(fehler, std::errc::file_exists);
     EXPECT_TRUE(fs::exists(t / "alt.pdf"));
+    // Its own name stays no obstacle for a file with several links.
+    EXPECT_TRUE(umbenennen_ohne_ersetzen(t / "alt.pdf", t / "alt.pdf", fehler));
 
     auto text = umbenennen_ohne_ersetzen(t / "alt.pdf", t / "neu.pdf");
     ASSERT_FALSE(text.ok());

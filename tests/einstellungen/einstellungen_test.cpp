@@ -251,3 +251,18 @@ TEST(Ablage, ReplacingKeepsTheAccessRightsOfTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Ablage, LeftoverSideFileIsMadeAnewNotWrittenThrough) {
+    testhilfe::TempOrdner tmp;
+    const auto ziel = tmp / "datei.json";
+    testhilfe::schreibe_datei(tmp / "andere", "fremd");
+    std::filesystem::create_symlink(tmp / "andere", tmp / "datei.json.tmp");
+    ASSERT_TRUE(einstellungen::ersetze_datei(ziel, tmp / "datei.json.tmp", "neu"));
+    EXPECT_EQ(testhilfe::lies_datei(tmp / "andere"), "fremd");
+    EXPECT_FALSE(std::filesystem::is_symlink(ziel));
+    EXPECT_EQ(testhilfe::lies_datei(ziel), "neu");
+}
+
+}  // namespace

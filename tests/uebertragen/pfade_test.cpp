@@ -88,6 +88,15 @@ TEST(FreierPfad, GibtNieEineAndereVorhandeneDateiZurueck) {
     testhilfe::schreibe_datei(t / "rechnung.pdf", "eigen");
     testhilfe::schreibe_datei(t / "Rechnung.pdf", "fremd");
     EXPECT_EQ(freier_pfad(t.pfad, "Rechnung", "pdf", {}, t / "rechnung.pdf"), t / "Rechnung (2).pdf");
+
+    // A second hard link of the own file is another entry; the own name stays the own one.
+    testhilfe::schreibe_datei(t / "brief.pdf", "eigen");
+    fs::create_hard_link(t / "brief.pdf", t / "Brief.pdf");
+    EXPECT_EQ(freier_pfad(t.pfad, "Brief", "pdf", {}, t / "brief.pdf"), t / "Brief (2).pdf");
+    EXPECT_EQ(freier_pfad(t.pfad, "brief", "pdf", {}, t / "brief.pdf"), t / "brief.pdf");
+    auto selbst = umbenennen_auf_freien_pfad(t / "brief.pdf", t.pfad, "brief", "pdf", {}, t / "brief.pdf");
+    ASSERT_TRUE(selbst.ok()) << selbst.fehler();
+    EXPECT_EQ(*selbst, t / "brief.pdf");
 }
 
 TEST(FreierPfad, AlleBelegt) {
