@@ -122,8 +122,13 @@ void gleichzeitige_anfragen(Settings& settings) {
     beschriftet(tr("Gleichzeitige Anfragen", "Parallel requests"), [&] {
         const std::uint64_t min = 1, max = 8;
         ImGui::SetNextItemWidth(200.0f);
-        ImGui::SliderScalar("##parallel", ImGuiDataType_U64, &settings.parallel, &min, &max, "%llu");
+        // The value stands beside the track, where the handle never covers it.
+        ImGui::SliderScalar("##parallel", ImGuiDataType_U64, &settings.parallel, &min, &max, "");
         stil::zustandsrahmen();
+        ImGui::SameLine();
+        const std::string wert = std::to_string(settings.parallel);
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextUnformatted(wert.c_str());
     });
 }
 
