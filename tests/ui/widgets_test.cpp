@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include "einstellungen/sprache.h"
 #include "hilfe_gui/bildschirm.h"
@@ -237,6 +238,25 @@ TEST_F(Kontextmenue, EinfuegenInEinFeldDasNochNieDenFokusHatte) {
     EXPECT_EQ(wert, "Rechnung Stadtwerke 2025");
     b.tippe("!", zeichne);
     EXPECT_EQ(wert, "Rechnung Stadtwerke 2025!");
+}
+
+// A multi-line field keeps pasted line breaks and has the focus again afterwards.
+TEST(KontextmenueMehrzeilig, EinfuegenBehaeltZeilenumbrueche) {
+    guitest::Bildschirm b;
+    std::string wert = "Regeln";
+    auto zeichne = [&] {
+        ImGui::InputTextMultiline("##regeln", &wert, ImVec2(400.0f, 100.0f));
+        ui::textfeld_kontextmenue(wert, true);
+    };
+    b.bild(zeichne);
+    ImGui::SetClipboardText("\nzwei\ndrei");
+    ASSERT_TRUE(b.klicke("Regeln", zeichne, 0, 1));
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Einfügen", zeichne));
+    b.bild(zeichne);
+    EXPECT_EQ(wert, "Regeln\nzwei\ndrei");
+    b.tippe("!", zeichne);
+    EXPECT_EQ(wert, "Regeln\nzwei\ndrei!");
 }
 
 }  // namespace
