@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -135,6 +136,16 @@ TEST(Knopf, EntfernenHatSeinenTooltipInBeidenSprachen) {
     einstellungen::ENGLISCH = false;
 }
 
+// Puts the text on the clipboard, opens the menu on the field showing feldtext, clicks "Einfügen".
+void fuege_ueber_das_menue_ein(guitest::Bildschirm& b, std::string_view feldtext, const guitest::Zeichnung& zeichne,
+                               const char* ablage) {
+    ImGui::SetClipboardText(ablage);
+    ASSERT_TRUE(b.klicke(feldtext, zeichne, 0, 1));
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Einfügen", zeichne));
+    b.bild(zeichne);
+}
+
 struct Kontextmenue : ::testing::Test {
     guitest::Bildschirm b;
     std::string wert = "Rechnung Stadtwerke";
@@ -222,11 +233,7 @@ TEST_F(Kontextmenue, EinfuegenNachAenderungDurchDasProgramm) {
     b.klicke(ImVec2(900.0f, 700.0f), zeichne);  // the field loses the focus
     wert = "Müller";
     b.bild(zeichne);
-    ImGui::SetClipboardText("X");
-    ASSERT_TRUE(b.klicke("Müller", zeichne, 0, 1));
-    b.bild(zeichne);
-    ASSERT_TRUE(b.klicke("Einfügen", zeichne));
-    b.bild(zeichne);
+    fuege_ueber_das_menue_ein(b, "Müller", zeichne, "X");
     EXPECT_EQ(wert, "MüllerX");
 }
 
@@ -249,11 +256,7 @@ TEST(KontextmenueMehrzeilig, EinfuegenBehaeltZeilenumbrueche) {
         ui::textfeld_kontextmenue(wert, true);
     };
     b.bild(zeichne);
-    ImGui::SetClipboardText("\nzwei\ndrei");
-    ASSERT_TRUE(b.klicke("Regeln", zeichne, 0, 1));
-    b.bild(zeichne);
-    ASSERT_TRUE(b.klicke("Einfügen", zeichne));
-    b.bild(zeichne);
+    fuege_ueber_das_menue_ein(b, "Regeln", zeichne, "\nzwei\ndrei");
     EXPECT_EQ(wert, "Regeln\nzwei\ndrei");
     b.tippe("!", zeichne);
     EXPECT_EQ(wert, "Regeln\nzwei\ndrei!");
