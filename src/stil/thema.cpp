@@ -147,7 +147,9 @@ void fuelle_stil(bool dunkel, ImGuiStyle& s) {
     setze(ImGuiCol_TableBorderLight, p.linie);
     setze(ImGuiCol_TableRowBg, IM_COL32(0, 0, 0, 0));
     setze(ImGuiCol_TableRowBgAlt, p.panel);
-    setze(ImGuiCol_TextSelectedBg, p.auswahl);
+    // Text fields are drawn on the resting widget fill (one frame colour serves every widget), on
+    // which the light selection fill would not show; there the Line colour marks the selection.
+    setze(ImGuiCol_TextSelectedBg, dunkel ? p.auswahl : p.linie);
     setze(ImGuiCol_DragDropTarget, p.akzent);
     setze(ImGuiCol_NavHighlight, p.akzent);
     setze(ImGuiCol_NavWindowingHighlight, p.akzent);
