@@ -65,6 +65,19 @@ TEST_F(AnalyseJobTest, OhneDokumenteBleibtDieListe) {
     EXPECT_EQ(claude.anzahl(), 0u);
 }
 
+TEST_F(AnalyseJobTest, AbbruchWaehrendDesSuchensLaesstDieListe) {
+    liste->wert.push_back(neuer_vorschlag(ordner / "alt.pdf"));
+    textpdf("20250314_121500.pdf");
+    abbrechen = true;
+    analysiere_auswahl(kanal.an, abbrechen, {{ordner.pfad}, {}, false, true}, settings, true, true,
+                       Texterkennung::NurWoNoetig, liste);
+    kanal.hole();
+    ASSERT_EQ(werkbank::zeilen(liste).size(), 1u);
+    EXPECT_EQ(werkbank::zeilen(liste)[0].pfad, ordner / "alt.pdf");
+    EXPECT_EQ(*kanal.job.ergebnis, "Abgebrochen");
+    EXPECT_EQ(claude.anzahl(), 0u);
+}
+
 TEST_F(AnalyseJobTest, AuswahlErsetztDieListeUndAnalysiert) {
     liste->wert.push_back(neuer_vorschlag(ordner / "alt.pdf"));
     const fs::path scan = textpdf("20250314_121500.pdf");
