@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "hilfe/temp.h"
+#include "hilfe_gui/fenstersuche.h"
 #include "zeitmessung.h"
 
 extern char** environ;
@@ -26,24 +27,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-Window finde(Display* d) {
-    Window wurzel, eltern, *kinder = nullptr;
-    unsigned int n = 0;
-    XQueryTree(d, DefaultRootWindow(d), &wurzel, &eltern, &kinder, &n);
-    Window da = 0;
-    for (unsigned int i = 0; i < n && da == 0; ++i) {
-        char* name = nullptr;
-        if (XFetchName(d, kinder[i], &name) && name != nullptr) {
-            XWindowAttributes a;
-            if (std::string(name) == "Aktenlotse" && XGetWindowAttributes(d, kinder[i], &a) && a.map_state == IsViewable)
-                da = kinder[i];
-            XFree(name);
-        }
-    }
-    if (kinder) XFree(kinder);
-    return da;
-}
 
 // True once the window shows a drawn frame: a pixel inside the central panel is no longer black.
 bool gezeichnet(Display* d, Window w) {
@@ -88,8 +71,7 @@ int main() {
         std::printf("could not start %s\n", pfad.c_str());
         return 1;
     }
-    Window w = 0;
-    while ((w = finde(d)) == 0 && bench::sekunden(start) < 20) std::this_thread::sleep_for(1ms);
+    const Window w = guitest::finde_x11_fenster(d, "Aktenlotse", 20s);
     std::printf("program start to window mapped: %.1f ms\n", bench::sekunden(start) * 1e3);
     while (w != 0 && !gezeichnet(d, w) && bench::sekunden(start) < 20) std::this_thread::sleep_for(1ms);
     std::printf("program start to first drawn frame: %.1f ms (goal < 300 ms)\n", bench::sekunden(start) * 1e3);

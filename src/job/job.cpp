@@ -27,12 +27,9 @@ struct Anwenden {
 }  // namespace
 
 bool Job::hole_nachrichten() {
-    bool genommen = false;
-    while (auto n = empfaenger.versuche_empfangen()) {
-        std::visit(Anwenden{*this}, *n);
-        genommen = true;
-    }
-    return genommen;
+    auto nachrichten = empfaenger.empfange_alle();
+    for (auto& n : nachrichten) std::visit(Anwenden{*this}, n);
+    return !nachrichten.empty();
 }
 
 bool beschaeftigt(const std::optional<Job>& slot) { return slot.has_value() && !slot->ergebnis.has_value(); }

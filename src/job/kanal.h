@@ -92,6 +92,16 @@ public:
         return wert;
     }
 
+    // Everything queued at this moment, in order; what is sent meanwhile waits for the next call,
+    // so a busy sender cannot keep the receiver draining forever.
+    std::deque<T> empfange_alle() {
+        std::deque<T> alle;
+        if (!z_) return alle;
+        std::lock_guard<std::mutex> g(z_->sperre);
+        alle.swap(z_->schlange);
+        return alle;
+    }
+
     // True when nothing is queued and no sender is left: nothing can arrive any more.
     bool getrennt() const {
         if (!z_) return true;

@@ -74,6 +74,19 @@ TEST(Job, NachrichtenWerdenAngewandtUndDerErsteFertigZaehlt) {
     EXPECT_EQ(j.ergebnis, "Zusammenfassung");
 }
 
+TEST(Job, AbholenEndetAuchWennDerJobUnablaessigSendet) {
+    std::optional<Job> slot;
+    std::atomic<bool> genug{false};
+    starte(slot, [&genug](const Absender& an, const std::atomic<bool>&) {
+        for (std::uint64_t i = 1; !genug.load(); ++i) an.sende(Fortschritt{i});
+    });
+    std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(slot->hole_nachrichten());  // returns with what had arrived, not with what keeps coming
+    EXPECT_GT(slot->erledigt, 0u);
+    genug.store(true);
+    warte_auf_ende(*slot);
+}
+
 TEST(Job, RumpfOhneZusammenfassungEndetMitLeeremText) {
     std::optional<Job> slot;
     EXPECT_FALSE(beschaeftigt(slot));

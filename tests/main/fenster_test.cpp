@@ -23,6 +23,7 @@
 
 #include "einstellungen/sprache.h"
 #include "hilfe/temp.h"
+#include "hilfe_gui/fenstersuche.h"
 #include "main/fenster.h"
 #include "plattform/ablage.h"
 #include "plattform/zwischenablage.h"
@@ -104,31 +105,6 @@ std::vector<std::string> umgebung_ohne(std::initializer_list<std::string> weg, s
     return env;
 }
 
-// The top-level window named exactly "Aktenlotse", found by walking the root's children.
-Window finde_fenster(Display* d, std::chrono::milliseconds zeit) {
-    const auto ende = std::chrono::steady_clock::now() + zeit;
-    while (std::chrono::steady_clock::now() < ende) {
-        Window wurzel, eltern, *kinder = nullptr;
-        unsigned int n = 0;
-        XQueryTree(d, DefaultRootWindow(d), &wurzel, &eltern, &kinder, &n);
-        Window gefunden = 0;
-        for (unsigned int i = 0; i < n && gefunden == 0; ++i) {
-            char* name = nullptr;
-            if (XFetchName(d, kinder[i], &name) && name != nullptr) {
-                if (std::string(name) == "Aktenlotse") {
-                    XWindowAttributes a;
-                    if (XGetWindowAttributes(d, kinder[i], &a) && a.map_state == IsViewable) gefunden = kinder[i];
-                }
-                XFree(name);
-            }
-        }
-        if (kinder) XFree(kinder);
-        if (gefunden != 0) return gefunden;
-        std::this_thread::sleep_for(20ms);
-    }
-    return 0;
-}
-
 void sende_nachricht(Display* d, Window ziel, const char* art, long daten0 = 0) {
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -197,7 +173,7 @@ TEST(Programm, OeffnetSichUndSchliesstSauberAuchWennEineAnfrageHaengt) {
     ASSERT_GT(p.pid, 0);
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
-    const Window w = finde_fenster(d, 20s);
+    const Window w = guitest::finde_x11_fenster(d, "Aktenlotse", 20s);
     ASSERT_NE(w, 0u) << testhilfe::lies_datei(t / "stderr.txt");
     std::this_thread::sleep_for(500ms);  // let it draw its first frames
 
@@ -319,4 +295,60 @@ TEST_F(Fenster, ZiehenUeberDemFensterZeigtDieAblageflaeche) {
 TEST_F(Fenster, ZwischenablageHinUndZurueck) {
     plattform::setze_zwischenablage("sk-ant-äöü");
     EXPECT_EQ(plattform::lies_zwischenablage(), "sk-ant-äöü");
+}
+
+// On a display of twice the density the window keeps its size in points: twice the pixels, the
+// layout still 1180 × 800 points, the limits 900 × 600 points.
+TEST(FensterHoheDichte, GroessenBleibenInPunkten) {
+    if (!hat_anzeige()) GTEST_SKIP() << "no display";
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    const Atom rm = XInternAtom(d, "RESOURCE_MANAGER", False);
+    // The window system reads the density from the root's resources when it connects.
+    Atom typ;
+    int format;
+    unsigned long n = 0, rest = 0;
+    unsigned char* alt = nullptr;
+    XGetWindowProperty(d, DefaultRootWindow(d), rm, 0, 1 << 20, False, XA_STRING, &typ, &format, &n, &rest, &alt);
+    const std::string vorher = alt != nullptr ? std::string(reinterpret_cast<char*>(alt), n) : std::string();
+    if (alt) XFree(alt);
+    const std::string neu = vorher + "Xft.dpi:\t192\n";
+    XChangeProperty(d, DefaultRootWindow(d), rm, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(neu.data()), static_cast<int>(neu.size()));
+    XSync(d, False);
+
+    main::Fenster f;
+    std::string fehler;
+    const bool offen = main::oeffne_fenster(f, fehler);
+    if (vorher.empty())
+        XDeleteProperty(d, DefaultRootWindow(d), rm);
+    else
+        XChangeProperty(d, DefaultRootWindow(d), rm, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(vorher.data()), static_cast<int>(vorher.size()));
+    XSync(d, False);
+    XCloseDisplay(d);
+    ASSERT_TRUE(offen) << fehler;
+
+    EXPECT_FLOAT_EQ(f.skala, 2.0f);
+    int b = 0, h = 0;
+    glfwGetWindowSize(f.glfw, &b, &h);
+    EXPECT_EQ(b, 2360);
+    EXPECT_EQ(h, 1600);
+    XSizeHints hinweise{};
+    long geliefert = 0;
+    XGetWMNormalHints(glfwGetX11Display(), glfwGetX11Window(f.glfw), &hinweise, &geliefert);
+    EXPECT_EQ(hinweise.min_width, 1800);
+    EXPECT_EQ(hinweise.min_height, 1200);
+
+    auto app = main::App::neu({"aktenlotse", "--lang", "de"}, ImGui::GetCurrentContext(), f.skala);
+    main::Rahmen rahmen;
+    glfwPollEvents();
+    main::zeichne_rahmen(f, *app, rahmen);
+    EXPECT_FLOAT_EQ(ImGui::GetIO().DisplaySize.x, 1180.0f);
+    EXPECT_FLOAT_EQ(ImGui::GetIO().DisplaySize.y, 800.0f);
+    EXPECT_FLOAT_EQ(ImGui::GetIO().DisplayFramebufferScale.x, 2.0f);
+    const fs::path bild = bauordner() / "aktenlotse-hohe-dichte.png";
+    std::system(("import -window " + std::to_string(glfwGetX11Window(f.glfw)) + " '" + bild.string() + "' 2>/dev/null").c_str());
+    app.reset();
+    main::schliesse_fenster(f);
 }

@@ -140,3 +140,35 @@ TEST_F(Oberflaeche, JobEinerAnderenSeiteWirdWeiterAbgeholt) {
     for (int i = 0; i < 3; ++i) b.bild(zeichne);
     EXPECT_FALSE(rahmen.neu_zeichnen);  // finished and drained: idle again
 }
+
+TEST_F(Oberflaeche, JobpanelDerGezeigtenSeiteUnterDemInhalt) {
+    std::promise<void> los;
+    auto warte = los.get_future().share();
+    job::starte(
+        app.umbenennen.job,
+        [](const job::Absender& an, const std::atomic<bool>&, std::shared_future<void>& w) {
+            job::sende_gesamt(an, 2);
+            w.wait();
+            job::sende_fertig(an, "2 von 2 mit Vorschlag – bitte prüfen und übernehmen");
+        },
+        warte);
+    for (int i = 0; i < 3; ++i) b.bild(zeichne);
+    EXPECT_TRUE(rahmen.neu_zeichnen);
+    EXPECT_TRUE(b.zeigt("Abbrechen"));
+    const auto kopf = b.finde_erstes("Claude liest die Post, du prüfst die Vorschläge, dann wird umbenannt.");
+    const auto knopf = b.finde_erstes("Abbrechen");
+    ASSERT_TRUE(kopf && knopf);
+    EXPECT_GT(knopf->min.y, kopf->max.y);
+    EXPECT_LT(knopf->max.y, 800.0f);  // within the window, above the status line
+
+    ASSERT_TRUE(b.klicke("Abbrechen", zeichne));
+    EXPECT_TRUE(app.umbenennen.job->abbrechen->load());
+    los.set_value();
+    for (int i = 0; i < 500 && !app.umbenennen.job->ergebnis; ++i) {
+        std::this_thread::sleep_for(2ms);
+        b.bild(zeichne);
+    }
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("2 von 2 mit Vorschlag – bitte prüfen und übernehmen"));
+    EXPECT_FALSE(b.zeigt("Abbrechen"));
+}
