@@ -4,10 +4,13 @@
 
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "einstellungen/sprache.h"
+#include "hilfe/fake_claude.h"
 #include "hilfe/temp.h"
 #include "hilfe_gui/bildschirm.h"
+#include "job/job.h"
 #include "main/app.h"
 #include "stil/thema.h"
 
@@ -17,7 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Bildschirmapp : testing::Test {
-    guitest::Bildschirm b;
+    // Tall enough for the suggestions card and the job panel below the page.
+    guitest::Bildschirm b{ImVec2(1180.0f, 1800.0f)};
     main::App app;
     main::Rahmen rahmen;
     main::Zeitpunkt jetzt = main::Zeitpunkt{} + 1000s;
@@ -43,6 +47,18 @@ struct Bildschirmapp : testing::Test {
         b.bild(zeichne);
         ASSERT_TRUE(b.klicke(hinweis, zeichne)) << hinweis << "\n" << b.alles();
         b.tippe(text, zeichne);
+    }
+    // Draws frames until the rename screen's job has its summary (at most 10 s).
+    bool warte_auf_job() {
+        for (int i = 0; i < 1000; ++i) {
+            b.bild(zeichne);
+            if (app.umbenennen.job && !job::beschaeftigt(app.umbenennen.job)) {
+                b.bild(zeichne);
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
     }
     void warte_und_zeichne(std::chrono::milliseconds zeit) {
         jetzt += zeit;
@@ -80,7 +96,7 @@ TEST_F(Bildschirmapp, ModellwahlAufDerUmbenennseiteWirdGespeichert) {
     EXPECT_EQ(gespeichert[0].aufwand, einstellungen::Aufwand::XHigh);
 }
 
-TEST_F(Bildschirmapp, AnalysierenOhneDokumenteMeldetEsInDerStatuszeile) {
+TEST_F(Bildschirmapp, AnalysierenOhneAuswahlOderOhneDokumente) {
     testhilfe::TempOrdner t;
     testhilfe::schreibe_datei(t / "post" / "notiz.txt", "x");
     app.seite = main::Seite::Umbenennen;
@@ -94,16 +110,54 @@ TEST_F(Bildschirmapp, AnalysierenOhneDokumenteMeldetEsInDerStatuszeile) {
     EXPECT_TRUE(app.status_fehler);
     EXPECT_FALSE(app.umbenennen.job);
 
+    // Folders are listed on the job's thread; the job's summary tells that there is nothing in them.
     app.umbenennen.ordner = {t / "post"};
     b.bilder(30, zeichne);
     ASSERT_TRUE(b.klicke("Analysieren", zeichne));
-    EXPECT_EQ(app.status, "In den Ordnern liegen keine Dokumente (PDF, Word, Bild).");
-    b.bild(zeichne);
-    EXPECT_TRUE(b.zeigt("In den Ordnern liegen keine Dokumente (PDF, Word, Bild)."));
-    // The old list stays.
+    ASSERT_TRUE(warte_auf_job());
+    EXPECT_TRUE(b.zeigt("In den Ordnern liegen keine Dokumente (PDF, Word, Bild).")) << b.alles();
     std::lock_guard<std::mutex> sperre(app.umbenennen.vorschlaege->sperre);
     ASSERT_EQ(app.umbenennen.vorschlaege->wert.size(), 1u);
     EXPECT_EQ(app.umbenennen.vorschlaege->wert[0].pfad, "/alt/20250101_000000.pdf");
+}
+
+TEST_F(Bildschirmapp, AnalysierenErsetztDieZeilenUndUebernehmenBenenntUm) {
+    testhilfe::FakeClaude claude;
+    claude.sonst(testhilfe::api_fehler(400, "kaputt"));
+    testhilfe::TempOrdner t;
+    testhilfe::schreibe_datei(t / "scan" / "20250314_121500.pdf", "%PDF-1.4 kein echtes PDF");
+    testhilfe::schreibe_datei(t / "scan" / "2025-01-01 Brief.pdf", "x");
+    app.seite = main::Seite::Umbenennen;
+    app.einstellungen.api_key = "sk-ant-test";
+    app.einstellungen.schlagwoerter_schreiben = false;
+    app.umbenennen.ordner = {t / "scan"};
+    {
+        std::lock_guard<std::mutex> sperre(app.umbenennen.vorschlaege->sperre);
+        app.umbenennen.vorschlaege->wert = {ui::umbenennen::neuer_vorschlag("/alt/20250101_000000.pdf")};
+    }
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Analysieren", zeichne));
+    ASSERT_TRUE(warte_auf_job());
+    EXPECT_TRUE(b.zeigt("0 von 1 mit Vorschlag")) << b.alles();
+    {
+        std::lock_guard<std::mutex> sperre(app.umbenennen.vorschlaege->sperre);
+        auto& zeilen = app.umbenennen.vorschlaege->wert;
+        ASSERT_EQ(zeilen.size(), 1u);  // only the fresh scan, the old list replaced
+        EXPECT_EQ(zeilen[0].pfad, t / "scan" / "20250314_121500.pdf");
+        EXPECT_FALSE(std::holds_alternative<ui::umbenennen::Offen>(zeilen[0].stand));
+        // As if the analysis had made a suggestion: the user applies it.
+        zeilen[0].stand = ui::umbenennen::Bereit{};
+        zeilen[0].name = "2025-03-14 Rechnung Strom";
+        zeilen[0].uebernehmen = true;
+    }
+    b.bilder(30, zeichne);
+    ASSERT_TRUE(b.klicke("1 übernehmen", zeichne));
+    ASSERT_TRUE(warte_auf_job());
+    EXPECT_TRUE(fs::exists(t / "scan" / "2025-03-14 Rechnung Strom.pdf"));
+    EXPECT_FALSE(fs::exists(t / "scan" / "20250314_121500.pdf"));
+    EXPECT_TRUE(b.zeigt("✓ 2025-03-14 Rechnung Strom.pdf")) << b.alles();
+    EXPECT_TRUE(b.zeigt("1 umbenannt, 0 Fehler"));
+    EXPECT_TRUE(b.zeigt("0 übernehmen"));
 }
 
 }  // namespace
