@@ -16,7 +16,7 @@
 namespace {
 
 namespace ue = ui::einstellungen;
-using ue::Meldung;
+using main::Meldung;
 
 const std::string AUGE = stil::utf8(stil::SYMBOL_AUGE);
 const std::string KREUZ = stil::utf8(stil::SYMBOL_KREUZ);
@@ -271,9 +271,9 @@ TEST_F(Einstellungsseite, EingabenLandenInDenEinstellungen) {
     EXPECT_EQ(settings.personen[0].second, "Anna Beispiel");  // edited in place, untrimmed
 
     b.bild(zeichne);
-    const auto label = b.finde_erstes("Scanner-Ordner");
-    ASSERT_TRUE(label);
-    b.klicke(ImVec2(label->max.x + 40.0f, label->mitte().y), zeichne);
+    const auto scanner = b.finde_erstes("Scanner-Ordner");
+    ASSERT_TRUE(scanner);
+    b.klicke(ImVec2(scanner->max.x + 40.0f, scanner->mitte().y), zeichne);
     b.tippe("/home/scan", zeichne);
     EXPECT_EQ(settings.scanner_ordner, "/home/scan");
 
@@ -290,10 +290,14 @@ TEST_F(Einstellungsseite, EingabenLandenInDenEinstellungen) {
 
     // The slider: a click at its right end gives 8, never beyond.
     b.bild(zeichne);
-    const auto wert = b.finde_erstes("4");
-    ASSERT_TRUE(wert);
-    b.klicke(ImVec2(wert->mitte().x + 95.0f, wert->mitte().y), zeichne);
+    const auto label = b.finde_erstes("Gleichzeitige Anfragen");
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(b.zeigt("4"));
+    b.klicke(ImVec2(label->max.x + 8.0f + 198.0f, label->mitte().y), zeichne);
     EXPECT_EQ(settings.parallel, 8u);
+    b.klicke(ImVec2(label->max.x + 8.0f + 2.0f, label->mitte().y), zeichne);
+    EXPECT_EQ(settings.parallel, 1u);
+    EXPECT_TRUE(b.zeigt("1"));
 }
 
 TEST_F(Einstellungsseite, DatenordnerWirdGezeigtUndGeoeffnet) {

@@ -20,8 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace uu = ui::umbenennen;
-
-const std::string HAKEN_LEER = "";
+const std::string PLUS = stil::utf8(stil::SYMBOL_PLUS);
 
 uu::Vorschlag bereit(const std::string& pfad, const std::string& name, const std::string& schlagwoerter = "",
                      bool uebernehmen = true) {
@@ -53,7 +52,8 @@ struct LaufenderJob {
 };
 
 struct Umbenennseite : ::testing::Test {
-    guitest::Bildschirm b;
+    // Tall enough to show the suggestions card below the first two.
+    guitest::Bildschirm b{ImVec2(1180.0f, 1600.0f)};
     main::App app;
     main::Umbenennwunsch wunsch;
     bool beschaeftigt = false;
@@ -146,9 +146,11 @@ TEST_F(Umbenennseite, DialogeHaengenNurNeuePfadeAn) {
         return std::vector<fs::path>{"/scan/alt/20250314_121500.pdf", "/post/Brief.docx"};
     };
     b.bild(zeichne);
-    ASSERT_TRUE(b.klicke("Ordner", zeichne));
+    ASSERT_TRUE(b.klicke(PLUS + "Ordner", zeichne));
     EXPECT_EQ(app.umbenennen.ordner, (std::vector<fs::path>{"/scan/alt", "/scan/neu1", "/scan/neu2"}));
+    b.bild(zeichne);
     ASSERT_TRUE(b.klicke("Einzelne Dateien", zeichne));
+    b.bilder(30, zeichne);  // no double click
     ASSERT_TRUE(b.klicke("Einzelne Dateien", zeichne));
     // A file inside a chosen folder is still added; the second pick adds nothing new.
     EXPECT_EQ(app.umbenennen.dateien, (std::vector<fs::path>{"/scan/alt/20250314_121500.pdf", "/post/Brief.docx"}));
@@ -161,7 +163,7 @@ TEST_F(Umbenennseite, DialogeHaengenNurNeuePfadeAn) {
 
     // A cancelled dialog changes nothing.
     uu::DIALOGE.ordner = [] { return std::vector<fs::path>{}; };
-    ASSERT_TRUE(b.klicke("Ordner", zeichne));
+    ASSERT_TRUE(b.klicke(PLUS + "Ordner", zeichne));
     EXPECT_EQ(app.umbenennen.ordner.size(), 3u);
     einstellungen::ENGLISCH = true;
     b.bild(zeichne);

@@ -19,16 +19,16 @@ using ::einstellungen::tr;
 
 }  // namespace
 
-bool setze_eingefuegten_schluessel(const char* ablage, Settings& settings, std::optional<Meldung>& meldung) {
+bool setze_eingefuegten_schluessel(const char* ablage, Settings& settings, std::optional<main::Meldung>& meldung) {
     const std::string schluessel = gemein::trimme(ablage ? ablage : "");
     if (schluessel.empty()) {
-        meldung = Meldung{Meldung::Art::Fehler,
+        meldung = main::Meldung{main::Meldung::Art::Fehler,
                           tr("In der Zwischenablage liegt kein Text.", "There is no text on the clipboard.")};
         return false;
     }
     // A key with a line break inside would end up as a broken request header.
     if (!claude::pruefe_api_schluessel(schluessel)) {
-        meldung = Meldung{Meldung::Art::Fehler,
+        meldung = main::Meldung{main::Meldung::Art::Fehler,
                           tr("Der Text in der Zwischenablage enthält einen Zeilenumbruch oder ein Steuerzeichen "
                              "und wurde nicht als Schlüssel übernommen.",
                              "The text on the clipboard contains a line break or a control character and was "
@@ -40,7 +40,7 @@ bool setze_eingefuegten_schluessel(const char* ablage, Settings& settings, std::
     return true;
 }
 
-void schluesselfeld(Settings& settings, bool& sichtbar, std::optional<Meldung>& meldung, bool& pruefen) {
+void schluesselfeld(Settings& settings, bool& sichtbar, std::optional<main::Meldung>& meldung, bool& pruefen) {
     ImGui::SetNextItemWidth(340.0f);
     const ImGuiInputTextFlags flags = sichtbar ? ImGuiInputTextFlags_None : ImGuiInputTextFlags_Password;
     ImGui::InputTextWithHint("##api_key", "sk-ant-…", &settings.api_key, flags);

@@ -63,7 +63,7 @@ void abschnitt_api(const Teile& t, bool& pruefen) {
     if (t.laedt) {
         stil::text(tr("lädt …", "loading …"), 12.0f, p.grau);
     } else if (t.modell_meldung) {
-        if (t.modell_meldung->art == Meldung::Art::Erfolg)
+        if (t.modell_meldung->art == main::Meldung::Art::Erfolg)
             ui::abschnitt(stil::SYMBOL_HAKEN, p.gruen, t.modell_meldung->text);
         else
             ui::abschnitt(stil::SYMBOL_WARNDREIECK, p.rot, t.modell_meldung->text);
@@ -122,8 +122,13 @@ void gleichzeitige_anfragen(Settings& settings) {
     beschriftet(tr("Gleichzeitige Anfragen", "Parallel requests"), [&] {
         const std::uint64_t min = 1, max = 8;
         ImGui::SetNextItemWidth(200.0f);
-        ImGui::SliderScalar("##parallel", ImGuiDataType_U64, &settings.parallel, &min, &max, "%llu");
+        // The value stands beside the track, where the handle never covers it.
+        ImGui::SliderScalar("##parallel", ImGuiDataType_U64, &settings.parallel, &min, &max, "");
         stil::zustandsrahmen();
+        ImGui::SameLine();
+        const std::string wert = std::to_string(settings.parallel);
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextUnformatted(wert.c_str());
     });
 }
 

@@ -9,7 +9,7 @@
 #include "claude/modelle.h"
 #include "einstellungen/settings.h"
 #include "gemein/resultat.h"
-#include "ui/einstellungen/meldung.h"
+#include "main/app.h"
 
 namespace ui::einstellungen {
 
@@ -19,7 +19,7 @@ struct Teile {
     const std::vector<claude::Modell>& modelle;
     bool& schluessel_sichtbar;
     bool laedt;  // a model-list request is under way
-    std::optional<Meldung>& modell_meldung;
+    std::optional<main::Meldung>& modell_meldung;
     ::einstellungen::Paar& neue_person;
     ::einstellungen::Paar& neue_abkuerzung;
 };

@@ -36,15 +36,30 @@ Faelle(F...) -> Faelle<F...>;
 bool ist_bereit(const Vorschlag& v) { return std::holds_alternative<Bereit>(v.stand); }
 
 // Heights of the rows as last laid out, per list on screen, so that rows off screen can be
-// skipped by their height alone. A row whose kind of outcome changed since is measured anew.
-struct Zeilenmass {
-    float hoehe = 0.0f;
+// skipped by their height alone. A row whose look changed since is measured anew; until a row
+// was drawn once it counts as high as the last row of the same look.
+struct Aussehen {
     std::size_t art = std::variant_npos;
     bool schlagwoerter = false;
+    bool weg = false;
+    bool operator==(const Aussehen&) const = default;
+    auto operator<=>(const Aussehen&) const = default;
 };
 
-std::vector<Zeilenmass>& zeilenmasse(ImGuiID liste) {
-    static std::map<std::pair<const ImGuiContext*, ImGuiID>, std::vector<Zeilenmass>> masse;
+Aussehen aussehen(const Vorschlag& v) { return {v.stand.index(), !v.schlagwoerter.empty(), !v.weg.empty()}; }
+
+struct Zeilenmass {
+    float hoehe = 0.0f;
+    Aussehen aussehen;
+};
+
+struct Masse {
+    std::vector<Zeilenmass> zeilen;
+    std::map<Aussehen, float> typisch;
+};
+
+Masse& zeilenmasse(ImGuiID liste) {
+    static std::map<std::pair<const ImGuiContext*, ImGuiID>, Masse> masse;
     return masse[{ImGui::GetCurrentContext(), liste}];
 }
 
@@ -230,14 +245,18 @@ bool abschnitt_vorschlaege(std::vector<Vorschlag>& zeilen, bool beschaeftigt) {
     stil::abstand(8.0f);
 
     ImGui::PushID("vorschlaege");
-    std::vector<Zeilenmass>& masse = zeilenmasse(ImGui::GetID("masse"));
-    masse.resize(zeilen.size());
+    Masse& masse = zeilenmasse(ImGui::GetID("masse"));
+    masse.zeilen.resize(zeilen.size());
     const float breite = ImGui::GetContentRegionAvail().x;
     for (std::size_t i = 0; i < zeilen.size(); ++i) {
         Vorschlag& v = zeilen[i];
-        Zeilenmass& m = masse[i];
-        const bool gleich = m.art == v.stand.index() && m.schlagwoerter == !v.schlagwoerter.empty();
-        const float hoehe = gleich && m.hoehe > 0.0f ? m.hoehe : geschaetzte_hoehe(v);
+        Zeilenmass& m = masse.zeilen[i];
+        const Aussehen a = aussehen(v);
+        float hoehe = m.hoehe;
+        if (m.aussehen != a || hoehe <= 0.0f) {
+            const auto t = masse.typisch.find(a);
+            hoehe = t != masse.typisch.end() ? t->second : geschaetzte_hoehe(v);
+        }
         if (!ImGui::IsRectVisible(ImVec2(breite, hoehe))) {
             // Off screen: only its space, so a long list costs what the visible rows cost.
             ImGui::Dummy(ImVec2(breite, hoehe));
@@ -246,8 +265,8 @@ bool abschnitt_vorschlaege(std::vector<Vorschlag>& zeilen, bool beschaeftigt) {
             vorschlagseintrag(v);
             ImGui::PopID();
             m.hoehe = ImGui::GetItemRectSize().y;
-            m.art = v.stand.index();
-            m.schlagwoerter = !v.schlagwoerter.empty();
+            m.aussehen = a;
+            masse.typisch[a] = m.hoehe;
         }
         stil::abstand(4.0f);
     }
