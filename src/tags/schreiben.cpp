@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "analyse/records_json.h"
 #include "einstellungen/sprache.h"
 #include "gemein/text.h"
@@ -63,12 +65,19 @@ gemein::Resultat<Plan> plane(std::string_view alt, const Anhang& anhang) {
     }
     Plan plan;
     try {
-        if (pdf->getTrailer().hasKey("/Encrypt"))
+        const auto verschluesselt = [] {
             return text("verschlüsseltes PDF – unverändert gelassen", "encrypted PDF – left unchanged");
+        };
+        if (pdf->getTrailer().hasKey("/Encrypt")) return verschluesselt();
         const auto abschnitt = letzter_abschnitt(alt);
         if (!abschnitt) return text_mit("speichern: {}", "saving: {}", abschnitt.fehler());
+        // qpdf hides an entry whose value is null or a missing object; any entry counts.
+        if (hat_schluessel(alt, abschnitt->trailer_woerterbuch, "/Encrypt")) return verschluesselt();
+        const int hoechste = hoechste_objektnummer(*pdf);
+        if (hoechste >= std::numeric_limits<int>::max() - 2)
+            return text_mit("speichern: {}", "saving: {}", "no object number left");
         InfoWoerterbuch info = info_woerterbuch(*pdf, alt, abschnitt->trailer_woerterbuch);
-        const QPDFObjGen ziel = info.verweis ? *info.verweis : QPDFObjGen(hoechste_objektnummer(*pdf) + 1, 0);
+        const QPDFObjGen ziel = info.verweis ? *info.verweis : QPDFObjGen(hoechste + 1, 0);
         if (anhang.schlagwoerter) setze_eintrag(info.eintraege, "/Keywords", als_hex(*anhang.schlagwoerter));
         if (anhang.betreff) setze_eintrag(info.eintraege, "/Subject", als_hex(*anhang.betreff));
         if (anhang.vermerk) setze_eintrag(info.eintraege, "/Aktenlotse", als_hex(*anhang.vermerk));
