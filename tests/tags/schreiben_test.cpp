@@ -1,7 +1,9 @@
 // Writing keywords, subject and note: the result must be a correct PDF for independent readers,
 // the earlier bytes an exact prefix, and every refusal must leave the file as it was.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -397,6 +399,51 @@ TEST(Nebendatei, EigenerRestEinesAbgebrochenenLaufsWirdErsetzt) {
         ASSERT_TRUE(r.ok()) << r.fehler();
         EXPECT_FALSE(fs::exists(ordner / "Brief.pdf.schlagwort"));
         EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Strom");
+    }
+}
+
+TEST(Nebendatei, GesperrteNebendateiEinesLaufendenSchreibersBleibt) {
+    // Another writer of the same PDF holds its side file locked while it works: though its bytes
+    // so far look like a rest, it is neither removed nor replaced.
+    testhilfe::TempOrdner ordner;
+    const fs::path pfad = ordner / "Brief.pdf";
+    const std::string alt = testhilfe::einfaches_pdf({"x"});
+    testhilfe::schreibe_datei(pfad, alt);
+    const fs::path neben = ordner / "Brief.pdf.schlagwort";
+    testhilfe::schreibe_datei(neben, alt.substr(0, 10));
+    const int fd = ::open(neben.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "", std::nullopt);
+    ::close(fd);
+    EXPECT_EQ(r.fehler(), "schreiben: File exists (os error 17)");
+    EXPECT_EQ(testhilfe::lies_datei(neben), alt.substr(0, 10));
+    EXPECT_EQ(testhilfe::lies_datei(pfad), alt);
+}
+
+TEST(Nebendatei, ParalleleSchreiberDerselbenDateiNehmenEinanderNichtsWeg) {
+    const std::string alt = testhilfe::einfaches_pdf({"x"});
+    for (int runde = 0; runde < 20; ++runde) {
+        testhilfe::TempOrdner ordner;
+        const fs::path pfad = ordner / "Brief.pdf";
+        testhilfe::schreibe_datei(pfad, alt);
+        ::chmod(pfad.c_str(), 0644);
+        std::vector<std::string> fehler(4);
+        std::vector<std::thread> faeden;
+        for (std::size_t i = 0; i < fehler.size(); ++i)
+            faeden.emplace_back([&, i] {
+                const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"K" + std::to_string(i)}, "", std::nullopt);
+                if (!r.ok()) fehler[i] = r.fehler();
+            });
+        for (auto& f : faeden) f.join();
+        for (const std::string& f : fehler)
+            EXPECT_TRUE(f.empty() || f == "schreiben: File exists (os error 17)" ||
+                        f == "Prüfung fehlgeschlagen: Original verändert")
+                << f;
+        struct stat st {};
+        ::stat(pfad.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        EXPECT_FALSE(fs::exists(ordner / "Brief.pdf.schlagwort"));
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Pages"), "1");
     }
 }
 
