@@ -150,6 +150,12 @@ std::optional<std::vector<RohEintrag>> roh_woerterbuch(std::string_view bytes, s
     }
 }
 
+Werte werte_von(QPDFObjectHandle woerterbuch) {
+    Werte werte;
+    for (const std::string& name : woerterbuch.getKeys()) werte[name] = woerterbuch.getKey(name).unparse();
+    return werte;
+}
+
 bool hat_schluessel(std::string_view bytes, std::size_t offset, const std::string& name) {
     const auto eintraege = roh_woerterbuch(bytes, offset);
     if (!eintraege) return false;
@@ -180,10 +186,12 @@ InfoWoerterbuch info_woerterbuch(QPDF& pdf, std::string_view bytes, std::optiona
         info.verweis = eintrag.getObjGen();
         auto roh = roh_info_objekt(pdf, bytes, eintrag.getObjGen());
         info.eintraege = roh ? std::move(*roh) : eintraege_aus(eintrag);
+        info.werte = werte_von(eintrag);
         return info;
     }
     if (!eintrag.isDictionary()) return info;
     // Written directly into the trailer: its entries are kept as well.
+    info.werte = werte_von(eintrag);
     if (trailer_offset) {
         if (const auto trailer = roh_woerterbuch(bytes, *trailer_offset)) {
             for (const RohEintrag& e : *trailer) {

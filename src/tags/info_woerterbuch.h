@@ -3,6 +3,7 @@
 // with the raw text of its value, so that a new revision carries them over unchanged.
 #include <qpdf/QPDF.hh>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +17,13 @@ struct RohEintrag {
     std::string roh_wert;   // the value as written in the file
 };
 
+// Every entry of a parsed dictionary with its value as qpdf writes it: what a reader sees.
+using Werte = std::map<std::string, std::string>;
+Werte werte_von(QPDFObjectHandle woerterbuch);
+
 struct InfoWoerterbuch {
     std::vector<RohEintrag> eintraege;  // empty when there is no usable dictionary
+    Werte werte;                        // the same entries as qpdf reads them
     std::optional<QPDFObjGen> verweis;  // the object to write a new revision of
 };
 

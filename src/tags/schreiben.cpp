@@ -40,6 +40,7 @@ struct Anhang {
 // Everything taken from the earlier bytes while they are loaded.
 struct Plan {
     Nachtrag nachtrag;
+    Werte werte;  // the entries the new dictionary carries over
     std::size_t seiten = 0;
     std::vector<std::string> warnungen;
 };
@@ -84,6 +85,7 @@ gemein::Resultat<Plan> plane(std::string_view alt, const Anhang& anhang) {
         auto nachtrag = baue_nachtrag(*pdf, alt, *abschnitt, info.eintraege, ziel);
         if (!nachtrag) return text_mit("speichern: {}", "saving: {}", nachtrag.fehler());
         plan.nachtrag = std::move(*nachtrag);
+        plan.werte = std::move(info.werte);
     } catch (const QPDFExc& e) {
         // Damage qpdf finds only when it resolves an object.
         return text_mit("PDF nicht lesbar: {}", "PDF not readable: {}", e.what());
@@ -142,10 +144,17 @@ gemein::Erfolg schreibe(const std::filesystem::path& pfad, const std::vector<std
 
     const auto zurueck = lies_zurueck(bytes, plan->nachtrag, plan->warnungen);
     if (!zurueck) return text("Prüfung fehlgeschlagen: Ergebnis nicht lesbar", "Check failed: result not readable");
-    // Stricter than presence: every entry written must read back byte for byte.
+    // Stricter than presence: every entry written must read back byte for byte, and every other
+    // entry must read as it did before.
+    const auto uebrige = [&](Werte werte) {
+        if (anhang.schlagwoerter) werte.erase("/Keywords");
+        if (anhang.betreff) werte.erase("/Subject");
+        if (anhang.vermerk) werte.erase("/Aktenlotse");
+        return werte;
+    };
     if (zurueck->seiten != plan->seiten || (anhang.schlagwoerter && zurueck->schlagwoerter != anhang.schlagwoerter) ||
         (anhang.betreff && zurueck->betreff != anhang.betreff) ||
-        (anhang.vermerk && zurueck->vermerk != anhang.vermerk))
+        (anhang.vermerk && zurueck->vermerk != anhang.vermerk) || uebrige(plan->werte) != uebrige(zurueck->werte))
         return text("Prüfung fehlgeschlagen: Seiten, Schlagwörter oder Vermerk fehlen",
                     "Check failed: pages, keywords or note missing");
 
