@@ -8,7 +8,7 @@
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-global.h>
 #include <poppler/cpp/poppler-page.h>
-#include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Function.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -20,6 +20,8 @@
 namespace inhalt {
 
 namespace {
+
+struct ZuGross {};
 
 // poppler reports damaged files on stderr by default; its findings are ours to judge.
 void poppler_still() {
@@ -119,7 +121,8 @@ std::vector<std::string> seitentexte(const PdfQuelle& quelle) {
     }
 }
 
-std::optional<std::string> speichere_seiten(GeladenesPdf& pdf, const std::vector<std::uint64_t>& behalten) {
+std::optional<std::string> speichere_seiten(GeladenesPdf& pdf, const std::vector<std::uint64_t>& behalten,
+                                           std::uint64_t grenze) {
     try {
         QPDF& dokument = *pdf.dokument;
         // Each kept page must carry what it inherited, since the tree above it is rebuilt flat.
@@ -159,13 +162,26 @@ std::optional<std::string> speichere_seiten(GeladenesPdf& pdf, const std::vector
         for (QPDFObjectHandle& objekt : dokument.getAllObjects())
             if (entfernt.count(objekt.getObjGen()) == 0) trenne_von(objekt, entfernt);
 
+        // Writing stops once the copy reaches the limit, so a copy that is refused anyway is never
+        // held whole and then copied once more. Whatever the writer still flushes while it unwinds
+        // is dropped, since a second exception there would end the process.
+        std::string gespeichert;
+        bool voll = false;
+        Pl_Function sammler("Auszug", nullptr, [&](unsigned char const* daten, std::size_t laenge) {
+            if (voll) return;
+            if (gespeichert.size() + laenge >= grenze) {
+                voll = true;
+                throw ZuGross{};
+            }
+            gespeichert.append(reinterpret_cast<const char*>(daten), laenge);
+        });
         QPDFWriter schreiber(dokument);
-        schreiber.setOutputMemory();
+        schreiber.setOutputPipeline(&sammler);
         // The copy only goes to Claude, which reads no encrypted PDF; the original keeps its encryption.
         schreiber.setPreserveEncryption(false);
         schreiber.write();
-        const std::shared_ptr<Buffer> puffer = schreiber.getBufferSharedPointer();
-        return std::string(reinterpret_cast<const char*>(puffer->getBuffer()), puffer->getSize());
+        if (voll) return std::nullopt;  // the writer swallowed the stop: the copy is cut short
+        return gespeichert;
     } catch (...) {
         return std::nullopt;
     }

@@ -30,7 +30,9 @@ std::optional<GeladenesPdf> lade_pdf(const PdfQuelle& quelle);
 std::vector<std::string> seitentexte(const PdfQuelle& quelle);
 
 // Keeps only the given pages (1-based, ascending), drops whatever still led to the others and saves
-// the whole document into memory. Nothing when that fails. The document is changed.
-std::optional<std::string> speichere_seiten(GeladenesPdf& pdf, const std::vector<std::uint64_t>& behalten);
+// the whole document into memory. Nothing when that fails or the copy would have grenze bytes or
+// more. The document is changed.
+std::optional<std::string> speichere_seiten(GeladenesPdf& pdf, const std::vector<std::uint64_t>& behalten,
+                                           std::uint64_t grenze);
 
 }  // namespace inhalt

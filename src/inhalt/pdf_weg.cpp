@@ -66,8 +66,8 @@ gemein::Resultat<Inhalt> pdf_inhalt(PdfBefund& befund, Texterkennung modus, bool
         // Only the chosen pages go, with a hint naming them.
         const std::uint64_t n = std::max<std::uint64_t>(befund.geladen->seiten, 1);
         const std::vector<std::uint64_t> gewaehlt = auszugsseiten(n);
-        std::optional<std::string> reduziert = speichere_seiten(*befund.geladen, gewaehlt);
-        if (!reduziert || reduziert->size() >= AUSZUG_PDF_GRENZE)
+        std::optional<std::string> reduziert = speichere_seiten(*befund.geladen, gewaehlt, AUSZUG_PDF_GRENZE);
+        if (!reduziert)
             return textebene.empty() ? nur_name(seiten) : textauszug();
         return mit_bloecken(
             seiten, WEG_PDF_AUSZUG, true,

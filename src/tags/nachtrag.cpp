@@ -32,12 +32,20 @@ gemein::Resultat<LetzterAbschnitt> letzter_abschnitt(std::string_view bytes) {
     const std::size_t fund = bytes.rfind("startxref");
     if (fund == std::string_view::npos || fund < von) return gemein::fehler("startxref not found");
     std::size_t i = fund + 9;
-    while (i < bytes.size() && ist_leerzeichen(bytes[i])) ++i;
+    // White space and comments may stand before the number, as for any PDF token.
+    while (i < bytes.size() && (ist_leerzeichen(bytes[i]) || bytes[i] == '%')) {
+        if (bytes[i] == '%')
+            while (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r') ++i;
+        else
+            ++i;
+    }
     std::uint64_t offset = 0;
     const std::size_t ziffern_anfang = i;
     while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && i - ziffern_anfang < 19)
         offset = offset * 10 + static_cast<std::uint64_t>(bytes[i++] - '0');
-    if (i == ziffern_anfang || offset >= bytes.size()) return gemein::fehler("startxref offset invalid");
+    const bool zahl_endet = i == bytes.size() || ist_leerzeichen(bytes[i]) || bytes[i] == '%';
+    if (i == ziffern_anfang || !zahl_endet || offset >= bytes.size())
+        return gemein::fehler("startxref offset invalid");
 
     LetzterAbschnitt abschnitt;
     abschnitt.offset = static_cast<std::size_t>(offset);
