@@ -160,4 +160,34 @@ TEST_F(Bildschirmapp, AnalysierenErsetztDieZeilenUndUebernehmenBenenntUm) {
     EXPECT_TRUE(b.zeigt("0 übernehmen"));
 }
 
+TEST_F(Bildschirmapp, AbgebrocheneAnalyseLaesstKeineZeileImWirdAnalysiert) {
+    testhilfe::FakeClaude claude;
+    testhilfe::OhneWarten ohne_warten;
+    claude.sonst(testhilfe::api_fehler(400, "kaputt"));
+    claude.feste_verzoegerung(400ms);
+    testhilfe::TempOrdner t;
+    for (int i = 0; i < 4; ++i)
+        testhilfe::schreibe_datei(t / "scan" / ("2025031" + std::to_string(i) + "_121500.jpg"),
+                                  std::string("\xFF\xD8\xFF\xE0 kein echtes Bild"));
+    app.seite = main::Seite::Umbenennen;
+    app.einstellungen.api_key = "sk-ant-test";
+    app.einstellungen.parallel = 1;
+    app.umbenennen.ordner = {t / "scan"};
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Analysieren", zeichne));
+    for (int i = 0; i < 200 && !b.zeigt("wird analysiert …"); ++i) {
+        std::this_thread::sleep_for(5ms);
+        b.bild(zeichne);
+    }
+    ASSERT_TRUE(b.zeigt("wird analysiert …")) << b.alles();
+    ASSERT_TRUE(b.klicke("Abbrechen", zeichne));
+    ASSERT_TRUE(warte_auf_job());
+    EXPECT_FALSE(b.zeigt("wird analysiert …")) << b.alles();
+    EXPECT_TRUE(b.zeigt("nicht analysiert – abgebrochen")) << b.alles();
+    EXPECT_TRUE(b.zeigt("0 übernehmen"));
+    einstellungen::ENGLISCH = true;
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("not analysed – ")) << b.alles();
+}
+
 }  // namespace
