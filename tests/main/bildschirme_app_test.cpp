@@ -12,6 +12,7 @@
 #include "hilfe_gui/bildschirm.h"
 #include "job/job.h"
 #include "main/app.h"
+#include "main/nahtstellen.h"
 #include "stil/thema.h"
 
 using namespace std::chrono_literals;
@@ -158,6 +159,22 @@ TEST_F(Bildschirmapp, AnalysierenErsetztDieZeilenUndUebernehmenBenenntUm) {
     EXPECT_TRUE(b.zeigt("✓ 2025-03-14 Rechnung Strom.pdf")) << b.alles();
     EXPECT_TRUE(b.zeigt("1 umbenannt, 0 Fehler"));
     EXPECT_TRUE(b.zeigt("0 übernehmen"));
+}
+
+TEST(Umbenenndispatch, StartetNichtsWaehrendEinJobLaeuft) {
+    main::App app;
+    app.umbenennen.ordner = {"/scan"};
+    auto [an, empfaenger] = job::neuer_kanal<job::Nachricht>();
+    app.umbenennen.job.emplace();
+    app.umbenennen.job->empfaenger = std::move(empfaenger);
+    app.umbenennen.vorschlaege->wert = {ui::umbenennen::neuer_vorschlag("/scan/20250101_000000.pdf")};
+    const job::Abbruch laufend = app.umbenennen.job->abbrechen;
+    main::starte_analyse(app);
+    main::starte_uebernahme(app);
+    // The running job keeps its slot and its rows, which it writes by their place.
+    EXPECT_EQ(app.umbenennen.job->abbrechen, laufend);
+    ASSERT_EQ(app.umbenennen.vorschlaege->wert.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<ui::umbenennen::Offen>(app.umbenennen.vorschlaege->wert[0].stand));
 }
 
 TEST_F(Bildschirmapp, AbgebrocheneAnalyseLaesstKeineZeileImWirdAnalysiert) {
