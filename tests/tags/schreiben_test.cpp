@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <thread>
 #include <string>
@@ -261,6 +264,49 @@ TEST(SchreibeSchlagwoerter, UngewoehnlicheDateienWerdenKorrektFortgeschrieben) {
         EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Title"), "Testbrief");
         const auto text = testhilfe::fuehre_aus("pdftotext " + testhilfe::shell_wort(pfad.string()) + " -");
         EXPECT_EQ(text.ausgabe.find("Inhalt bleibt\n"), 0u) << text.ausgabe;
+        EXPECT_EQ(tags::lies_vermerk(pfad), tagstest::beispiel_ergebnis());
+    }
+}
+
+// Info entries as qpdf reads them, each value written out with references unresolved.
+std::map<std::string, std::string> info_eintraege(const std::string& bytes) {
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processMemoryFile("PDF", bytes.data(), bytes.size());
+    std::map<std::string, std::string> eintraege;
+    QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+    for (const std::string& name : info.getKeys()) eintraege[name] = info.getKey(name).unparse();
+    return eintraege;
+}
+
+TEST(SchreibeSchlagwoerter, JederUebrigeInfoEintragBleibtWieErWar) {
+    const std::vector<std::string> woerterbuecher = {
+        "<< /Title (a\\(b\\) \\\\ c (nested (paren)) \\n \\053 \\0) /Author (T) >>",
+        "<< /Creator (zeile1\\\nzeile2\r\nzeile3) /Producer <41 42\n43 4> >>",
+        "<< /Title 4 0 R /Arr [1 0 R (x) [2 (y)] << /K 3 0 R >>] /Num -3.5 /Ganz -7 /B true /Nm /Na#20me >>",
+        "<<%c1\n/Title%c2\n(T)%c3\n/Author\f(A)%c4\n>>",
+        "<< /Keywords (a) /Title (T) /Keywords (b) /Subject 4 0 R /Aktenlotse (alt) >>",
+        "<</Title(T)/Author<FEFF0041>/Keywords(alt)/Leer()/Null null>>",
+    };
+    for (const std::string& woerterbuch : woerterbuecher) {
+        SCOPED_TRACE(woerterbuch);
+        const std::string alt = testhilfe::pdf_mit_info_text(woerterbuch);
+        testhilfe::TempOrdner ordner;
+        const fs::path pfad = ordner / "Brief.pdf";
+        testhilfe::schreibe_datei(pfad, alt);
+        const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "Neu", tagstest::beispiel_ergebnis());
+        ASSERT_TRUE(r.ok()) << r.fehler();
+        const std::string neu = testhilfe::lies_datei(pfad);
+        auto vorher = info_eintraege(alt);
+        auto nachher = info_eintraege(neu);
+        for (const char* gesetzt : {"/Keywords", "/Subject", "/Aktenlotse"}) {
+            vorher.erase(gesetzt);
+            EXPECT_EQ(nachher.erase(gesetzt), 1u) << gesetzt;
+        }
+        EXPECT_EQ(nachher, vorher);
+        EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Strom");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Subject"), "Neu");
         EXPECT_EQ(tags::lies_vermerk(pfad), tagstest::beispiel_ergebnis());
     }
 }
