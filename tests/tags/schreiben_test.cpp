@@ -226,6 +226,12 @@ TEST(SchreibeSchlagwoerter, NurDerVermerkOhneSchlagwoerter) {
     EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
 }
 
+std::string mit_ersetzt(std::string bytes, const std::string& alt, const std::string& neu) {
+    const std::size_t p = bytes.rfind(alt);
+    if (p != std::string::npos) bytes.replace(p, alt.size(), neu);
+    return bytes;
+}
+
 TEST(SchreibeSchlagwoerter, UngewoehnlicheDateienWerdenKorrektFortgeschrieben) {
     const std::string gut = testhilfe::einfaches_pdf({"Inhalt bleibt"});
     const std::size_t p = gut.rfind("startxref\n");
@@ -247,6 +253,8 @@ TEST(SchreibeSchlagwoerter, UngewoehnlicheDateienWerdenKorrektFortgeschrieben) {
         {"Müll nach dem Ende", gut + "% angehängt\n" + std::string(300, '\0'), "\n2 0 obj\n"},
         {"endet mit CR", vorher + "startxref\r" + offset + "\r%%EOF\r", "\n2 0 obj\n"},
         {"Generation 3", generation, "2 3 obj\n"},
+        {"eigene Trailer-Einträge", mit_ersetzt(gut, "/Info 2 0 R", "/Info 2 0 R /Zusatz (bleibt) /Eigen [4 0 R]"),
+         "2 0 obj\n"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -265,6 +273,12 @@ TEST(SchreibeSchlagwoerter, UngewoehnlicheDateienWerdenKorrektFortgeschrieben) {
         const auto text = testhilfe::fuehre_aus("pdftotext " + testhilfe::shell_wort(pfad.string()) + " -");
         EXPECT_EQ(text.ausgabe.find("Inhalt bleibt\n"), 0u) << text.ausgabe;
         EXPECT_EQ(tags::lies_vermerk(pfad), tagstest::beispiel_ergebnis());
+        // The update's trailer carries every entry of the previous one on.
+        const auto trailer = testhilfe::fuehre_aus("qpdf --show-object=trailer " + testhilfe::shell_wort(pfad.string()));
+        if (fall.bytes.find("/Zusatz") != std::string::npos) {
+            EXPECT_NE(trailer.ausgabe.find("/Zusatz (bleibt)"), std::string::npos) << trailer.ausgabe;
+            EXPECT_NE(trailer.ausgabe.find("/Eigen [ 4 0 R ]"), std::string::npos) << trailer.ausgabe;
+        }
     }
 }
 
@@ -316,12 +330,6 @@ struct Abweisung {
     std::string bytes;
     std::string fehleranfang;  // the error text, or its start where the library's text follows
 };
-
-std::string mit_ersetzt(std::string bytes, const std::string& alt, const std::string& neu) {
-    const std::size_t p = bytes.rfind(alt);
-    if (p != std::string::npos) bytes.replace(p, alt.size(), neu);
-    return bytes;
-}
 
 TEST(SchreibeSchlagwoerter, AbweisungenLassenDieDateiUnberuehrt) {
     PdfOptionen besitzer;
