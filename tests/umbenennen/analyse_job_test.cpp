@@ -263,3 +263,23 @@ TEST_F(AnalyseJobTest, ErgebnisLandetNurInDerZeileSeinesDokuments) {
     kanal.hole();
     EXPECT_EQ(*kanal.job.ergebnis, "3 von 3 mit Vorschlag \u2013 bitte pr\u00fcfen und \u00fcbernehmen");
 }
+
+TEST_F(AnalyseJobTest, EigenerFehlerBleibtFehlerAuchNachAbbruch) {
+    // The cancel came while the documents were in work: the one stopped by it was not analysed,
+    // the one that could not be read failed on its own and says why.
+    const std::vector<fs::path> dokumente{textpdf("d.pdf"), ordner / "fehlt.pdf"};
+    neue_zeilen(dokumente);
+    abbrechen = true;
+    const Analyseauftrag auftrag{kanal.an, abbrechen, dokumente, settings, false, false, Texterkennung::NurWoNoetig,
+                                 liste};
+    analysiere_naechste(auftrag, 0);
+    analysiere_naechste(auftrag, 1);
+    const auto zeilen = werkbank::zeilen(liste);
+    EXPECT_TRUE(std::holds_alternative<NichtAnalysiert>(zeilen[0].stand));
+    const auto* fehler = std::get_if<Analysefehler>(&zeilen[1].stand);
+    ASSERT_NE(fehler, nullptr);
+    EXPECT_NE(fehler->text, "Abgebrochen");
+    EXPECT_FALSE(zeilen[1].uebernehmen);
+    EXPECT_EQ(kanal.fehlerzeilen(), 1u);
+    EXPECT_EQ(claude.anzahl(), 0u);
+}
