@@ -145,14 +145,34 @@ TEST_F(AnalyseJobTest, JedeZeileBekommtIhrenAusgang) {
 TEST_F(AnalyseJobTest, ScanOhneTextBeiOcrAus) {
     schreibe_datei(ordner / "scan.pdf", testhilfe::einfaches_pdf({""}));
     claude.sonst(testhilfe::erfolg(werkbank::info("", "", "", "", {}, "", false)));
-    for (const bool englisch : {false, true}) {
-        einstellungen::ENGLISCH = englisch;
-        const auto zeilen = analysiere({ordner / "scan.pdf"}, true, Texterkennung::Nie);
+    const struct {
+        Texterkennung modus;
+        bool englisch;
+        const char* grund;
+        const char* zusammenfassung;
+    } faelle[] = {
+        {Texterkennung::Nie, false, "keine brauchbare Textebene, OCR ist aus",
+         "0 von 1 mit Vorschlag \u2013 bitte pr\u00fcfen und \u00fcbernehmen"},
+        {Texterkennung::Nie, true, "no usable text layer, OCR is off",
+         "0 of 1 with a suggestion \u2013 please check and apply"},
+        {Texterkennung::Immer, false, "Inhalt nicht lesbar",
+         "0 von 1 mit Vorschlag \u2013 bitte pr\u00fcfen und \u00fcbernehmen"},
+        {Texterkennung::NurWoNoetig, true, "content not readable",
+         "0 of 1 with a suggestion \u2013 please check and apply"},
+    };
+    for (const auto& fall : faelle) {
+        einstellungen::ENGLISCH = fall.englisch;
+        werkbank::Kanal eigener;
+        neue_zeilen({ordner / "scan.pdf"});
+        analysiere_dokumente(eigener.an, abbrechen, {ordner / "scan.pdf"}, settings, true, false, fall.modus, liste);
+        const auto zeilen = werkbank::zeilen(liste);
         const auto* stand = std::get_if<NichtErkennbar>(&zeilen[0].stand);
-        ASSERT_NE(stand, nullptr);
-        EXPECT_EQ(stand->grund,
-                  englisch ? "no usable text layer, OCR is off" : "keine brauchbare Textebene, OCR ist aus");
+        ASSERT_NE(stand, nullptr) << fall.grund;
+        EXPECT_EQ(stand->grund, fall.grund);
         EXPECT_FALSE(zeilen[0].uebernehmen);
+        EXPECT_FALSE(zeilen[0].ergebnis);
+        EXPECT_EQ(*eigener.hole().ergebnis, fall.zusammenfassung);
+        EXPECT_EQ(eigener.fehlerzeilen(), 0u);
     }
 }
 
