@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 namespace tags {
 
@@ -106,6 +107,15 @@ gemein::Resultat<Nachtrag> baue_nachtrag(QPDF& pdf, std::string_view alt, const 
     std::string weitere = fmt::format("/Root {} /Info {}", verweis(wurzel.getObjGen()), verweis(ziel));
     if (kennung.isArray()) weitere += " /ID " + kennung.unparse();
     weitere += fmt::format(" /Prev {}", abschnitt.offset);
+    // Every other entry of the previous trailer continues, as the trailer of an update must carry
+    // them; those describing the previous section itself end with it.
+    static const std::set<std::string> EIGENE = {"/Size",   "/Prev",   "/XRefStm",     "/Root", "/Info",
+                                                 "/ID",     "/Type",   "/W",           "/Index", "/Length",
+                                                 "/Filter", "/DecodeParms", "/F", "/FFilter", "/FDecodeParms",
+                                                 "/DL",     "/Encrypt"};
+    if (const auto vorige = roh_woerterbuch(alt, abschnitt.trailer_woerterbuch))
+        for (const RohEintrag& e : *vorige)
+            if (!EIGENE.contains(e.name)) weitere += " " + e.roh_name + " " + e.roh_wert;
 
     const std::size_t abschnitt_offset = alt.size() + t.size();
     if (abschnitt.art == QuerverweisArt::Tabelle) {

@@ -192,9 +192,12 @@ gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::
     // Locked through a second descriptor that stays open until after the rename, so that another
     // writer of the same PDF neither removes this file nor renames it half written. Between the
     // creation and the lock such a writer may have taken it for a rest and removed it.
-    Deskriptor sperrung(::open(neben.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    const bool gesperrt = sperrung.fd >= 0 && (::flock(sperrung.fd, LOCK_EX) == 0 || errno == ENOLCK || errno == EOPNOTSUPP);
-    if (!gesperrt || !ist_dieselbe(datei.fd, neben) || !ist_dieselbe(sperrung.fd, neben))
+    // Writable, as NFS takes exclusive locks only on such descriptors; a file system without locks
+    // leaves the file unlocked, as before.
+    Deskriptor sperrung(::open(neben.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    while (sperrung.fd >= 0 && ::flock(sperrung.fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    if (sperrung.fd < 0 || !ist_dieselbe(datei.fd, neben) || !ist_dieselbe(sperrung.fd, neben))
         return gemein::fehler(fehler_schreiben(std::make_error_code(std::errc::file_exists)));
 
     const auto schreibfehler = [&](std::error_code ec) {

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <thread>
 #include <string>
@@ -223,6 +226,12 @@ TEST(SchreibeSchlagwoerter, NurDerVermerkOhneSchlagwoerter) {
     EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
 }
 
+std::string mit_ersetzt(std::string bytes, const std::string& alt, const std::string& neu) {
+    const std::size_t p = bytes.rfind(alt);
+    if (p != std::string::npos) bytes.replace(p, alt.size(), neu);
+    return bytes;
+}
+
 TEST(SchreibeSchlagwoerter, UngewoehnlicheDateienWerdenKorrektFortgeschrieben) {
     const std::string gut = testhilfe::einfaches_pdf({"Inhalt bleibt"});
     const std::size_t p = gut.rfind("startxref\n");
@@ -244,6 +253,8 @@ TEST(SchreibeSchlagwoerter, UngewoehnlicheDateienWerdenKorrektFortgeschrieben) {
         {"Müll nach dem Ende", gut + "% angehängt\n" + std::string(300, '\0'), "\n2 0 obj\n"},
         {"endet mit CR", vorher + "startxref\r" + offset + "\r%%EOF\r", "\n2 0 obj\n"},
         {"Generation 3", generation, "2 3 obj\n"},
+        {"eigene Trailer-Einträge", mit_ersetzt(gut, "/Info 2 0 R", "/Info 2 0 R /Zusatz (bleibt) /Eigen [4 0 R]"),
+         "2 0 obj\n"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -262,6 +273,55 @@ TEST(SchreibeSchlagwoerter, UngewoehnlicheDateienWerdenKorrektFortgeschrieben) {
         const auto text = testhilfe::fuehre_aus("pdftotext " + testhilfe::shell_wort(pfad.string()) + " -");
         EXPECT_EQ(text.ausgabe.find("Inhalt bleibt\n"), 0u) << text.ausgabe;
         EXPECT_EQ(tags::lies_vermerk(pfad), tagstest::beispiel_ergebnis());
+        // The update's trailer carries every entry of the previous one on.
+        const auto trailer = testhilfe::fuehre_aus("qpdf --show-object=trailer " + testhilfe::shell_wort(pfad.string()));
+        if (fall.bytes.find("/Zusatz") != std::string::npos) {
+            EXPECT_NE(trailer.ausgabe.find("/Zusatz (bleibt)"), std::string::npos) << trailer.ausgabe;
+            EXPECT_NE(trailer.ausgabe.find("/Eigen [ 4 0 R ]"), std::string::npos) << trailer.ausgabe;
+        }
+    }
+}
+
+// Info entries as qpdf reads them, each value written out with references unresolved.
+std::map<std::string, std::string> info_eintraege(const std::string& bytes) {
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processMemoryFile("PDF", bytes.data(), bytes.size());
+    std::map<std::string, std::string> eintraege;
+    QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+    for (const std::string& name : info.getKeys()) eintraege[name] = info.getKey(name).unparse();
+    return eintraege;
+}
+
+TEST(SchreibeSchlagwoerter, JederUebrigeInfoEintragBleibtWieErWar) {
+    const std::vector<std::string> woerterbuecher = {
+        "<< /Title (a\\(b\\) \\\\ c (nested (paren)) \\n \\053 \\0) /Author (T) >>",
+        "<< /Creator (zeile1\\\nzeile2\r\nzeile3) /Producer <41 42\n43 4> >>",
+        "<< /Title 4 0 R /Arr [1 0 R (x) [2 (y)] << /K 3 0 R >>] /Num -3.5 /Ganz -7 /B true /Nm /Na#20me >>",
+        "<<%c1\n/Title%c2\n(T)%c3\n/Author\f(A)%c4\n>>",
+        "<< /Keywords (a) /Title (T) /Keywords (b) /Subject 4 0 R /Aktenlotse (alt) >>",
+        "<</Title(T)/Author<FEFF0041>/Keywords(alt)/Leer()/Null null>>",
+    };
+    for (const std::string& woerterbuch : woerterbuecher) {
+        SCOPED_TRACE(woerterbuch);
+        const std::string alt = testhilfe::pdf_mit_info_text(woerterbuch);
+        testhilfe::TempOrdner ordner;
+        const fs::path pfad = ordner / "Brief.pdf";
+        testhilfe::schreibe_datei(pfad, alt);
+        const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "Neu", tagstest::beispiel_ergebnis());
+        ASSERT_TRUE(r.ok()) << r.fehler();
+        const std::string neu = testhilfe::lies_datei(pfad);
+        auto vorher = info_eintraege(alt);
+        auto nachher = info_eintraege(neu);
+        for (const char* gesetzt : {"/Keywords", "/Subject", "/Aktenlotse"}) {
+            vorher.erase(gesetzt);
+            EXPECT_EQ(nachher.erase(gesetzt), 1u) << gesetzt;
+        }
+        EXPECT_EQ(nachher, vorher);
+        EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Strom");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Subject"), "Neu");
+        EXPECT_EQ(tags::lies_vermerk(pfad), tagstest::beispiel_ergebnis());
     }
 }
 
@@ -270,12 +330,6 @@ struct Abweisung {
     std::string bytes;
     std::string fehleranfang;  // the error text, or its start where the library's text follows
 };
-
-std::string mit_ersetzt(std::string bytes, const std::string& alt, const std::string& neu) {
-    const std::size_t p = bytes.rfind(alt);
-    if (p != std::string::npos) bytes.replace(p, alt.size(), neu);
-    return bytes;
-}
 
 TEST(SchreibeSchlagwoerter, AbweisungenLassenDieDateiUnberuehrt) {
     PdfOptionen besitzer;
