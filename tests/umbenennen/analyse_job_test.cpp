@@ -145,14 +145,34 @@ TEST_F(AnalyseJobTest, JedeZeileBekommtIhrenAusgang) {
 TEST_F(AnalyseJobTest, ScanOhneTextBeiOcrAus) {
     schreibe_datei(ordner / "scan.pdf", testhilfe::einfaches_pdf({""}));
     claude.sonst(testhilfe::erfolg(werkbank::info("", "", "", "", {}, "", false)));
-    for (const bool englisch : {false, true}) {
-        einstellungen::ENGLISCH = englisch;
-        const auto zeilen = analysiere({ordner / "scan.pdf"}, true, Texterkennung::Nie);
+    const struct {
+        Texterkennung modus;
+        bool englisch;
+        const char* grund;
+        const char* zusammenfassung;
+    } faelle[] = {
+        {Texterkennung::Nie, false, "keine brauchbare Textebene, OCR ist aus",
+         "0 von 1 mit Vorschlag \u2013 bitte pr\u00fcfen und \u00fcbernehmen"},
+        {Texterkennung::Nie, true, "no usable text layer, OCR is off",
+         "0 of 1 with a suggestion \u2013 please check and apply"},
+        {Texterkennung::Immer, false, "Inhalt nicht lesbar",
+         "0 von 1 mit Vorschlag \u2013 bitte pr\u00fcfen und \u00fcbernehmen"},
+        {Texterkennung::NurWoNoetig, true, "content not readable",
+         "0 of 1 with a suggestion \u2013 please check and apply"},
+    };
+    for (const auto& fall : faelle) {
+        einstellungen::ENGLISCH = fall.englisch;
+        werkbank::Kanal eigener;
+        neue_zeilen({ordner / "scan.pdf"});
+        analysiere_dokumente(eigener.an, abbrechen, {ordner / "scan.pdf"}, settings, true, false, fall.modus, liste);
+        const auto zeilen = werkbank::zeilen(liste);
         const auto* stand = std::get_if<NichtErkennbar>(&zeilen[0].stand);
-        ASSERT_NE(stand, nullptr);
-        EXPECT_EQ(stand->grund,
-                  englisch ? "no usable text layer, OCR is off" : "keine brauchbare Textebene, OCR ist aus");
+        ASSERT_NE(stand, nullptr) << fall.grund;
+        EXPECT_EQ(stand->grund, fall.grund);
         EXPECT_FALSE(zeilen[0].uebernehmen);
+        EXPECT_FALSE(zeilen[0].ergebnis);
+        EXPECT_EQ(*eigener.hole().ergebnis, fall.zusammenfassung);
+        EXPECT_EQ(eigener.fehlerzeilen(), 0u);
     }
 }
 
@@ -262,4 +282,24 @@ TEST_F(AnalyseJobTest, ErgebnisLandetNurInDerZeileSeinesDokuments) {
     }
     kanal.hole();
     EXPECT_EQ(*kanal.job.ergebnis, "3 von 3 mit Vorschlag \u2013 bitte pr\u00fcfen und \u00fcbernehmen");
+}
+
+TEST_F(AnalyseJobTest, EigenerFehlerBleibtFehlerAuchNachAbbruch) {
+    // The cancel came while the documents were in work: the one stopped by it was not analysed,
+    // the one that could not be read failed on its own and says why.
+    const std::vector<fs::path> dokumente{textpdf("d.pdf"), ordner / "fehlt.pdf"};
+    neue_zeilen(dokumente);
+    abbrechen = true;
+    const Analyseauftrag auftrag{kanal.an, abbrechen, dokumente, settings, false, false, Texterkennung::NurWoNoetig,
+                                 liste};
+    analysiere_naechste(auftrag, 0);
+    analysiere_naechste(auftrag, 1);
+    const auto zeilen = werkbank::zeilen(liste);
+    EXPECT_TRUE(std::holds_alternative<NichtAnalysiert>(zeilen[0].stand));
+    const auto* fehler = std::get_if<Analysefehler>(&zeilen[1].stand);
+    ASSERT_NE(fehler, nullptr);
+    EXPECT_NE(fehler->text, "Abgebrochen");
+    EXPECT_FALSE(zeilen[1].uebernehmen);
+    EXPECT_EQ(kanal.fehlerzeilen(), 1u);
+    EXPECT_EQ(claude.anzahl(), 0u);
 }

@@ -178,6 +178,8 @@ TEST_F(UebernahmeTest, AlleNamenVergebenErsetztNichts) {
     EXPECT_EQ(lies_datei(pfad), "Dokument");
     EXPECT_EQ(lies_datei(ordner / "Brief.pdf"), "vorhanden");
     EXPECT_EQ(lies_datei(ordner / "Brief (9999).pdf"), "vorhanden");
+    einstellungen::ENGLISCH = true;
+    EXPECT_EQ(benenne_um({pfad, "Brief", {}, "", 0, std::nullopt}).fehler(), "Target name already taken");
 }
 
 TEST_F(UebernahmeTest, PdfBekommtSchlagwoerterVermerkUndGedaechtnis) {
@@ -246,15 +248,59 @@ TEST_F(UebernahmeTest, VerschluesseltePdfWirdUmbenanntMitHinweis) {
     testhilfe::PdfOptionen o;
     o.besitzer_passwort = "geheim";
     const std::string bytes = testhilfe::baue_pdf(o);
-    const fs::path pfad = datei("scan.pdf", bytes);
-    const auto zeilen = wende_an({bereit(pfad, "Verschluesselt")});
-    const auto* stand = std::get_if<Umbenannt>(&zeilen[0].stand);
-    ASSERT_NE(stand, nullptr);
-    EXPECT_EQ(stand->neuer_pfad, ordner / "Verschluesselt.pdf");
-    EXPECT_TRUE(stand->hinweis.starts_with("(Schlagw\u00f6rter nicht geschrieben: ")) << stand->hinweis;
-    EXPECT_EQ(lies_datei(ordner / "Verschluesselt.pdf"), bytes);
-    EXPECT_EQ(*kanal.job.ergebnis, "1 umbenannt, 0 Fehler");
-    EXPECT_EQ(werkbank::namen_in(ordner.pfad), std::vector<std::string>{"Verschluesselt.pdf"});
+    for (const bool englisch : {false, true}) {
+        einstellungen::ENGLISCH = englisch;
+        testhilfe::TempOrdner hier;
+        schreibe_datei(hier / "scan.pdf", bytes);
+        werkbank::Kanal k;
+        auto l = liste({bereit(hier / "scan.pdf", "Verschluesselt")});
+        uebernehme_vorschlaege(k.an, abbrechen, l, true);
+        const auto zeilen = werkbank::zeilen(l);
+        const auto* stand = std::get_if<Umbenannt>(&zeilen[0].stand);
+        ASSERT_NE(stand, nullptr);
+        EXPECT_EQ(stand->neuer_pfad, hier / "Verschluesselt.pdf");
+        EXPECT_TRUE(stand->hinweis.starts_with(englisch ? "(keywords not written: " : "(Schlagw\u00f6rter nicht geschrieben: "))
+            << stand->hinweis;
+        EXPECT_TRUE(stand->hinweis.ends_with(")")) << stand->hinweis;
+        EXPECT_EQ(lies_datei(hier / "Verschluesselt.pdf"), bytes);
+        EXPECT_EQ(*k.hole().ergebnis, englisch ? "1 renamed, 0 errors" : "1 umbenannt, 0 Fehler");
+        EXPECT_TRUE(k.job.protokoll.empty());
+        EXPECT_EQ(werkbank::namen_in(hier.pfad), std::vector<std::string>{"Verschluesselt.pdf"});
+        // The unchanged content is still the key a later analysis looks up.
+        EXPECT_EQ(analyse::suche_ergebnis(*dateien::md5_datei(hier / "Verschluesselt.pdf")), ergebnis("Verschluesselt"));
+    }
+}
+
+TEST_F(UebernahmeTest, GrossGeschriebenePdfEndungBekommtSchlagwoerter) {
+    const struct {
+        const char* datei;
+        const char* name;
+        const char* danach;
+    } faelle[] = {
+        {"scan.PDF", "Neu", "Neu.pdf"},
+        {"Brief.PDF", "Brief", "Brief.PDF"},
+    };
+    for (const auto& fall : faelle) {
+        testhilfe::TempOrdner hier;
+        schreibe_datei(hier / fall.datei, testhilfe::einfaches_pdf({"Brief"}));
+        werkbank::Kanal k;
+        auto l = liste({bereit(hier / fall.datei, fall.name)});
+        uebernehme_vorschlaege(k.an, abbrechen, l, true);
+        const auto zeilen = werkbank::zeilen(l);
+        const auto* stand = std::get_if<Umbenannt>(&zeilen[0].stand);
+        ASSERT_NE(stand, nullptr) << fall.datei;
+        EXPECT_EQ(stand->neuer_pfad, hier / fall.danach);
+        EXPECT_EQ(stand->hinweis, "");
+        EXPECT_EQ(werkbank::pdfinfo(hier / fall.danach, "Keywords"), "Strom; Gas") << fall.datei;
+        EXPECT_EQ(werkbank::namen_in(hier.pfad), std::vector<std::string>{fall.danach});
+    }
+}
+
+TEST_F(UebernahmeTest, FehlertexteAufEnglisch) {
+    einstellungen::ENGLISCH = true;
+    EXPECT_EQ(benenne_um({"nur-name.pdf", "Neu", {}, "", 0, std::nullopt}).fehler(), "No folder");
+    EXPECT_EQ(benenne_um({ordner / "fort.pdf", "Neu", {}, "", 0, std::nullopt}).fehler(),
+              "Renaming failed: No such file or directory (os error 2)");
 }
 
 TEST_F(UebernahmeTest, FehlerGehoerenZurZeileUndInsProtokoll) {

@@ -11,6 +11,7 @@
 #include "analyse/analysiere_datei.h"
 #include "analyse/gedaechtnis.h"
 #include "analyse/neuer_name.h"
+#include "claude/http.h"
 #include "dateien/dateiname.h"
 #include "dateien/md5.h"
 #include "einstellungen/sprache.h"
@@ -46,8 +47,9 @@ Vorschlag analysiere_zeile(const Analyseauftrag& a, std::size_t i) {
                                              a.nur_name, "", &a.abbrechen);
     Vorschlag zeile;
     if (!analyse) {
-        // A request stopped by the cancel is no failure of the document: it was not analysed.
-        if (a.abbrechen.load()) {
+        // A request stopped by the cancel is no failure of the document: it was not analysed. A
+        // failure of its own (an unreadable file) stays one, also when the cancel came meanwhile.
+        if (a.abbrechen.load() && analyse.fehler() == claude::abbruchtext()) {
             zeile.stand = NichtAnalysiert{abgebrochen_text()};
             zeile.uebernehmen = false;
             return zeile;

@@ -32,7 +32,7 @@ void analysiere_auswahl(const job::Absender& an, const std::atomic<bool>& abbrec
 
 // The analysis of rows already made: document i belongs to the row made for it (row i as a rule).
 // Workers as the parallel setting asks (at most 16); the memory is saved at the end. Rows no worker
-// reached because of a cancel become NichtAnalysiert.
+// reached because of a cancel, and rows whose request the cancel stopped, become NichtAnalysiert.
 void analysiere_dokumente(const job::Absender& an, const std::atomic<bool>& abbrechen,
                           const std::vector<std::filesystem::path>& dokumente, const Settings& settings,
                           bool bekannte_uebernehmen, bool nur_name, inhalt::Texterkennung texterkennung,

@@ -26,7 +26,7 @@ struct Umbenannt {
 struct NichtUmbenannt {
     std::string grund;
 };
-// The analysis was cancelled before it reached the document: "nicht analysiert – {}".
+// The analysis was cancelled before the document was done: "nicht analysiert – {}".
 struct NichtAnalysiert {
     std::string grund;
 };
