@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -57,17 +59,39 @@ Settings aus_datei() {
     return std::move(s).wert();
 }
 
+// The secret this run has read from the store or written there. Every save of another setting
+// would otherwise ask the store again, and a locked keyring would prompt at each of them while
+// the window waits.
+std::mutex BEKANNT_SPERRE;
+std::optional<std::string> BEKANNT_IM_SPEICHER;
+
+bool im_speicher_bekannt(const std::string& schluessel) {
+    std::lock_guard<std::mutex> g(BEKANNT_SPERRE);
+    return BEKANNT_IM_SPEICHER == schluessel;
+}
+
+void merke_im_speicher(std::optional<std::string> schluessel) {
+    std::lock_guard<std::mutex> g(BEKANNT_SPERRE);
+    BEKANNT_IM_SPEICHER = std::move(schluessel);
+}
+
 void schluessel_in_den_speicher(const std::string& schluessel) {
-    if (!schluessel.empty()) SCHLUESSEL_GEHALTEN = true;
+    if (!schluessel.empty()) {
+        SCHLUESSEL_GEHALTEN = true;
+        if (im_speicher_bekannt(schluessel)) return;
+    } else if (!SCHLUESSEL_GEHALTEN) {
+        return;  // nothing to store and nothing of ours to delete
+    }
     auto eintrag = schluesseleintrag();
     if (!eintrag) return;
     if (!schluessel.empty()) {
         auto gespeichert = lies_geheimnis(*eintrag);
-        if (gespeichert && *gespeichert == schluessel) return;
-        (void)speichere_geheimnis(*eintrag, schluessel);
+        if ((gespeichert && *gespeichert == schluessel) || speichere_geheimnis(*eintrag, schluessel))
+            merke_im_speicher(schluessel);
         return;
     }
-    if (SCHLUESSEL_GEHALTEN && loesche_geheimnis(*eintrag)) SCHLUESSEL_GEHALTEN = false;
+    if (loesche_geheimnis(*eintrag)) SCHLUESSEL_GEHALTEN = false;
+    merke_im_speicher(std::nullopt);
 }
 
 }  // namespace
@@ -114,7 +138,10 @@ Settings lade_einstellungen() {
     if (gemein::trimme(s.api_key).empty()) {
         if (auto eintrag = schluesseleintrag()) {
             auto geheimnis = lies_geheimnis(*eintrag);
-            if (geheimnis && !geheimnis->empty()) s.api_key = *geheimnis;
+            if (geheimnis && !geheimnis->empty()) {
+                s.api_key = *geheimnis;
+                merke_im_speicher(*geheimnis);
+            }
         }
     }
     if (!gemein::trimme(s.api_key).empty()) SCHLUESSEL_GEHALTEN = true;
@@ -138,6 +165,7 @@ gemein::Erfolg speichere_einstellungen(const Settings& settings) {
 
 void vergiss_sitzungsstand() {
     SCHLUESSEL_GEHALTEN = false;
+    merke_im_speicher(std::nullopt);
     DATEI_UNBRAUCHBAR = false;
 }
 

@@ -1,0 +1,117 @@
+// A credential store that never answers (as a locked keyring whose unlock prompt nobody answers):
+// every call is given up after the time limit, reading falls back to the defaults and saving
+// still writes the file, so the window is not held for ever.
+#include <gtest/gtest.h>
+
+#include <gio/gio.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "einstellungen/einstellungen.h"
+#include "einstellungen/schluessel.h"
+#include "hilfe/temp.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A private message bus on which a service owns the credential store's name and swallows every
+// call without an answer. Without the time limit each call would wait for the bus's own 25 s.
+class StummerSpeicher : public ::testing::Test {
+protected:
+    static inline GPid BUS = 0;
+    static inline GDBusConnection* DIENST = nullptr;
+
+    static GDBusMessage* schlucke(GDBusConnection*, GDBusMessage* nachricht, gboolean eingehend, gpointer) {
+        if (eingehend && g_dbus_message_get_message_type(nachricht) == G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
+            g_object_unref(nachricht);
+            return nullptr;
+        }
+        return nachricht;
+    }
+
+    static void SetUpTestSuite() {
+        const gchar* argv[] = {"dbus-daemon", "--session", "--nofork", "--print-address=1", nullptr};
+        gint aus = -1;
+        GError* fehler = nullptr;
+        ASSERT_TRUE(g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
+                                             nullptr, &BUS, nullptr, &aus, nullptr, &fehler))
+            << (fehler ? fehler->message : "");
+        std::string adresse;
+        char c = 0;
+        while (read(aus, &c, 1) == 1 && c != '\n') adresse += c;
+        close(aus);
+        ASSERT_FALSE(adresse.empty());
+        setenv("DBUS_SESSION_BUS_ADDRESS", adresse.c_str(), 1);
+
+        DIENST = g_dbus_connection_new_for_address_sync(
+            adresse.c_str(),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, &fehler);
+        ASSERT_NE(DIENST, nullptr) << (fehler ? fehler->message : "");
+        GVariant* antwort = g_dbus_connection_call_sync(
+            DIENST, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+            g_variant_new("(su)", "org.freedesktop.secrets", 4u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
+            nullptr, &fehler);
+        ASSERT_NE(antwort, nullptr) << (fehler ? fehler->message : "");
+        guint32 ergebnis = 0;
+        g_variant_get(antwort, "(u)", &ergebnis);
+        g_variant_unref(antwort);
+        ASSERT_EQ(ergebnis, 1u);  // primary owner
+        g_dbus_connection_add_filter(DIENST, schlucke, nullptr, nullptr);
+    }
+
+    static void TearDownTestSuite() {
+        if (BUS > 0) kill(BUS, SIGTERM);
+    }
+
+    testhilfe::TempOrdner tmp;
+    void SetUp() override {
+        setenv("AKTENLOTSE_DATENORDNER", (tmp / "daten").c_str(), 1);
+        einstellungen::vergiss_sitzungsstand();
+        einstellungen::setze_schluessel_zeitlimit(300ms);
+    }
+    void TearDown() override { einstellungen::setze_schluessel_zeitlimit(einstellungen::SCHLUESSEL_ZEITLIMIT); }
+
+    template <class F>
+    static std::chrono::steady_clock::duration dauer(F f) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::steady_clock::now() - start;
+    }
+};
+
+TEST_F(StummerSpeicher, JederAufrufEndetNachDemZeitlimitMitFehler) {
+    const einstellungen::Schluesseleintrag eintrag{"Aktenlotse", "api_key"};
+    const auto d = dauer([&] {
+        EXPECT_FALSE(einstellungen::schluesseleintrag());
+        const auto gelesen = einstellungen::lies_geheimnis(eintrag);
+        ASSERT_FALSE(gelesen);
+        EXPECT_EQ(gelesen.fehler(), "Der Schlüsselbund hat nicht rechtzeitig geantwortet");
+        EXPECT_FALSE(einstellungen::speichere_geheimnis(eintrag, "sk-test"));
+        EXPECT_FALSE(einstellungen::loesche_geheimnis(eintrag));
+    });
+    EXPECT_LT(d, 10s);  // four calls, far below a single wait for the bus's reply limit
+}
+
+TEST_F(StummerSpeicher, LesenGibtDieVorgabenUndSpeichernSchreibtDieDatei) {
+    Settings gelesen;
+    const auto d = dauer([&] {
+        gelesen = einstellungen::lade_einstellungen();
+        Settings s;
+        s.api_key = "sk-nur-im-speicher";
+        s.modell = "claude-haiku-5";
+        EXPECT_TRUE(einstellungen::speichere_einstellungen(s));
+    });
+    EXPECT_LT(d, 10s);
+    EXPECT_EQ(gelesen.api_key, "");
+    const std::string datei = testhilfe::lies_datei(tmp / "daten" / "einstellungen.json");
+    EXPECT_NE(datei.find("claude-haiku-5"), std::string::npos);
+    EXPECT_EQ(datei.find("sk-nur"), std::string::npos);
+}
+
+}  // namespace
