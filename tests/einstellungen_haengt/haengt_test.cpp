@@ -5,6 +5,8 @@
 
 #include <gio/gio.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -37,8 +39,10 @@ protected:
         const gchar* argv[] = {"dbus-daemon", "--session", "--nofork", "--print-address=1", nullptr};
         gint aus = -1;
         GError* fehler = nullptr;
-        ASSERT_TRUE(g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
-                                             nullptr, &BUS, nullptr, &aus, nullptr, &fehler))
+        // The bus ends with the test process, also when that one crashes.
+        auto mit_uns_enden = [](gpointer) { prctl(PR_SET_PDEATHSIG, SIGTERM); };
+        ASSERT_TRUE(g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH,
+                                             mit_uns_enden, nullptr, &BUS, nullptr, &aus, nullptr, &fehler))
             << (fehler ? fehler->message : "");
         std::string adresse;
         char c = 0;
