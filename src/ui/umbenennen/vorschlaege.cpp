@@ -193,6 +193,10 @@ void vorschlagszeile(Vorschlag& v) {
                    [&](const NichtUmbenannt& s) {
                        statuszeile(fmt::format(fmt::runtime(tr("nicht umbenannt: {}", "not renamed: {}")), s.grund), p.rot);
                    },
+                   [&](const NichtAnalysiert& s) {
+                       statuszeile(fmt::format(fmt::runtime(tr("nicht analysiert – {}", "not analysed – {}")), s.grund),
+                                   p.bernstein);
+                   },
                },
                v.stand);
     ImGui::EndGroup();
