@@ -59,26 +59,38 @@ Settings aus_datei() {
     return std::move(s).wert();
 }
 
-// The secret this run has read from the store or written there. Every save of another setting
-// would otherwise ask the store again, and a locked keyring would prompt at each of them while
-// the window waits.
-std::mutex BEKANNT_SPERRE;
-std::optional<std::string> BEKANNT_IM_SPEICHER;
+// What this run knows of the store: the secret it has read there or written, and a key the store,
+// though reached, would not take (a locked keyring whose unlock prompt was dismissed or not
+// answered). Both spare the store a call: every save of another setting would otherwise ask it
+// again, and a locked keyring would prompt at each of them while the window waits. A refused key
+// keeps serving this run from memory; another key is offered to the store again.
+struct Speicherstand {
+    std::mutex sperre;
+    std::optional<std::string> bekannt;
+    std::optional<std::string> abgelehnt;
+};
+Speicherstand SPEICHERSTAND;
 
-bool im_speicher_bekannt(const std::string& schluessel) {
-    std::lock_guard<std::mutex> g(BEKANNT_SPERRE);
-    return BEKANNT_IM_SPEICHER == schluessel;
+bool nichts_zu_tun(const std::string& schluessel) {
+    std::lock_guard<std::mutex> g(SPEICHERSTAND.sperre);
+    return SPEICHERSTAND.bekannt == schluessel || SPEICHERSTAND.abgelehnt == schluessel;
 }
 
 void merke_im_speicher(std::optional<std::string> schluessel) {
-    std::lock_guard<std::mutex> g(BEKANNT_SPERRE);
-    BEKANNT_IM_SPEICHER = std::move(schluessel);
+    std::lock_guard<std::mutex> g(SPEICHERSTAND.sperre);
+    SPEICHERSTAND.bekannt = std::move(schluessel);
+    SPEICHERSTAND.abgelehnt.reset();
+}
+
+void merke_abgelehnt(const std::string& schluessel) {
+    std::lock_guard<std::mutex> g(SPEICHERSTAND.sperre);
+    SPEICHERSTAND.abgelehnt = schluessel;
 }
 
 void schluessel_in_den_speicher(const std::string& schluessel) {
     if (!schluessel.empty()) {
         SCHLUESSEL_GEHALTEN = true;
-        if (im_speicher_bekannt(schluessel)) return;
+        if (nichts_zu_tun(schluessel)) return;
     } else if (!SCHLUESSEL_GEHALTEN) {
         return;  // nothing to store and nothing of ours to delete
     }
@@ -88,6 +100,8 @@ void schluessel_in_den_speicher(const std::string& schluessel) {
         auto gespeichert = lies_geheimnis(*eintrag);
         if ((gespeichert && *gespeichert == schluessel) || speichere_geheimnis(*eintrag, schluessel))
             merke_im_speicher(schluessel);
+        else
+            merke_abgelehnt(schluessel);
         return;
     }
     if (loesche_geheimnis(*eintrag)) SCHLUESSEL_GEHALTEN = false;

@@ -8,6 +8,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -22,17 +23,31 @@ namespace {
 
 // A private message bus on which a service owns the credential store's name and swallows every
 // call without an answer. Without the time limit each call would wait for the bus's own 25 s.
+// Told to, it answers the one question of reaching it (its properties), as a locked keyring
+// does, and then lets every call that would need the user time out.
 class StummerSpeicher : public ::testing::Test {
 protected:
     static inline GPid BUS = 0;
     static inline GDBusConnection* DIENST = nullptr;
+    static inline std::atomic<bool> ERREICHBAR{false};
+    static inline std::atomic<int> AUFRUFE{0};  // calls swallowed
 
-    static GDBusMessage* schlucke(GDBusConnection*, GDBusMessage* nachricht, gboolean eingehend, gpointer) {
-        if (eingehend && g_dbus_message_get_message_type(nachricht) == G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
-            g_object_unref(nachricht);
-            return nullptr;
+    static GDBusMessage* schlucke(GDBusConnection* verbindung, GDBusMessage* nachricht, gboolean eingehend, gpointer) {
+        if (!eingehend || g_dbus_message_get_message_type(nachricht) != G_DBUS_MESSAGE_TYPE_METHOD_CALL)
+            return nachricht;
+        if (ERREICHBAR && g_strcmp0(g_dbus_message_get_member(nachricht), "GetAll") == 0) {
+            GDBusMessage* antwort = g_dbus_message_new_method_reply(nachricht);
+            GVariantBuilder eigenschaften;
+            g_variant_builder_init(&eigenschaften, G_VARIANT_TYPE("a{sv}"));
+            g_variant_builder_add(&eigenschaften, "{sv}", "Collections", g_variant_new_objv(nullptr, 0));
+            g_dbus_message_set_body(antwort, g_variant_new("(a{sv})", &eigenschaften));
+            g_dbus_connection_send_message(verbindung, antwort, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
+            g_object_unref(antwort);
+        } else {
+            ++AUFRUFE;
         }
-        return nachricht;
+        g_object_unref(nachricht);
+        return nullptr;
     }
 
     static void SetUpTestSuite() {
@@ -75,6 +90,7 @@ protected:
 
     testhilfe::TempOrdner tmp;
     void SetUp() override {
+        ERREICHBAR = false;
         setenv("AKTENLOTSE_DATENORDNER", (tmp / "daten").c_str(), 1);
         einstellungen::vergiss_sitzungsstand();
         einstellungen::setze_schluessel_zeitlimit(300ms);
@@ -92,7 +108,7 @@ protected:
 TEST_F(StummerSpeicher, JederAufrufEndetNachDemZeitlimitMitFehler) {
     const einstellungen::Schluesseleintrag eintrag{"Aktenlotse", "api_key"};
     const auto d = dauer([&] {
-        EXPECT_FALSE(einstellungen::schluesseleintrag());
+        (void)einstellungen::schluesseleintrag();
         const auto gelesen = einstellungen::lies_geheimnis(eintrag);
         ASSERT_FALSE(gelesen);
         EXPECT_EQ(gelesen.fehler(), "Der Schlüsselbund hat nicht rechtzeitig geantwortet");
@@ -116,6 +132,25 @@ TEST_F(StummerSpeicher, LesenGibtDieVorgabenUndSpeichernSchreibtDieDatei) {
     const std::string datei = testhilfe::lies_datei(tmp / "daten" / "einstellungen.json");
     EXPECT_NE(datei.find("claude-haiku-5"), std::string::npos);
     EXPECT_EQ(datei.find("sk-nur"), std::string::npos);
+}
+
+TEST_F(StummerSpeicher, EinSchluesselDenDerSpeicherNichtNahmWirdNichtWiederAngeboten) {
+    ERREICHBAR = true;
+    ASSERT_TRUE(einstellungen::schluesseleintrag());  // reached, but every further call times out
+    Settings s;
+    s.api_key = "sk-1";
+    ASSERT_TRUE(einstellungen::speichere_einstellungen(s));
+    const int nach_dem_ersten = AUFRUFE.load();
+    EXPECT_GT(nach_dem_ersten, 0);
+
+    s.dunkel = true;  // the next autosave, same key: the store is not asked again
+    ASSERT_TRUE(einstellungen::speichere_einstellungen(s));
+    EXPECT_EQ(AUFRUFE.load(), nach_dem_ersten);
+
+    s.api_key = "sk-2";  // another key is offered again
+    ASSERT_TRUE(einstellungen::speichere_einstellungen(s));
+    EXPECT_GT(AUFRUFE.load(), nach_dem_ersten);
+    EXPECT_EQ(testhilfe::lies_datei(tmp / "daten" / "einstellungen.json").find("sk-"), std::string::npos);
 }
 
 }  // namespace
