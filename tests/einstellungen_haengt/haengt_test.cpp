@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <gio/gio.h>
+#include <errno.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -56,12 +58,19 @@ protected:
         GError* fehler = nullptr;
         // The bus ends with the test process, also when that one crashes.
         auto mit_uns_enden = [](gpointer) { prctl(PR_SET_PDEATHSIG, SIGTERM); };
-        ASSERT_TRUE(g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH,
+        // Spawned directly (not through GLib's intermediate child), so the death signal is tied to us.
+        const auto art = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDERR_TO_DEV_NULL);
+        ASSERT_TRUE(g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr, art,
                                              mit_uns_enden, nullptr, &BUS, nullptr, &aus, nullptr, &fehler))
             << (fehler ? fehler->message : "");
         std::string adresse;
         char c = 0;
-        while (read(aus, &c, 1) == 1 && c != '\n') adresse += c;
+        for (;;) {
+            const ssize_t n = read(aus, &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n != 1 || c == '\n') break;
+            adresse += c;
+        }
         close(aus);
         ASSERT_FALSE(adresse.empty());
         setenv("DBUS_SESSION_BUS_ADDRESS", adresse.c_str(), 1);
@@ -85,7 +94,10 @@ protected:
     }
 
     static void TearDownTestSuite() {
-        if (BUS > 0) kill(BUS, SIGTERM);
+        if (BUS <= 0) return;
+        kill(BUS, SIGTERM);
+        waitpid(BUS, nullptr, 0);
+        g_spawn_close_pid(BUS);
     }
 
     testhilfe::TempOrdner tmp;
