@@ -59,11 +59,11 @@ Settings aus_datei() {
     return std::move(s).wert();
 }
 
-// What this run knows of the store: the secret it has read there or written, and a key the store,
-// though reached, would not take (a locked keyring whose unlock prompt was dismissed or not
-// answered). Both spare the store a call: every save of another setting would otherwise ask it
-// again, and a locked keyring would prompt at each of them while the window waits. A refused key
-// keeps serving this run from memory; another key is offered to the store again.
+// What this run knows of the store: the secret it has read there or written, and a key the store
+// would not take (a locked keyring whose unlock prompt was dismissed or not answered, a store that
+// cannot be reached or does not answer). Both spare the store a call: every save of another
+// setting would otherwise ask it again, and a locked keyring would prompt at each of them while the
+// window waits. A refused key keeps serving this run from memory; another key is offered again.
 struct Speicherstand {
     std::mutex sperre;
     std::optional<std::string> bekannt;
@@ -95,7 +95,10 @@ void schluessel_in_den_speicher(const std::string& schluessel) {
         return;  // nothing to store and nothing of ours to delete
     }
     auto eintrag = schluesseleintrag();
-    if (!eintrag) return;
+    if (!eintrag) {
+        if (!schluessel.empty()) merke_abgelehnt(schluessel);
+        return;
+    }
     if (!schluessel.empty()) {
         auto gespeichert = lies_geheimnis(*eintrag);
         if ((gespeichert && *gespeichert == schluessel) || speichere_geheimnis(*eintrag, schluessel))

@@ -136,8 +136,11 @@ TEST_F(StummerSpeicher, LesenGibtDieVorgabenUndSpeichernSchreibtDieDatei) {
         gelesen = einstellungen::lade_einstellungen();
         Settings s;
         s.api_key = "sk-nur-im-speicher";
-        s.modell = "claude-haiku-5";
         EXPECT_TRUE(einstellungen::speichere_einstellungen(s));
+        const int aufrufe = AUFRUFE.load();
+        s.modell = "claude-haiku-5";  // the next autosave does not wait for the store again
+        EXPECT_TRUE(einstellungen::speichere_einstellungen(s));
+        EXPECT_EQ(AUFRUFE.load(), aufrufe);
     });
     EXPECT_LT(d, 10s);
     EXPECT_EQ(gelesen.api_key, "");
