@@ -193,11 +193,16 @@ void setze_thema(ImGuiContext* kontext) {
 }
 
 void zustandsrahmen() {
+    const ImGuiContext& g = *GImGui;
     Zustand zustand = Zustand::Ruhend;
-    if (ImGui::IsItemActive())
-        zustand = Zustand::Gedrueckt;
-    else if (ImGui::IsItemHovered())
+    if (ImGui::IsItemActive()) {
+        // A text field stays active while it is edited: that is focus, shown like the pointer
+        // over it, not a press. Other widgets are pressed while the button is held on them.
+        const bool textfeld = g.LastItemData.ID != 0 && g.InputTextState.ID == g.LastItemData.ID;
+        zustand = !textfeld && ImGui::IsMouseDown(ImGuiMouseButton_Left) ? Zustand::Gedrueckt : Zustand::Hover;
+    } else if (ImGui::IsItemHovered()) {
         zustand = Zustand::Hover;
+    }
     const Zustandsstil z = zustandsstil(zustand, DUNKEL != 0);
     if (z.rand_breite <= 0.0f) return;
     ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),

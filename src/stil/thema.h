@@ -73,8 +73,8 @@ void fuelle_stil(bool dunkel, ImGuiStyle& stil);
 // Applies the variant in DUNKEL to the given context (the current one when null).
 void setze_thema(ImGuiContext* kontext);
 
-// Draws the border the widget states give to the last item (hover: accent, pressed: white or
-// black), for toolkit widgets that have no per-state border of their own.
+// Draws the border the widget states give to the last item (hover and a text field being edited:
+// accent; pressed: white or black), for toolkit widgets that have no per-state border of their own.
 void zustandsrahmen();
 
 }  // namespace stil

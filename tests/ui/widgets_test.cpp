@@ -98,6 +98,21 @@ TEST(Pfadliste, EntfernenNachDemBildUndLeertextDanach) {
     EXPECT_TRUE(b.zeigt("Kein Ordner gewählt."));
 }
 
+// Two lists in one window, without an identity scope of the caller: a click removes from its own
+// list only.
+TEST(Pfadliste, ZweiListenInEinemFenster) {
+    guitest::Bildschirm b;
+    std::vector<fs::path> ordner{"/scan"}, dateien{"/scan/brief.pdf"};
+    auto zeichne = [&] {
+        ui::pfadliste(ordner, stil::SYMBOL_ORDNER_OFFEN, "Kein Ordner gewählt.");
+        ui::pfadliste(dateien, stil::SYMBOL_DATEI, "");
+    };
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke(KREUZ, zeichne, 1));
+    EXPECT_EQ(ordner, std::vector<fs::path>{"/scan"});
+    EXPECT_TRUE(dateien.empty());
+}
+
 TEST(Pfadliste, UngueltigesUtf8WirdAngezeigt) {
     guitest::Bildschirm b;
     std::vector<fs::path> pfade{fs::path(std::string("/scan/Brief-\xFF.pdf"))};
@@ -193,6 +208,25 @@ TEST_F(Kontextmenue, EinfuegenErsetztDieAuswahlUndBehaeltDenFokus) {
     // The field has the focus again: typing goes on at the cursor.
     b.tippe(" Nord", zeichne);
     EXPECT_EQ(wert, "Gaswerk Nord");
+}
+
+// The program changed the text after the field was last edited: the old cursor no longer counts,
+// and the paste never lands inside a character.
+TEST_F(Kontextmenue, EinfuegenNachAenderungDurchDasProgramm) {
+    wert = "Ärger Stadtwerke";
+    b.bild(zeichne);
+    b.klicke("Stadtwerke", zeichne);
+    b.taste(ImGuiKey_Home, zeichne);
+    b.taste(ImGuiKey_RightArrow, zeichne);
+    b.klicke(ImVec2(900.0f, 700.0f), zeichne);  // the field loses the focus
+    wert = "Müller";
+    b.bild(zeichne);
+    ImGui::SetClipboardText("X");
+    ASSERT_TRUE(b.klicke("Müller", zeichne, 0, 1));
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Einfügen", zeichne));
+    b.bild(zeichne);
+    EXPECT_EQ(wert, "MüllerX");
 }
 
 TEST_F(Kontextmenue, EinfuegenInEinFeldDasNochNieDenFokusHatte) {
