@@ -155,6 +155,29 @@ TEST(Knopf, BearbeitetesTextfeldIstNichtGedrueckt) {
     EXPECT_FALSE(b.hat_flaeche(gedrueckt));
 }
 
+// A check box or radio button gets its border around the square or circle, not around its label.
+TEST(Knopf, RandVonKaestchenUndKreisOhneBeschriftung) {
+    for (auto form : {stil::Rahmenform::Kaestchen, stil::Rahmenform::Kreis}) {
+        guitest::Bildschirm b;
+        bool an = false;
+        auto zeichne = [&] {
+            if (form == stil::Rahmenform::Kaestchen)
+                ImGui::Checkbox("Unterordner einbeziehen", &an);
+            else
+                ImGui::RadioButton("Nur frische Scans", an);
+            stil::zustandsrahmen(form);
+        };
+        b.bild(zeichne);
+        const auto text = b.glyphen().front();
+        b.maus_auf(ImVec2(text.min.x + 2.0f, text.min.y + 2.0f));
+        b.bild(zeichne);
+        const ImU32 akzent = stil::farben().akzent;
+        ASSERT_TRUE(b.hat_flaeche(akzent));
+        EXPECT_LT(b.flaeche_max(akzent).x, text.min.x);
+        EXPECT_NEAR(b.flaeche_max(akzent).x - b.flaeche_min(akzent).x, ImGui::GetFrameHeight(), 3.0f);  // with the smoothed fringe
+    }
+}
+
 TEST(Knopf, HauptknopfImmerAufAkzent) {
     guitest::Bildschirm b;
     auto zeichne = [] { stil::hauptknopf(stil::SYMBOL_START, "Analysieren"); };

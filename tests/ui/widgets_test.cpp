@@ -1,9 +1,11 @@
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include "einstellungen/sprache.h"
 #include "hilfe_gui/bildschirm.h"
@@ -134,6 +136,16 @@ TEST(Knopf, EntfernenHatSeinenTooltipInBeidenSprachen) {
     einstellungen::ENGLISCH = false;
 }
 
+// Puts the text on the clipboard, opens the menu on the field showing feldtext, clicks "Einfügen".
+void fuege_ueber_das_menue_ein(guitest::Bildschirm& b, std::string_view feldtext, const guitest::Zeichnung& zeichne,
+                               const char* ablage) {
+    ImGui::SetClipboardText(ablage);
+    ASSERT_TRUE(b.klicke(feldtext, zeichne, 0, 1));
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Einfügen", zeichne));
+    b.bild(zeichne);
+}
+
 struct Kontextmenue : ::testing::Test {
     guitest::Bildschirm b;
     std::string wert = "Rechnung Stadtwerke";
@@ -221,11 +233,7 @@ TEST_F(Kontextmenue, EinfuegenNachAenderungDurchDasProgramm) {
     b.klicke(ImVec2(900.0f, 700.0f), zeichne);  // the field loses the focus
     wert = "Müller";
     b.bild(zeichne);
-    ImGui::SetClipboardText("X");
-    ASSERT_TRUE(b.klicke("Müller", zeichne, 0, 1));
-    b.bild(zeichne);
-    ASSERT_TRUE(b.klicke("Einfügen", zeichne));
-    b.bild(zeichne);
+    fuege_ueber_das_menue_ein(b, "Müller", zeichne, "X");
     EXPECT_EQ(wert, "MüllerX");
 }
 
@@ -237,6 +245,21 @@ TEST_F(Kontextmenue, EinfuegenInEinFeldDasNochNieDenFokusHatte) {
     EXPECT_EQ(wert, "Rechnung Stadtwerke 2025");
     b.tippe("!", zeichne);
     EXPECT_EQ(wert, "Rechnung Stadtwerke 2025!");
+}
+
+// A multi-line field keeps pasted line breaks and has the focus again afterwards.
+TEST(KontextmenueMehrzeilig, EinfuegenBehaeltZeilenumbrueche) {
+    guitest::Bildschirm b;
+    std::string wert = "Regeln";
+    auto zeichne = [&] {
+        ImGui::InputTextMultiline("##regeln", &wert, ImVec2(400.0f, 100.0f));
+        ui::textfeld_kontextmenue(wert, true);
+    };
+    b.bild(zeichne);
+    fuege_ueber_das_menue_ein(b, "Regeln", zeichne, "\nzwei\ndrei");
+    EXPECT_EQ(wert, "Regeln\nzwei\ndrei");
+    b.tippe("!", zeichne);
+    EXPECT_EQ(wert, "Regeln\nzwei\ndrei!");
 }
 
 }  // namespace
