@@ -1,21 +1,23 @@
-// CPU time of one frame of the rename screen's suggestion list with 5,000 rows while it scrolls.
+// CPU time of one frame of the rename screen's suggestion card with 5,000 rows while it scrolls.
 #include <time.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include <imgui.h>
 
 #include "hilfe_gui/bildschirm.h"
-#include "stil/schriften.h"
-#include "stil/thema.h"
+#include "stil/layout.h"
 #include "ui/umbenennen/vorschlaege.h"
 
 namespace {
 
 namespace uu = ui::umbenennen;
+
+std::mutex SPERRE;
 
 double cpu_sekunden() {
     timespec t{};
@@ -49,7 +51,11 @@ float bild(std::vector<uu::Vorschlag>& liste, float scroll) {
     ImGui::Begin("##seite", nullptr, ImGuiWindowFlags_NoDecoration);
     ImGui::BeginChild("##rumpf");
     ImGui::SetScrollY(scroll);
+    // As the page draws it: in its card, the list locked meanwhile.
+    std::lock_guard<std::mutex> sperre(SPERRE);
+    stil::karte_beginn();
     uu::abschnitt_vorschlaege(liste, true);
+    stil::karte_ende();
     const float max = ImGui::GetScrollMaxY();
     ImGui::EndChild();
     ImGui::End();
@@ -60,14 +66,8 @@ float bild(std::vector<uu::Vorschlag>& liste, float scroll) {
 }  // namespace
 
 int main() {
-    ImGuiContext* k = ImGui::CreateContext(&guitest::gemeinsamer_atlas());
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1180.0f, 800.0f);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.FontDefault = stil::schrift(stil::Familie::Proportional, 15.0f);
-    stil::setze_thema(k);
-
+    // The harness's context (fonts, theme, 1180 × 800); frames are drawn here without its read-back.
+    guitest::Bildschirm bildschirm;
     std::vector<uu::Vorschlag> liste = zeilen(5000);
     float max = 0.0f;
     for (int i = 0; i < 3; ++i) max = bild(liste, 0.0f);  // settle the layout
@@ -86,10 +86,9 @@ int main() {
         dauer.push_back(d);
     }
     std::sort(dauer.begin(), dauer.end());
-    std::printf("suggestion list, 5,000 rows, scrolling: mean %.3f ms, p99 %.3f ms, max %.3f ms CPU per frame "
+    std::printf("suggestion card, 5,000 rows, scrolling: mean %.3f ms, p99 %.3f ms, max %.3f ms CPU per frame "
                 "(goal: under 4 ms), %d vertices in the last frame\n",
                 summe / bilder * 1e3, dauer[dauer.size() * 99 / 100] * 1e3, hoechst * 1e3,
                 ImGui::GetDrawData()->TotalVtxCount);
-    ImGui::DestroyContext(k);
     return 0;
 }

@@ -1,9 +1,10 @@
 // The rename screen's side of the seam: its body, and the jobs its buttons ask for.
-#include <variant>
-
+#include "einstellungen/sprache.h"
+#include "job/job.h"
 #include "main/nahtstellen.h"
-#include "ui/umbenennen/dokumente.h"
+#include "ui/umbenennen/analyse_job.h"
 #include "ui/umbenennen/seite.h"
+#include "ui/umbenennen/uebernahme_job.h"
 
 namespace main {
 
@@ -11,14 +12,24 @@ Umbenennwunsch zeichne_umbenennen(App& app, bool beschaeftigt) { return ui::umbe
 
 void starte_analyse(App& app) {
     UmbenennenZustand& z = app.umbenennen;
-    auto dokumente = ui::umbenennen::sammle_dokumente(z.ordner, z.dateien, z.unterordner, z.nur_frische);
-    if (const auto* nichts = std::get_if<ui::umbenennen::NichtsZuAnalysieren>(&dokumente)) {
-        app.status = nichts->meldung;
+    // A running job writes its rows by their place in the list; the list must not be replaced under it.
+    if (job::beschaeftigt(z.job)) return;
+    if (z.ordner.empty() && z.dateien.empty()) {
+        app.status = einstellungen::tr("Nichts gewählt.", "Nothing selected.");
         app.status_fehler = true;
         return;
     }
+    // The folders are listed on the job's thread, so a large tree never holds up the window; with
+    // nothing to analyse there, the job's summary says why and the rows stay as they were.
+    job::starte(z.job, ui::umbenennen::analysiere_auswahl,
+                ui::umbenennen::Dokumentauswahl{z.ordner, z.dateien, z.unterordner, z.nur_frische}, app.einstellungen,
+                z.bekannte_uebernehmen, z.nur_name, z.texterkennung, z.vorschlaege);
 }
 
-void starte_uebernahme(App&) {}
+void starte_uebernahme(App& app) {
+    UmbenennenZustand& z = app.umbenennen;
+    if (job::beschaeftigt(z.job)) return;
+    job::starte(z.job, ui::umbenennen::uebernehme_vorschlaege, z.vorschlaege, app.einstellungen.schlagwoerter_schreiben);
+}
 
 }  // namespace main

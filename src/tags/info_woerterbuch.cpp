@@ -120,6 +120,15 @@ std::optional<std::vector<RohEintrag>> roh_info_objekt(QPDF& pdf, std::string_vi
     return std::nullopt;
 }
 
+// The cross-reference data also holds this object number under another generation.
+bool hat_andere_generation(QPDF& pdf, QPDFObjGen og) {
+    const auto tabelle = pdf.getXRefTable();
+    for (auto it = tabelle.lower_bound(QPDFObjGen(og.getObj(), 0));
+         it != tabelle.end() && it->first.getObj() == og.getObj(); ++it)
+        if (it->first.getGen() != og.getGen()) return true;
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::vector<RohEintrag>> roh_woerterbuch(std::string_view bytes, std::size_t offset) {
@@ -141,6 +150,20 @@ std::optional<std::vector<RohEintrag>> roh_woerterbuch(std::string_view bytes, s
     }
 }
 
+Werte werte_von(QPDFObjectHandle woerterbuch) {
+    Werte werte;
+    for (const std::string& name : woerterbuch.getKeys()) werte[name] = woerterbuch.getKey(name).unparse();
+    return werte;
+}
+
+bool hat_schluessel(std::string_view bytes, std::size_t offset, const std::string& name) {
+    const auto eintraege = roh_woerterbuch(bytes, offset);
+    if (!eintraege) return false;
+    for (const RohEintrag& e : *eintraege)
+        if (e.name == name) return true;
+    return false;
+}
+
 std::optional<std::size_t> woerterbuch_nach_objektkopf(std::string_view bytes, std::size_t offset) {
     if (offset >= bytes.size()) return std::nullopt;
     Leser leser(bytes);
@@ -155,17 +178,20 @@ InfoWoerterbuch info_woerterbuch(QPDF& pdf, std::string_view bytes, std::optiona
     InfoWoerterbuch info;
     QPDFObjectHandle eintrag = pdf.getTrailer().getKey("/Info");
     if (eintrag.isIndirect()) {
-        // A new revision of an object that is something else (a stream, an array) would replace
-        // that object; such a dictionary gets a number of its own. A missing object may be taken.
-        if (!eintrag.isDictionary() && !eintrag.isNull()) return info;
+        // Only an existing dictionary gets a new revision. Anything else gets a number of its own:
+        // a revision of a stream or an array would replace that object, and the number of a
+        // missing object may still be in use elsewhere (under another generation, which readers
+        // that key objects by number alone then lose, or as a dangling reference of a page).
+        if (!eintrag.isDictionary() || hat_andere_generation(pdf, eintrag.getObjGen())) return info;
         info.verweis = eintrag.getObjGen();
-        if (!eintrag.isDictionary()) return info;
         auto roh = roh_info_objekt(pdf, bytes, eintrag.getObjGen());
         info.eintraege = roh ? std::move(*roh) : eintraege_aus(eintrag);
+        info.werte = werte_von(eintrag);
         return info;
     }
     if (!eintrag.isDictionary()) return info;
     // Written directly into the trailer: its entries are kept as well.
+    info.werte = werte_von(eintrag);
     if (trailer_offset) {
         if (const auto trailer = roh_woerterbuch(bytes, *trailer_offset)) {
             for (const RohEintrag& e : *trailer) {

@@ -3,6 +3,7 @@
 // with the raw text of its value, so that a new revision carries them over unchanged.
 #include <qpdf/QPDF.hh>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +17,13 @@ struct RohEintrag {
     std::string roh_wert;   // the value as written in the file
 };
 
+// Every entry of a parsed dictionary with its value as qpdf writes it: what a reader sees.
+using Werte = std::map<std::string, std::string>;
+Werte werte_von(QPDFObjectHandle woerterbuch);
+
 struct InfoWoerterbuch {
     std::vector<RohEintrag> eintraege;  // empty when there is no usable dictionary
+    Werte werte;                        // the same entries as qpdf reads them
     std::optional<QPDFObjGen> verweis;  // the object to write a new revision of
 };
 
@@ -25,13 +31,16 @@ struct InfoWoerterbuch {
 // not tokenize as a dictionary.
 std::optional<std::vector<RohEintrag>> roh_woerterbuch(std::string_view bytes, std::size_t offset);
 
+// True when the raw dictionary at the offset holds the key, whatever its value (null included).
+bool hat_schluessel(std::string_view bytes, std::size_t offset, const std::string& name);
+
 // Offset of the dictionary of the indirect object "n g obj" at the offset, or none.
 std::optional<std::size_t> woerterbuch_nach_objektkopf(std::string_view bytes, std::size_t offset);
 
 // The information dictionary of the loaded document `pdf` made from `bytes`; `trailer_offset` is
 // where the raw dictionary of its last trailer stands (for an Info written directly into it).
-// A reference to a missing object gives no entries but keeps the reference; a reference to an
-// object of another kind gives neither.
+// Only a reference to a dictionary whose object number stands under no other generation is kept;
+// any other reference (missing object, stream, array…) gives neither entries nor reference.
 InfoWoerterbuch info_woerterbuch(QPDF& pdf, std::string_view bytes, std::optional<std::size_t> trailer_offset);
 
 // Sets an entry: replaces the first one of that key at its position (dropping later duplicates),

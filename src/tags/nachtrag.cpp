@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 namespace tags {
 
@@ -32,12 +33,20 @@ gemein::Resultat<LetzterAbschnitt> letzter_abschnitt(std::string_view bytes) {
     const std::size_t fund = bytes.rfind("startxref");
     if (fund == std::string_view::npos || fund < von) return gemein::fehler("startxref not found");
     std::size_t i = fund + 9;
-    while (i < bytes.size() && ist_leerzeichen(bytes[i])) ++i;
+    // White space and comments may stand before the number, as for any PDF token.
+    while (i < bytes.size() && (ist_leerzeichen(bytes[i]) || bytes[i] == '%')) {
+        if (bytes[i] == '%')
+            while (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r') ++i;
+        else
+            ++i;
+    }
     std::uint64_t offset = 0;
     const std::size_t ziffern_anfang = i;
     while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && i - ziffern_anfang < 19)
         offset = offset * 10 + static_cast<std::uint64_t>(bytes[i++] - '0');
-    if (i == ziffern_anfang || offset >= bytes.size()) return gemein::fehler("startxref offset invalid");
+    const bool zahl_endet = i == bytes.size() || ist_leerzeichen(bytes[i]) || bytes[i] == '%';
+    if (i == ziffern_anfang || !zahl_endet || offset >= bytes.size())
+        return gemein::fehler("startxref offset invalid");
 
     LetzterAbschnitt abschnitt;
     abschnitt.offset = static_cast<std::size_t>(offset);
@@ -98,6 +107,15 @@ gemein::Resultat<Nachtrag> baue_nachtrag(QPDF& pdf, std::string_view alt, const 
     std::string weitere = fmt::format("/Root {} /Info {}", verweis(wurzel.getObjGen()), verweis(ziel));
     if (kennung.isArray()) weitere += " /ID " + kennung.unparse();
     weitere += fmt::format(" /Prev {}", abschnitt.offset);
+    // Every other entry of the previous trailer continues, as the trailer of an update must carry
+    // them; those describing the previous section itself end with it.
+    static const std::set<std::string> EIGENE = {"/Size",   "/Prev",   "/XRefStm",     "/Root", "/Info",
+                                                 "/ID",     "/Type",   "/W",           "/Index", "/Length",
+                                                 "/Filter", "/DecodeParms", "/F", "/FFilter", "/FDecodeParms",
+                                                 "/DL",     "/Encrypt"};
+    if (const auto vorige = roh_woerterbuch(alt, abschnitt.trailer_woerterbuch))
+        for (const RohEintrag& e : *vorige)
+            if (!EIGENE.contains(e.name)) weitere += " " + e.roh_name + " " + e.roh_wert;
 
     const std::size_t abschnitt_offset = alt.size() + t.size();
     if (abschnitt.art == QuerverweisArt::Tabelle) {

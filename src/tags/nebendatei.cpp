@@ -1,6 +1,7 @@
 #include "tags/nebendatei.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,13 +79,25 @@ bool gleicht(int fd, std::string_view erwartet) {
     return lies_an(fd, &mehr, 1, static_cast<off_t>(erwartet.size())) == 0;
 }
 
-// A side file left by an interrupted earlier write of this PDF: its bytes are a prefix of the
-// PDF's bytes or begin with all of them. Removing such a file loses nothing; any other file of
-// that name belongs to someone else and stays.
-bool ist_eigener_rest(const std::filesystem::path& nebendatei, std::string_view alt) {
+// Side files are locked while a write of theirs is under way. False only when another writer holds
+// the lock; a file system without locks changes nothing.
+bool sperre(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+
+// The path still names the file open at the descriptor.
+bool ist_dieselbe(int fd, const std::filesystem::path& pfad) {
+    struct stat offen {}, benannt {};
+    return ::fstat(fd, &offen) == 0 && ::lstat(pfad.c_str(), &benannt) == 0 && offen.st_dev == benannt.st_dev &&
+           offen.st_ino == benannt.st_ino;
+}
+
+// Removes a side file left by an interrupted earlier write of this PDF: its bytes are a prefix of
+// the PDF's bytes or begin with all of them, and no writer holds it. Removing such a file loses
+// nothing; any other file of that name belongs to someone else and stays.
+bool entferne_eigenen_rest(const std::filesystem::path& nebendatei, std::string_view alt) {
     Deskriptor rest(::open(nebendatei.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat st {};
     if (rest.fd < 0 || ::fstat(rest.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (!sperre(rest.fd) || !ist_dieselbe(rest.fd, nebendatei)) return false;
     const auto groesse = static_cast<std::size_t>(st.st_size);
     const std::string_view vergleich = alt.substr(0, std::min(groesse, alt.size()));
     std::vector<char> puffer(BLOCK);
@@ -93,7 +106,7 @@ bool ist_eigener_rest(const std::filesystem::path& nebendatei, std::string_view 
         if (lies_an(rest.fd, puffer.data(), laenge, static_cast<off_t>(pos)) != static_cast<ssize_t>(laenge)) return false;
         if (std::memcmp(puffer.data(), vergleich.data() + pos, laenge) != 0) return false;
     }
-    return true;
+    return ::unlink(nebendatei.c_str()) == 0;
 }
 
 void entferne(const std::filesystem::path& pfad) { ::unlink(pfad.c_str()); }
@@ -168,11 +181,24 @@ gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::
 
     // Created new, never truncating a file that is already there.
     Deskriptor datei(::open(neben.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (datei.fd < 0 && errno == EEXIST && ist_eigener_rest(neben, alt)) {
-        entferne(neben);
-        datei.fd = ::open(neben.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (datei.fd < 0) {
+        std::error_code ec = letzter_fehler();
+        if (ec.value() == EEXIST && entferne_eigenen_rest(neben, alt)) {
+            datei.fd = ::open(neben.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (datei.fd < 0) ec = letzter_fehler();
+        }
+        if (datei.fd < 0) return gemein::fehler(fehler_schreiben(ec));
     }
-    if (datei.fd < 0) return gemein::fehler(fehler_schreiben(letzter_fehler()));
+    // Locked through a second descriptor that stays open until after the rename, so that another
+    // writer of the same PDF neither removes this file nor renames it half written. Between the
+    // creation and the lock such a writer may have taken it for a rest and removed it.
+    // Writable, as NFS takes exclusive locks only on such descriptors; a file system without locks
+    // leaves the file unlocked, as before.
+    Deskriptor sperrung(::open(neben.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    while (sperrung.fd >= 0 && ::flock(sperrung.fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    if (sperrung.fd < 0 || !ist_dieselbe(datei.fd, neben) || !ist_dieselbe(sperrung.fd, neben))
+        return gemein::fehler(fehler_schreiben(std::make_error_code(std::errc::file_exists)));
 
     const auto schreibfehler = [&](std::error_code ec) {
         datei.schliesse();

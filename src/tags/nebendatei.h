@@ -21,7 +21,8 @@ std::string fehler_schreiben(const std::error_code& fehler);
 
 // Writes `neu` into a new side file, proves it against `neu` and proves that the PDF still holds
 // exactly the first `alt_groesse` bytes of `neu`, gives it the PDF's permissions, owner and
-// modification time, and renames it over the PDF.
+// modification time, and renames it over the PDF. The side file stays locked (flock) until then;
+// one left by an interrupted write is replaced, one that is locked or holds other bytes stays.
 gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
                                         std::size_t alt_groesse);
 

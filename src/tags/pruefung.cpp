@@ -56,6 +56,7 @@ std::optional<Zurueckgelesen> lies_zurueck(std::string_view neu, const Nachtrag&
         z.schlagwoerter = zeichenkette(info, "/Keywords");
         z.betreff = zeichenkette(info, "/Subject");
         z.vermerk = zeichenkette(info, "/Aktenlotse");
+        z.werte = werte_von(info);
         // Warnings about the earlier bytes come again; anything new points at the revision.
         std::vector<std::string> vorher = fruehere_warnungen;
         std::sort(vorher.begin(), vorher.end());

@@ -24,6 +24,7 @@ struct Zurueckgelesen {
     std::optional<std::string> schlagwoerter;  // bytes of the string objects, none when missing
     std::optional<std::string> betreff;
     std::optional<std::string> vermerk;
+    Werte werte;  // every entry of the new dictionary
 };
 
 // Reads the new bytes as another reader would: the newest trailer must lead to exactly the objects

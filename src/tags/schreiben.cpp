@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "analyse/records_json.h"
 #include "einstellungen/sprache.h"
 #include "gemein/text.h"
@@ -38,6 +40,7 @@ struct Anhang {
 // Everything taken from the earlier bytes while they are loaded.
 struct Plan {
     Nachtrag nachtrag;
+    Werte werte;  // the entries the new dictionary carries over
     std::size_t seiten = 0;
     std::vector<std::string> warnungen;
 };
@@ -63,18 +66,26 @@ gemein::Resultat<Plan> plane(std::string_view alt, const Anhang& anhang) {
     }
     Plan plan;
     try {
-        if (pdf->getTrailer().hasKey("/Encrypt"))
+        const auto verschluesselt = [] {
             return text("verschlüsseltes PDF – unverändert gelassen", "encrypted PDF – left unchanged");
+        };
+        if (pdf->getTrailer().hasKey("/Encrypt")) return verschluesselt();
         const auto abschnitt = letzter_abschnitt(alt);
         if (!abschnitt) return text_mit("speichern: {}", "saving: {}", abschnitt.fehler());
+        // qpdf hides an entry whose value is null or a missing object; any entry counts.
+        if (hat_schluessel(alt, abschnitt->trailer_woerterbuch, "/Encrypt")) return verschluesselt();
+        const int hoechste = hoechste_objektnummer(*pdf);
+        if (hoechste >= std::numeric_limits<int>::max() - 2)
+            return text_mit("speichern: {}", "saving: {}", "no object number left");
         InfoWoerterbuch info = info_woerterbuch(*pdf, alt, abschnitt->trailer_woerterbuch);
-        const QPDFObjGen ziel = info.verweis ? *info.verweis : QPDFObjGen(hoechste_objektnummer(*pdf) + 1, 0);
+        const QPDFObjGen ziel = info.verweis ? *info.verweis : QPDFObjGen(hoechste + 1, 0);
         if (anhang.schlagwoerter) setze_eintrag(info.eintraege, "/Keywords", als_hex(*anhang.schlagwoerter));
         if (anhang.betreff) setze_eintrag(info.eintraege, "/Subject", als_hex(*anhang.betreff));
         if (anhang.vermerk) setze_eintrag(info.eintraege, "/Aktenlotse", als_hex(*anhang.vermerk));
         auto nachtrag = baue_nachtrag(*pdf, alt, *abschnitt, info.eintraege, ziel);
         if (!nachtrag) return text_mit("speichern: {}", "saving: {}", nachtrag.fehler());
         plan.nachtrag = std::move(*nachtrag);
+        plan.werte = std::move(info.werte);
     } catch (const QPDFExc& e) {
         // Damage qpdf finds only when it resolves an object.
         return text_mit("PDF nicht lesbar: {}", "PDF not readable: {}", e.what());
@@ -133,10 +144,17 @@ gemein::Erfolg schreibe(const std::filesystem::path& pfad, const std::vector<std
 
     const auto zurueck = lies_zurueck(bytes, plan->nachtrag, plan->warnungen);
     if (!zurueck) return text("Prüfung fehlgeschlagen: Ergebnis nicht lesbar", "Check failed: result not readable");
-    // Stricter than presence: every entry written must read back byte for byte.
+    // Stricter than presence: every entry written must read back byte for byte, and every other
+    // entry must read as it did before.
+    const auto uebrige = [&](Werte werte) {
+        if (anhang.schlagwoerter) werte.erase("/Keywords");
+        if (anhang.betreff) werte.erase("/Subject");
+        if (anhang.vermerk) werte.erase("/Aktenlotse");
+        return werte;
+    };
     if (zurueck->seiten != plan->seiten || (anhang.schlagwoerter && zurueck->schlagwoerter != anhang.schlagwoerter) ||
         (anhang.betreff && zurueck->betreff != anhang.betreff) ||
-        (anhang.vermerk && zurueck->vermerk != anhang.vermerk))
+        (anhang.vermerk && zurueck->vermerk != anhang.vermerk) || uebrige(plan->werte) != uebrige(zurueck->werte))
         return text("Prüfung fehlgeschlagen: Seiten, Schlagwörter oder Vermerk fehlen",
                     "Check failed: pages, keywords or note missing");
 

@@ -138,6 +138,29 @@ std::string baue_pdf(const PdfOptionen& optionen) {
     return bytes;
 }
 
+std::string pdf_mit_info_text(const std::string& info_text, const std::string& trailer_zusatz) {
+    const std::string inhalt = "BT /F1 12 Tf 20 100 Td (Seite 1) Tj ET";
+    const std::vector<std::string> objekte = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Length " + std::to_string(inhalt.size()) + " >>\nstream\n" + inhalt + "\nendstream",
+        info_text,
+    };
+    std::string bytes = "%PDF-1.4\n";
+    std::string tabelle = "xref\n0 " + std::to_string(objekte.size() + 1) + "\n0000000000 65535 f \n";
+    char zeile[32];
+    for (std::size_t i = 0; i < objekte.size(); ++i) {
+        std::snprintf(zeile, sizeof zeile, "%010zu 00000 n \n", bytes.size());
+        tabelle += zeile;
+        bytes += std::to_string(i + 1) + " 0 obj\n" + objekte[i] + "\nendobj\n";
+    }
+    const std::size_t offset = bytes.size();
+    return bytes + tabelle + "trailer\n<< /Size 7 /Root 1 0 R /Info 6 0 R" + trailer_zusatz + " >>\nstartxref\n" +
+           std::to_string(offset) + "\n%%EOF\n";
+}
+
 std::string einfaches_pdf(const std::vector<std::string>& seitentexte) {
     PdfOptionen optionen;
     optionen.seitentexte = seitentexte;

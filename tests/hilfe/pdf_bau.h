@@ -39,4 +39,8 @@ std::string baue_pdf(const PdfOptionen& optionen);
 // reference in the trailer and one page per text.
 std::string einfaches_pdf(const std::vector<std::string>& seitentexte);
 
+// A one-page PDF written byte by byte with a classic table: the Info object (number 6) holds the
+// given dictionary text exactly as it stands, the trailer ends with `trailer_zusatz`.
+std::string pdf_mit_info_text(const std::string& info_text, const std::string& trailer_zusatz = "");
+
 }  // namespace testhilfe

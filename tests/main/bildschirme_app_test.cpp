@@ -4,11 +4,15 @@
 
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "einstellungen/sprache.h"
+#include "hilfe/fake_claude.h"
 #include "hilfe/temp.h"
 #include "hilfe_gui/bildschirm.h"
+#include "job/job.h"
 #include "main/app.h"
+#include "main/nahtstellen.h"
 #include "stil/thema.h"
 
 using namespace std::chrono_literals;
@@ -17,7 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Bildschirmapp : testing::Test {
-    guitest::Bildschirm b;
+    // Tall enough for the suggestions card and the job panel below the page.
+    guitest::Bildschirm b{ImVec2(1180.0f, 1800.0f)};
     main::App app;
     main::Rahmen rahmen;
     main::Zeitpunkt jetzt = main::Zeitpunkt{} + 1000s;
@@ -43,6 +48,18 @@ struct Bildschirmapp : testing::Test {
         b.bild(zeichne);
         ASSERT_TRUE(b.klicke(hinweis, zeichne)) << hinweis << "\n" << b.alles();
         b.tippe(text, zeichne);
+    }
+    // Draws frames until the rename screen's job has its summary (at most 10 s).
+    bool warte_auf_job() {
+        for (int i = 0; i < 1000; ++i) {
+            b.bild(zeichne);
+            if (app.umbenennen.job && !job::beschaeftigt(app.umbenennen.job)) {
+                b.bild(zeichne);
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
     }
     void warte_und_zeichne(std::chrono::milliseconds zeit) {
         jetzt += zeit;
@@ -80,7 +97,7 @@ TEST_F(Bildschirmapp, ModellwahlAufDerUmbenennseiteWirdGespeichert) {
     EXPECT_EQ(gespeichert[0].aufwand, einstellungen::Aufwand::XHigh);
 }
 
-TEST_F(Bildschirmapp, AnalysierenOhneDokumenteMeldetEsInDerStatuszeile) {
+TEST_F(Bildschirmapp, AnalysierenOhneAuswahlOderOhneDokumente) {
     testhilfe::TempOrdner t;
     testhilfe::schreibe_datei(t / "post" / "notiz.txt", "x");
     app.seite = main::Seite::Umbenennen;
@@ -94,16 +111,100 @@ TEST_F(Bildschirmapp, AnalysierenOhneDokumenteMeldetEsInDerStatuszeile) {
     EXPECT_TRUE(app.status_fehler);
     EXPECT_FALSE(app.umbenennen.job);
 
+    // Folders are listed on the job's thread; the job's summary tells that there is nothing in them.
     app.umbenennen.ordner = {t / "post"};
     b.bilder(30, zeichne);
     ASSERT_TRUE(b.klicke("Analysieren", zeichne));
-    EXPECT_EQ(app.status, "In den Ordnern liegen keine Dokumente (PDF, Word, Bild).");
-    b.bild(zeichne);
-    EXPECT_TRUE(b.zeigt("In den Ordnern liegen keine Dokumente (PDF, Word, Bild)."));
-    // The old list stays.
+    ASSERT_TRUE(warte_auf_job());
+    EXPECT_TRUE(b.zeigt("In den Ordnern liegen keine Dokumente (PDF, Word, Bild).")) << b.alles();
     std::lock_guard<std::mutex> sperre(app.umbenennen.vorschlaege->sperre);
     ASSERT_EQ(app.umbenennen.vorschlaege->wert.size(), 1u);
     EXPECT_EQ(app.umbenennen.vorschlaege->wert[0].pfad, "/alt/20250101_000000.pdf");
+}
+
+TEST_F(Bildschirmapp, AnalysierenErsetztDieZeilenUndUebernehmenBenenntUm) {
+    testhilfe::FakeClaude claude;
+    claude.sonst(testhilfe::api_fehler(400, "kaputt"));
+    testhilfe::TempOrdner t;
+    testhilfe::schreibe_datei(t / "scan" / "20250314_121500.pdf", "%PDF-1.4 kein echtes PDF");
+    testhilfe::schreibe_datei(t / "scan" / "2025-01-01 Brief.pdf", "x");
+    app.seite = main::Seite::Umbenennen;
+    app.einstellungen.api_key = "sk-ant-test";
+    app.einstellungen.schlagwoerter_schreiben = false;
+    app.umbenennen.ordner = {t / "scan"};
+    {
+        std::lock_guard<std::mutex> sperre(app.umbenennen.vorschlaege->sperre);
+        app.umbenennen.vorschlaege->wert = {ui::umbenennen::neuer_vorschlag("/alt/20250101_000000.pdf")};
+    }
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Analysieren", zeichne));
+    ASSERT_TRUE(warte_auf_job());
+    EXPECT_TRUE(b.zeigt("0 von 1 mit Vorschlag")) << b.alles();
+    {
+        std::lock_guard<std::mutex> sperre(app.umbenennen.vorschlaege->sperre);
+        auto& zeilen = app.umbenennen.vorschlaege->wert;
+        ASSERT_EQ(zeilen.size(), 1u);  // only the fresh scan, the old list replaced
+        EXPECT_EQ(zeilen[0].pfad, t / "scan" / "20250314_121500.pdf");
+        EXPECT_FALSE(std::holds_alternative<ui::umbenennen::Offen>(zeilen[0].stand));
+        // As if the analysis had made a suggestion: the user applies it.
+        zeilen[0].stand = ui::umbenennen::Bereit{};
+        zeilen[0].name = "2025-03-14 Rechnung Strom";
+        zeilen[0].uebernehmen = true;
+    }
+    b.bilder(30, zeichne);
+    ASSERT_TRUE(b.klicke("1 übernehmen", zeichne));
+    ASSERT_TRUE(warte_auf_job());
+    EXPECT_TRUE(fs::exists(t / "scan" / "2025-03-14 Rechnung Strom.pdf"));
+    EXPECT_FALSE(fs::exists(t / "scan" / "20250314_121500.pdf"));
+    EXPECT_TRUE(b.zeigt("✓ 2025-03-14 Rechnung Strom.pdf")) << b.alles();
+    EXPECT_TRUE(b.zeigt("1 umbenannt, 0 Fehler"));
+    EXPECT_TRUE(b.zeigt("0 übernehmen"));
+}
+
+TEST(Umbenenndispatch, StartetNichtsWaehrendEinJobLaeuft) {
+    main::App app;
+    app.umbenennen.ordner = {"/scan"};
+    auto [an, empfaenger] = job::neuer_kanal<job::Nachricht>();
+    app.umbenennen.job.emplace();
+    app.umbenennen.job->empfaenger = std::move(empfaenger);
+    app.umbenennen.vorschlaege->wert = {ui::umbenennen::neuer_vorschlag("/scan/20250101_000000.pdf")};
+    const job::Abbruch laufend = app.umbenennen.job->abbrechen;
+    main::starte_analyse(app);
+    main::starte_uebernahme(app);
+    // The running job keeps its slot and its rows, which it writes by their place.
+    EXPECT_EQ(app.umbenennen.job->abbrechen, laufend);
+    ASSERT_EQ(app.umbenennen.vorschlaege->wert.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<ui::umbenennen::Offen>(app.umbenennen.vorschlaege->wert[0].stand));
+}
+
+TEST_F(Bildschirmapp, AbgebrocheneAnalyseLaesstKeineZeileImWirdAnalysiert) {
+    testhilfe::FakeClaude claude;
+    testhilfe::OhneWarten ohne_warten;
+    claude.sonst(testhilfe::api_fehler(400, "kaputt"));
+    claude.feste_verzoegerung(400ms);
+    testhilfe::TempOrdner t;
+    for (int i = 0; i < 4; ++i)
+        testhilfe::schreibe_datei(t / "scan" / ("2025031" + std::to_string(i) + "_121500.jpg"),
+                                  std::string("\xFF\xD8\xFF\xE0 kein echtes Bild"));
+    app.seite = main::Seite::Umbenennen;
+    app.einstellungen.api_key = "sk-ant-test";
+    app.einstellungen.parallel = 1;
+    app.umbenennen.ordner = {t / "scan"};
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Analysieren", zeichne));
+    for (int i = 0; i < 200 && !b.zeigt("wird analysiert …"); ++i) {
+        std::this_thread::sleep_for(5ms);
+        b.bild(zeichne);
+    }
+    ASSERT_TRUE(b.zeigt("wird analysiert …")) << b.alles();
+    ASSERT_TRUE(b.klicke("Abbrechen", zeichne));
+    ASSERT_TRUE(warte_auf_job());
+    EXPECT_FALSE(b.zeigt("wird analysiert …")) << b.alles();
+    EXPECT_TRUE(b.zeigt("nicht analysiert – abgebrochen")) << b.alles();
+    EXPECT_TRUE(b.zeigt("0 übernehmen"));
+    einstellungen::ENGLISCH = true;
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("not analysed – ")) << b.alles();
 }
 
 }  // namespace

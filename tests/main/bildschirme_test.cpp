@@ -102,6 +102,9 @@ struct Bildschirme : testing::Test {
         app->seite = main::Seite::Einstellungen;
         zeichne(4, 100.0f);
         foto(std::string("einstellungen-") + sprache);
+        zeichne(4, -40.0f);
+        foto(std::string("einstellungen-allgemein-") + sprache);
+        zeichne(2, 100.0f);  // back to the top for the next screen
     }
 };
 

@@ -18,23 +18,31 @@ bool hat_anzeige() {
     return d != nullptr && *d != '\0';
 }
 
-// Answers the dialog that is open by then, from inside its own loop, like a user would.
+// Answers the dialog from inside its own loop, like a user would. Under load the dialog may not be
+// shown yet when the timer first fires: look again until it is (for at most about 30 s).
 struct Antwort {
     int antwort;
     std::string ordner;
+    int versuche = 0;
 };
 
 gboolean beantworte(gpointer daten) {
     auto* a = static_cast<Antwort*>(daten);
     GList* fenster = gtk_window_list_toplevels();
+    bool beantwortet = false;
     for (GList* e = fenster; e != nullptr; e = e->next) {
         if (!GTK_IS_FILE_CHOOSER_DIALOG(e->data) || !gtk_widget_get_visible(GTK_WIDGET(e->data))) continue;
         if (!a->ordner.empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(e->data), a->ordner.c_str());
         gtk_dialog_response(GTK_DIALOG(e->data), a->antwort);
+        beantwortet = true;
         break;
     }
     g_list_free(fenster);
-    return G_SOURCE_REMOVE;
+    if (beantwortet || ++a->versuche >= 100) {
+        a->versuche = 0;
+        return G_SOURCE_REMOVE;
+    }
+    return G_SOURCE_CONTINUE;
 }
 
 }  // namespace

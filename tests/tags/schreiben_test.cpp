@@ -1,12 +1,17 @@
 // Writing keywords, subject and note: the result must be a correct PDF for independent readers,
 // the earlier bytes an exact prefix, and every refusal must leave the file as it was.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <thread>
 #include <string>
@@ -221,17 +226,110 @@ TEST(SchreibeSchlagwoerter, NurDerVermerkOhneSchlagwoerter) {
     EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
 }
 
-struct Abweisung {
-    const char* name;
-    std::string bytes;
-    std::string fehleranfang;  // the error text, or its start where the library's text follows
-};
-
 std::string mit_ersetzt(std::string bytes, const std::string& alt, const std::string& neu) {
     const std::size_t p = bytes.rfind(alt);
     if (p != std::string::npos) bytes.replace(p, alt.size(), neu);
     return bytes;
 }
+
+TEST(SchreibeSchlagwoerter, UngewoehnlicheDateienWerdenKorrektFortgeschrieben) {
+    const std::string gut = testhilfe::einfaches_pdf({"Inhalt bleibt"});
+    const std::size_t p = gut.rfind("startxref\n");
+    const std::string offset = gut.substr(p + 10, gut.find('\n', p + 10) - p - 10);
+    const std::string vorher = gut.substr(0, p);
+    // The Info object under generation 3: same length, so every offset stays.
+    std::string generation = gut;
+    generation.replace(generation.find("\n2 0 obj\n"), 9, "\n2 3 obj\n");
+    generation.replace(generation.find("0000000064 00000 n"), 18, "0000000064 00003 n");
+    generation.replace(generation.rfind("/Info 2 0 R"), 11, "/Info 2 3 R");
+    struct Fall {
+        const char* name;
+        std::string bytes;
+        std::string anhang_beginnt;  // the appendix begins with this
+    };
+    const std::vector<Fall> faelle = {
+        {"Kommentar vor der Zahl", vorher + "startxref\n% Zeiger\n" + offset + "\n%%EOF\n", "2 0 obj\n"},
+        {"Zahl auf der Zeile", vorher + "startxref " + offset + "\n%%EOF", "\n2 0 obj\n"},
+        {"Müll nach dem Ende", gut + "% angehängt\n" + std::string(300, '\0'), "\n2 0 obj\n"},
+        {"endet mit CR", vorher + "startxref\r" + offset + "\r%%EOF\r", "\n2 0 obj\n"},
+        {"Generation 3", generation, "2 3 obj\n"},
+        {"eigene Trailer-Einträge", mit_ersetzt(gut, "/Info 2 0 R", "/Info 2 0 R /Zusatz (bleibt) /Eigen [4 0 R]"),
+         "2 0 obj\n"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        testhilfe::TempOrdner ordner;
+        const fs::path pfad = ordner / "Brief.pdf";
+        testhilfe::schreibe_datei(pfad, fall.bytes);
+        const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "", tagstest::beispiel_ergebnis());
+        ASSERT_TRUE(r.ok()) << r.fehler();
+        const std::string neu = testhilfe::lies_datei(pfad);
+        ASSERT_EQ(neu.compare(0, fall.bytes.size(), fall.bytes), 0);
+        EXPECT_EQ(neu.compare(fall.bytes.size(), fall.anhang_beginnt.size(), fall.anhang_beginnt), 0)
+            << neu.substr(fall.bytes.size());
+        EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Strom");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Title"), "Testbrief");
+        const auto text = testhilfe::fuehre_aus("pdftotext " + testhilfe::shell_wort(pfad.string()) + " -");
+        EXPECT_EQ(text.ausgabe.find("Inhalt bleibt\n"), 0u) << text.ausgabe;
+        EXPECT_EQ(tags::lies_vermerk(pfad), tagstest::beispiel_ergebnis());
+        // The update's trailer carries every entry of the previous one on.
+        const auto trailer = testhilfe::fuehre_aus("qpdf --show-object=trailer " + testhilfe::shell_wort(pfad.string()));
+        if (fall.bytes.find("/Zusatz") != std::string::npos) {
+            EXPECT_NE(trailer.ausgabe.find("/Zusatz (bleibt)"), std::string::npos) << trailer.ausgabe;
+            EXPECT_NE(trailer.ausgabe.find("/Eigen [ 4 0 R ]"), std::string::npos) << trailer.ausgabe;
+        }
+    }
+}
+
+// Info entries as qpdf reads them, each value written out with references unresolved.
+std::map<std::string, std::string> info_eintraege(const std::string& bytes) {
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processMemoryFile("PDF", bytes.data(), bytes.size());
+    std::map<std::string, std::string> eintraege;
+    QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+    for (const std::string& name : info.getKeys()) eintraege[name] = info.getKey(name).unparse();
+    return eintraege;
+}
+
+TEST(SchreibeSchlagwoerter, JederUebrigeInfoEintragBleibtWieErWar) {
+    const std::vector<std::string> woerterbuecher = {
+        "<< /Title (a\\(b\\) \\\\ c (nested (paren)) \\n \\053 \\0) /Author (T) >>",
+        "<< /Creator (zeile1\\\nzeile2\r\nzeile3) /Producer <41 42\n43 4> >>",
+        "<< /Title 4 0 R /Arr [1 0 R (x) [2 (y)] << /K 3 0 R >>] /Num -3.5 /Ganz -7 /B true /Nm /Na#20me >>",
+        "<<%c1\n/Title%c2\n(T)%c3\n/Author\f(A)%c4\n>>",
+        "<< /Keywords (a) /Title (T) /Keywords (b) /Subject 4 0 R /Aktenlotse (alt) >>",
+        "<</Title(T)/Author<FEFF0041>/Keywords(alt)/Leer()/Null null>>",
+    };
+    for (const std::string& woerterbuch : woerterbuecher) {
+        SCOPED_TRACE(woerterbuch);
+        const std::string alt = testhilfe::pdf_mit_info_text(woerterbuch);
+        testhilfe::TempOrdner ordner;
+        const fs::path pfad = ordner / "Brief.pdf";
+        testhilfe::schreibe_datei(pfad, alt);
+        const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "Neu", tagstest::beispiel_ergebnis());
+        ASSERT_TRUE(r.ok()) << r.fehler();
+        const std::string neu = testhilfe::lies_datei(pfad);
+        auto vorher = info_eintraege(alt);
+        auto nachher = info_eintraege(neu);
+        for (const char* gesetzt : {"/Keywords", "/Subject", "/Aktenlotse"}) {
+            vorher.erase(gesetzt);
+            EXPECT_EQ(nachher.erase(gesetzt), 1u) << gesetzt;
+        }
+        EXPECT_EQ(nachher, vorher);
+        EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Strom");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Subject"), "Neu");
+        EXPECT_EQ(tags::lies_vermerk(pfad), tagstest::beispiel_ergebnis());
+    }
+}
+
+struct Abweisung {
+    const char* name;
+    std::string bytes;
+    std::string fehleranfang;  // the error text, or its start where the library's text follows
+};
 
 TEST(SchreibeSchlagwoerter, AbweisungenLassenDieDateiUnberuehrt) {
     PdfOptionen besitzer;
@@ -253,6 +351,10 @@ TEST(SchreibeSchlagwoerter, AbweisungenLassenDieDateiUnberuehrt) {
         {"kein UTF-8", std::string("%PDF-1.7\n\xFF\xFE\xC3\x28\x80\x80 obj << /\xE9 >>\n", 28), "PDF nicht lesbar: "},
         {"abgeschnitten", gut.substr(0, gut.size() / 2), "PDF nicht lesbar: "},
         {"falscher startxref", mit_ersetzt(gut, startxref, "startxref\n17\n%%EOF\n"), "PDF nicht lesbar: "},
+        {"Encrypt null", mit_ersetzt(gut, "/Info 2 0 R", "/Info 2 0 R /Encrypt null"),
+         "verschlüsseltes PDF – unverändert gelassen"},
+        {"Encrypt auf fehlendes Objekt", mit_ersetzt(gut, "/Info 2 0 R", "/Info 2 0 R /Encrypt 99 0 R"),
+         "verschlüsseltes PDF – unverändert gelassen"},
         {"riesig und leer", std::string(8 << 20, '\0'), "PDF nicht lesbar: "},
     };
     for (const Abweisung& fall : faelle) {
@@ -272,14 +374,18 @@ TEST(SchreibeSchlagwoerter, AbweisungenLassenDieDateiUnberuehrt) {
 }
 
 TEST(SchreibeSchlagwoerter, InfoVerweisAufAnderesObjektZerstoertEsNicht) {
-    // Object 5 of the fixture is the page's content stream, object 9 does not exist.
+    // Object 4 of the fixture is its page, 5 the page's content stream, object 9 does not exist.
+    // Whatever the reference names, only a new object number leaves every other object readable:
+    // poppler keys objects by number alone, so "4 1 obj" would hide the page "4 0".
     const std::string gut = testhilfe::einfaches_pdf({"Inhalt bleibt"});
     ASSERT_NE(gut.find("\n5 0 obj\n<< /Length"), std::string::npos);
+    ASSERT_NE(gut.find("\n4 0 obj\n<< /Contents"), std::string::npos);
     struct Fall {
         const char* verweis;
         const char* erwartete_nummer;
     };
-    for (const Fall fall : {Fall{"/Info 5 0 R", "7"}, Fall{"/Info 9 0 R", "9"}}) {
+    for (const Fall fall : {Fall{"/Info 5 0 R", "7"}, Fall{"/Info 9 0 R", "7"}, Fall{"/Info 4 1 R", "7"},
+                            Fall{"/Info 2 3 R", "7"}, Fall{"/Info 2147483646 0 R", "7"}}) {
         SCOPED_TRACE(fall.verweis);
         testhilfe::TempOrdner ordner;
         const fs::path pfad = ordner / "Brief.pdf";
@@ -292,6 +398,8 @@ TEST(SchreibeSchlagwoerter, InfoVerweisAufAnderesObjektZerstoertEsNicht) {
         EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Strom");
         const auto text = testhilfe::fuehre_aus("pdftotext " + testhilfe::shell_wort(pfad.string()) + " -");
         EXPECT_NE(text.ausgabe.find("Inhalt bleibt"), std::string::npos) << text.ausgabe;
+        EXPECT_EQ(text.ausgabe.find("Kid object"), std::string::npos) << text.ausgabe;
+        EXPECT_EQ(text.ausgabe.find("Couldn't read xref"), std::string::npos) << text.ausgabe;
     }
 }
 
@@ -345,6 +453,51 @@ TEST(Nebendatei, EigenerRestEinesAbgebrochenenLaufsWirdErsetzt) {
         ASSERT_TRUE(r.ok()) << r.fehler();
         EXPECT_FALSE(fs::exists(ordner / "Brief.pdf.schlagwort"));
         EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Strom");
+    }
+}
+
+TEST(Nebendatei, GesperrteNebendateiEinesLaufendenSchreibersBleibt) {
+    // Another writer of the same PDF holds its side file locked while it works: though its bytes
+    // so far look like a rest, it is neither removed nor replaced.
+    testhilfe::TempOrdner ordner;
+    const fs::path pfad = ordner / "Brief.pdf";
+    const std::string alt = testhilfe::einfaches_pdf({"x"});
+    testhilfe::schreibe_datei(pfad, alt);
+    const fs::path neben = ordner / "Brief.pdf.schlagwort";
+    testhilfe::schreibe_datei(neben, alt.substr(0, 10));
+    const int fd = ::open(neben.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "", std::nullopt);
+    ::close(fd);
+    EXPECT_EQ(r.fehler(), "schreiben: File exists (os error 17)");
+    EXPECT_EQ(testhilfe::lies_datei(neben), alt.substr(0, 10));
+    EXPECT_EQ(testhilfe::lies_datei(pfad), alt);
+}
+
+TEST(Nebendatei, ParalleleSchreiberDerselbenDateiNehmenEinanderNichtsWeg) {
+    const std::string alt = testhilfe::einfaches_pdf({"x"});
+    for (int runde = 0; runde < 20; ++runde) {
+        testhilfe::TempOrdner ordner;
+        const fs::path pfad = ordner / "Brief.pdf";
+        testhilfe::schreibe_datei(pfad, alt);
+        ::chmod(pfad.c_str(), 0644);
+        std::vector<std::string> fehler(4);
+        std::vector<std::thread> faeden;
+        for (std::size_t i = 0; i < fehler.size(); ++i)
+            faeden.emplace_back([&, i] {
+                const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"K" + std::to_string(i)}, "", std::nullopt);
+                if (!r.ok()) fehler[i] = r.fehler();
+            });
+        for (auto& f : faeden) f.join();
+        for (const std::string& f : fehler)
+            EXPECT_TRUE(f.empty() || f == "schreiben: File exists (os error 17)" ||
+                        f == "Prüfung fehlgeschlagen: Original verändert")
+                << f;
+        struct stat st {};
+        ::stat(pfad.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        EXPECT_FALSE(fs::exists(ordner / "Brief.pdf.schlagwort"));
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Pages"), "1");
     }
 }
 

@@ -229,6 +229,7 @@ TEST_F(Umbenennseite, StaendeUndIhreFarben) {
         mit_stand("/s/scan2.pdf", uu::Analysefehler{"HTTP 500"}),
         mit_stand("/s/scan3.pdf", uu::Umbenannt{"/s/2025-03-14 Rechnung.pdf", "(Schlagwörter nicht geschrieben: x)"}),
         mit_stand("/s/scan4.pdf", uu::NichtUmbenannt{"Zielname bereits vergeben"}),
+        mit_stand("/s/scan5.pdf", uu::NichtAnalysiert{"abgebrochen"}),
     };
     b.bild(zeichne);
     const stil::Palette& p = stil::farben();
@@ -239,10 +240,13 @@ TEST_F(Umbenennseite, StaendeUndIhreFarben) {
     ASSERT_TRUE(b.zeigt("✓ 2025-03-14 Rechnung.pdf (Schlagwörter nicht geschrieben: x)"));
     EXPECT_EQ(b.finde_erstes("✓ 2025-03-14 Rechnung.pdf")->farbe, p.gruen);
     EXPECT_EQ(b.finde_erstes("nicht umbenannt: Zielname bereits vergeben")->farbe, p.rot);
+    // A row a cancelled analysis never reached does not claim to be analysed.
+    EXPECT_EQ(b.finde_erstes("nicht analysiert – abgebrochen")->farbe, p.bernstein);
+    EXPECT_FALSE(b.zeigt("wird analysiert"));
     EXPECT_TRUE(b.zeigt("Claude liest PDF"));
     EXPECT_EQ(b.finde_erstes("scan1.pdf")->groesse, 12.0f);
     EXPECT_EQ(b.finde_erstes("scan1.pdf")->farbe, p.grau);
-    EXPECT_TRUE(b.zeigt("4 Dateien, 0 mit Vorschlag"));
+    EXPECT_TRUE(b.zeigt("5 Dateien, 0 mit Vorschlag"));
     // No row here has an edit field, and none counts for applying.
     EXPECT_TRUE(b.finde_erstes("0 übernehmen")->gedimmt);
 

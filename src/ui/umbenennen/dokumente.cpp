@@ -1,6 +1,7 @@
 #include "ui/umbenennen/dokumente.h"
 
 #include <algorithm>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -25,8 +26,14 @@ std::variant<std::vector<fs::path>, NichtsZuAnalysieren> sammle_dokumente(const 
                                                                           bool unterordner, bool nur_frische) {
     using ::einstellungen::tr;
     std::vector<fs::path> liste;
+    // A folder tree may hold tens of thousands of documents: a search of the list per path would
+    // take seconds. The set orders by the same component-wise comparison.
+    std::set<fs::path> schon;
+    const auto nimm = [&](const fs::path& d) {
+        if (schon.insert(d).second) liste.push_back(d);
+    };
     for (const fs::path& d : dateien)
-        if (dateien::ist_dokument(d)) fuege_hinzu(liste, d);
+        if (dateien::ist_dokument(d)) nimm(d);
 
     std::size_t gefunden = 0;
     for (const fs::path& d : dateien::sammle_dateien(ordner, unterordner)) {
@@ -37,7 +44,7 @@ std::variant<std::vector<fs::path>, NichtsZuAnalysieren> sammle_dokumente(const 
             if (dateien::trifft(dateien::datum_muster(), name) || !dateien::trifft(dateien::scanner_muster(), name))
                 continue;
         }
-        fuege_hinzu(liste, d);
+        nimm(d);
     }
     if (!liste.empty()) return liste;
     if (ordner.empty() && dateien.empty()) return NichtsZuAnalysieren{tr("Nichts gewählt.", "Nothing selected.")};

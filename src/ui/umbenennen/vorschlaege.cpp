@@ -128,43 +128,44 @@ void quellenbezeichnung(const std::filesystem::path& pfad, const std::string& we
     stil::zeile_ende(z);
 }
 
+namespace {
+
+// An icon and a single-line edit field on one row, the field as wide as what is left minus
+// `rest`; the row stays open for what follows the field. `hoehe_danach` is the height of that.
+stil::Zeile symbol_und_feld(char32_t zeichen, float groesse, ImU32 farbe, const char* kennung, std::string& wert,
+                            float rest, float hoehe_danach) {
+    const float h_symbol = stil::textgroesse(stil::utf8(zeichen), groesse, stil::Familie::Icons).y;
+    const float h_feld = ImGui::GetFrameHeight();
+    const float abstand_x = ImGui::GetStyle().ItemSpacing.x;
+    stil::Zeile z = stil::zeile_beginn(std::max({h_symbol, h_feld, hoehe_danach}));
+    stil::zeile_platz(z, h_symbol, abstand_x);
+    stil::symbol(zeichen, groesse, farbe);
+    stil::zeile_merke(z);
+    stil::zeile_platz(z, h_feld, abstand_x);
+    ImGui::SetNextItemWidth(std::max(40.0f, ImGui::GetContentRegionAvail().x - rest));
+    ImGui::InputText(kennung, &wert);
+    stil::zustandsrahmen();
+    textfeld_kontextmenue(wert);
+    stil::zeile_merke(z);
+    return z;
+}
+
+}  // namespace
+
 void feld_name(const std::filesystem::path& pfad, std::string& name) {
     const stil::Palette& p = stil::farben();
-    const std::string endung = "." + dateien::endung(pfad);
-    const float h_symbol = stil::textgroesse(stil::utf8(stil::SYMBOL_DATEI_STIFT), 12.0f, stil::Familie::Icons).y;
-    const float h_feld = ImGui::GetFrameHeight();
     const float h_endung = stil::textgroesse("A", 12.0f).y;
-    stil::Zeile z = stil::zeile_beginn(std::max({h_symbol, h_feld, h_endung}));
-    stil::zeile_platz(z, h_symbol, ImGui::GetStyle().ItemSpacing.x);
-    stil::symbol(stil::SYMBOL_DATEI_STIFT, 12.0f, p.akzent);
-    stil::zeile_merke(z);
-    stil::zeile_platz(z, h_feld, ImGui::GetStyle().ItemSpacing.x);
-    ImGui::SetNextItemWidth(std::max(40.0f, ImGui::GetContentRegionAvail().x - 60.0f));
-    ImGui::InputText("##name", &name);
-    stil::zustandsrahmen();
-    textfeld_kontextmenue(name);
-    stil::zeile_merke(z);
+    stil::Zeile z = symbol_und_feld(stil::SYMBOL_DATEI_STIFT, 12.0f, p.akzent, "##name", name, 60.0f, h_endung);
     stil::zeile_platz(z, h_endung, ImGui::GetStyle().ItemSpacing.x);
-    stil::text_einzeilig(endung, 12.0f, p.grau);
+    stil::text_einzeilig("." + dateien::endung(pfad), 12.0f, p.grau);
     stil::zeile_merke(z);
     stil::zeile_ende(z);
 }
 
 void feld_schlagwoerter(std::string& schlagwoerter) {
-    const stil::Palette& p = stil::farben();
-    const float h_symbol = stil::textgroesse(stil::utf8(stil::SYMBOL_ETIKETT), 11.0f, stil::Familie::Icons).y;
     Schrift klein(stil::textstil(stil::Textrolle::Klein).groesse);
-    const float h_feld = ImGui::GetFrameHeight();
-    stil::Zeile z = stil::zeile_beginn(std::max(h_symbol, h_feld));
-    stil::zeile_platz(z, h_symbol, ImGui::GetStyle().ItemSpacing.x);
-    stil::symbol(stil::SYMBOL_ETIKETT, 11.0f, p.grau);
-    stil::zeile_merke(z);
-    stil::zeile_platz(z, h_feld, ImGui::GetStyle().ItemSpacing.x);
-    ImGui::SetNextItemWidth(std::max(40.0f, ImGui::GetContentRegionAvail().x - 20.0f));
-    ImGui::InputText("##schlagwoerter", &schlagwoerter);
-    stil::zustandsrahmen();
-    textfeld_kontextmenue(schlagwoerter);
-    stil::zeile_merke(z);
+    stil::Zeile z =
+        symbol_und_feld(stil::SYMBOL_ETIKETT, 11.0f, stil::farben().grau, "##schlagwoerter", schlagwoerter, 20.0f, 0.0f);
     stil::zeile_ende(z);
 }
 
@@ -192,6 +193,10 @@ void vorschlagszeile(Vorschlag& v) {
                    },
                    [&](const NichtUmbenannt& s) {
                        statuszeile(fmt::format(fmt::runtime(tr("nicht umbenannt: {}", "not renamed: {}")), s.grund), p.rot);
+                   },
+                   [&](const NichtAnalysiert& s) {
+                       statuszeile(fmt::format(fmt::runtime(tr("nicht analysiert – {}", "not analysed – {}")), s.grund),
+                                   p.bernstein);
                    },
                },
                v.stand);

@@ -26,8 +26,13 @@ struct Umbenannt {
 struct NichtUmbenannt {
     std::string grund;
 };
+// The analysis was cancelled before the document was done: "nicht analysiert – {}".
+struct NichtAnalysiert {
+    std::string grund;
+};
 
-using Vorschlagsstand = std::variant<Offen, Bereit, NichtErkennbar, Analysefehler, Umbenannt, NichtUmbenannt>;
+using Vorschlagsstand =
+    std::variant<Offen, Bereit, NichtErkennbar, Analysefehler, Umbenannt, NichtUmbenannt, NichtAnalysiert>;
 
 struct Vorschlag {
     std::optional<analyse::Ergebnis> ergebnis;  // only on rows that got a suggestion

@@ -1,0 +1,358 @@
+// The apply job: what it renames to, that it never replaces a file, what it writes into PDFs, the
+// log and the memory, and what each row shows afterwards.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "analyse/gedaechtnis.h"
+#include "dateien/md5.h"
+#include "einstellungen/sprache.h"
+#include "hilfe/pdf_bau.h"
+#include "hilfe/temp.h"
+#include "hilfe/zip_bau.h"
+#include "tags/tags.h"
+#include "ui/umbenennen/uebernahme_job.h"
+#include "ui/umbenennen/zeile_finden.h"
+#include "werkbank.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ui::umbenennen;
+using testhilfe::lies_datei;
+using testhilfe::schreibe_datei;
+
+analyse::Ergebnis ergebnis(const std::string& thema) {
+    analyse::Ergebnis e;
+    e.info.erkennbar = true;
+    e.info.datum = "2024-03-07";
+    e.info.art = "Rechnung";
+    e.info.thema = thema;
+    e.info.absender = "Stadtwerke";
+    e.info.schlagwoerter = {"Strom"};
+    e.info.zusammenfassung = "Die Stromabrechnung.";
+    e.info.sicherheit = "hoch";
+    e.weg = "Textebene";
+    e.seiten = 1;
+    return e;
+}
+
+Vorschlag bereit(const fs::path& pfad, const std::string& name, const std::string& schlagwoerter = "Strom; Gas") {
+    Vorschlag v = neuer_vorschlag(pfad);
+    v.name = name;
+    v.schlagwoerter = schlagwoerter;
+    v.zusammenfassung = "Die Stromabrechnung.";
+    v.weg = "Textebene";
+    v.ergebnis = ergebnis(name);
+    v.stand = Bereit{};
+    return v;
+}
+
+Vorschlagsliste liste(std::vector<Vorschlag> zeilen) {
+    auto l = ui::neuer_platz<std::vector<Vorschlag>>();
+    l->wert = std::move(zeilen);
+    return l;
+}
+
+struct UebernahmeTest : ::testing::Test {
+    testhilfe::TempOrdner ordner;
+    werkbank::Kanal kanal;
+    std::atomic<bool> abbrechen{false};
+
+    UebernahmeTest() { werkbank::frischer_zustand(); }
+    ~UebernahmeTest() override { einstellungen::ENGLISCH = false; }
+
+    fs::path datei(const std::string& name, const std::string& bytes = "Inhalt") {
+        schreibe_datei(ordner / name, bytes);
+        return ordner / name;
+    }
+    std::vector<Vorschlag> wende_an(std::vector<Vorschlag> zeilen, bool schlagwoerter = true) {
+        auto l = liste(std::move(zeilen));
+        uebernehme_vorschlaege(kanal.an, abbrechen, l, schlagwoerter);
+        kanal.hole();
+        return werkbank::zeilen(l);
+    }
+};
+
+}  // namespace
+
+TEST_F(UebernahmeTest, SchlagwoerterAusDemZeilentext) {
+    const struct {
+        std::string text;
+        std::vector<std::string> woerter;
+    } faelle[] = {
+        {"Strom; Gas", {"Strom", "Gas"}},
+        {" Strom ;; Gas ;", {"Strom", "Gas"}},
+        {"Strom;Gas;", {"Strom", "Gas"}},
+        {"\u00a0Strom\u3000; \u2003Gas mit Leerzeichen\t", {"Strom", "Gas mit Leerzeichen"}},
+        {"", {}},
+        {" ; ;;", {}},
+    };
+    for (const auto& fall : faelle) {
+        const auto items = sammle_umbenennungen({bereit("/a/b.pdf", "B", fall.text)});
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].schlagwoerter, fall.woerter) << fall.text;
+    }
+}
+
+TEST_F(UebernahmeTest, NurAngehakteBereiteZeilenWerdenArbeit) {
+    std::vector<Vorschlag> zeilen;
+    zeilen.push_back(neuer_vorschlag("/a/offen.pdf"));
+    zeilen.push_back(bereit("/a/eins.pdf", "Eins"));
+    zeilen.push_back(bereit("/a/abgehakt.pdf", "Ab"));
+    zeilen.back().uebernehmen = false;
+    zeilen.push_back(bereit("/a/fertig.pdf", "Fertig"));
+    zeilen.back().stand = Umbenannt{"/a/Fertig.pdf", ""};
+    zeilen.push_back(bereit("/a/zwei.pdf", "Zwei", ""));
+    zeilen.back().zusammenfassung = "Zwei Seiten.";
+
+    const auto items = sammle_umbenennungen(zeilen);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].pfad, "/a/eins.pdf");
+    EXPECT_EQ(items[0].index, 1u);
+    EXPECT_EQ(items[0].name, "Eins");
+    EXPECT_EQ(items[0].ergebnis, ergebnis("Eins"));
+    EXPECT_EQ(items[1].pfad, "/a/zwei.pdf");
+    EXPECT_EQ(items[1].index, 4u);
+    EXPECT_EQ(items[1].zusammenfassung, "Zwei Seiten.");
+    EXPECT_TRUE(items[1].schlagwoerter.empty());
+}
+
+TEST_F(UebernahmeTest, ZielDerUmbenennung) {
+    const struct {
+        const char* datei;
+        const char* name;
+        std::vector<const char*> schon_da;  // other files in the folder
+        const char* ergebnis;               // file name afterwards, or the error text
+        bool ok;
+    } faelle[] = {
+        {"scan.pdf", "2024-03-07 Rechnung Strom", {}, "2024-03-07 Rechnung Strom.pdf", true},
+        {"scan.pdf", "Brief", {"Brief.pdf"}, "Brief (2).pdf", true},
+        {"scan.pdf", "Brief", {"Brief.pdf", "Brief (2).pdf"}, "Brief (3).pdf", true},
+        {"scan.PDF", "Neu", {}, "Neu.pdf", true},
+        {"Brief.PDF", "Brief", {}, "Brief.PDF", true},
+        {"Brief (2).pdf", "Brief", {"Brief.pdf"}, "Brief (2).pdf", true},  // the own name is no rival
+        {"ohne", "Mit Namen", {}, "Mit Namen", true},
+        {"scan.pdf", "Rechnung: 3/4 ", {}, "Rechnung- 3-4.pdf", true},
+        {"scan.pdf", "", {}, "Leerer Name", false},
+        {"scan.pdf", " ?*. ", {}, "Leerer Name", false},
+    };
+    for (const auto& fall : faelle) {
+        testhilfe::TempOrdner hier;
+        schreibe_datei(hier / fall.datei, "Dokument");
+        for (const char* anderer : fall.schon_da) schreibe_datei(hier / anderer, anderer);
+        Umbenennung u{hier / fall.datei, fall.name, {}, "", 0, std::nullopt};
+        const auto neu = benenne_um(u);
+        ASSERT_EQ(neu.ok(), fall.ok) << fall.name;
+        if (fall.ok) {
+            EXPECT_EQ(*neu, hier / fall.ergebnis) << fall.name;
+            EXPECT_EQ(lies_datei(*neu), "Dokument");
+        } else {
+            EXPECT_EQ(neu.fehler(), fall.ergebnis);
+            EXPECT_EQ(lies_datei(hier / fall.datei), "Dokument");
+        }
+        for (const char* anderer : fall.schon_da) EXPECT_EQ(lies_datei(hier / anderer), anderer) << anderer;
+    }
+}
+
+TEST_F(UebernahmeTest, OhneOrdnerOderOhneDateiKeinErfolg) {
+    EXPECT_EQ(benenne_um({"nur-name.pdf", "Neu", {}, "", 0, std::nullopt}).fehler(), "Kein Ordner");
+    const std::string weg = fmt::format("Umbenennen fehlgeschlagen: No such file or directory (os error 2)");
+    EXPECT_EQ(benenne_um({ordner / "fort.pdf", "Neu", {}, "", 0, std::nullopt}).fehler(), weg);
+    // Keeping the name of a file that is gone would report a rename that never happened.
+    EXPECT_EQ(benenne_um({ordner / "Neu.pdf", "Neu", {}, "", 0, std::nullopt}).fehler(), weg);
+}
+
+TEST_F(UebernahmeTest, AlleNamenVergebenErsetztNichts) {
+    const fs::path pfad = datei("scan.pdf", "Dokument");
+    schreibe_datei(ordner / "Brief.pdf", "vorhanden");
+    for (int n = 2; n <= 9999; ++n) schreibe_datei(ordner / fmt::format("Brief ({}).pdf", n), "vorhanden");
+    const auto neu = benenne_um({pfad, "Brief", {}, "", 0, std::nullopt});
+    ASSERT_FALSE(neu);
+    EXPECT_EQ(neu.fehler(), "Zielname bereits vergeben");
+    EXPECT_EQ(lies_datei(pfad), "Dokument");
+    EXPECT_EQ(lies_datei(ordner / "Brief.pdf"), "vorhanden");
+    EXPECT_EQ(lies_datei(ordner / "Brief (9999).pdf"), "vorhanden");
+    einstellungen::ENGLISCH = true;
+    EXPECT_EQ(benenne_um({pfad, "Brief", {}, "", 0, std::nullopt}).fehler(), "Target name already taken");
+}
+
+TEST_F(UebernahmeTest, PdfBekommtSchlagwoerterVermerkUndGedaechtnis) {
+    const fs::path pfad = datei("scan0001.pdf", testhilfe::einfaches_pdf({"Jahresabrechnung"}));
+    const auto zeilen = wende_an({bereit(pfad, "2024-03-07 Rechnung Strom", "Strom; Gas ;")});
+
+    const fs::path neu = ordner / "2024-03-07 Rechnung Strom.pdf";
+    EXPECT_FALSE(fs::exists(pfad));
+    ASSERT_TRUE(fs::exists(neu));
+    EXPECT_EQ(werkbank::pdfinfo(neu, "Keywords"), "Strom; Gas");
+    EXPECT_EQ(werkbank::pdfinfo(neu, "Subject"), "Die Stromabrechnung.");
+    EXPECT_EQ(tags::lies_vermerk(neu), ergebnis("2024-03-07 Rechnung Strom"));
+    EXPECT_EQ(werkbank::namen_in(ordner.pfad), std::vector<std::string>{"2024-03-07 Rechnung Strom.pdf"});
+
+    const auto md5 = dateien::md5_datei(neu);
+    ASSERT_TRUE(md5);
+    EXPECT_EQ(analyse::suche_ergebnis(*md5), ergebnis("2024-03-07 Rechnung Strom"));
+    EXPECT_TRUE(fs::exists(einstellungen::datenordner() / "gedaechtnis.json"));
+
+    ASSERT_EQ(zeilen.size(), 1u);
+    const auto* stand = std::get_if<Umbenannt>(&zeilen[0].stand);
+    ASSERT_NE(stand, nullptr);
+    EXPECT_EQ(stand->neuer_pfad, neu);
+    EXPECT_EQ(stand->hinweis, "");
+    EXPECT_FALSE(zeilen[0].uebernehmen);
+    EXPECT_EQ(zeilen[0].pfad, pfad);
+    EXPECT_EQ(zeilen[0].ergebnis, ergebnis("2024-03-07 Rechnung Strom"));
+
+    const auto verlauf = werkbank::verlaufzeilen();
+    ASSERT_EQ(verlauf.size(), 1u);
+    EXPECT_EQ(verlauf[0].substr(19), "  UMBENANNT  " + pfad.string() + "  \u2192  2024-03-07 Rechnung Strom.pdf");
+    EXPECT_EQ(*kanal.job.ergebnis, "1 umbenannt, 0 Fehler");
+    EXPECT_EQ(kanal.job.gesamt, 1u);
+    EXPECT_EQ(kanal.job.erledigt, 1u);
+    EXPECT_TRUE(kanal.job.protokoll.empty());
+}
+
+TEST_F(UebernahmeTest, UnveraenderterNameZaehltAlsUmbenannt) {
+    const fs::path pfad = datei("Brief.pdf", testhilfe::einfaches_pdf({"Brief"}));
+    const auto zeilen = wende_an({bereit(pfad, "Brief")});
+    const auto* stand = std::get_if<Umbenannt>(&zeilen[0].stand);
+    ASSERT_NE(stand, nullptr);
+    EXPECT_EQ(stand->neuer_pfad, pfad);
+    EXPECT_EQ(werkbank::pdfinfo(pfad, "Keywords"), "Strom; Gas");
+    EXPECT_EQ(werkbank::verlaufzeilen().at(0).substr(19), "  UMBENANNT  " + pfad.string() + "  \u2192  Brief.pdf");
+    EXPECT_EQ(*kanal.job.ergebnis, "1 umbenannt, 0 Fehler");
+}
+
+TEST_F(UebernahmeTest, OhneSchlagwortSchreibenUndBeiNichtPdfsBleibtDerInhalt) {
+    const std::string pdf = testhilfe::einfaches_pdf({"Brief"});
+    const fs::path a = datei("a.pdf", pdf);
+    testhilfe::schreibe_docx(ordner / "b.docx", "<w:p><w:r><w:t>Brief</w:t></w:r></w:p>");
+    const std::string docx = lies_datei(ordner / "b.docx");
+    const fs::path c = datei("c.png", "\x89PNG\r\n\x1a\nBild");
+
+    wende_an({bereit(a, "A")}, false);
+    EXPECT_EQ(lies_datei(ordner / "A.pdf"), pdf);
+    wende_an({bereit(ordner / "b.docx", "B"), bereit(c, "C")}, true);
+    EXPECT_EQ(lies_datei(ordner / "B.docx"), docx);
+    EXPECT_EQ(lies_datei(ordner / "C.png"), "\x89PNG\r\n\x1a\nBild");
+    // Their results are still kept under their content.
+    EXPECT_EQ(analyse::suche_ergebnis(*dateien::md5_datei(ordner / "B.docx")), ergebnis("B"));
+}
+
+TEST_F(UebernahmeTest, VerschluesseltePdfWirdUmbenanntMitHinweis) {
+    testhilfe::PdfOptionen o;
+    o.besitzer_passwort = "geheim";
+    const std::string bytes = testhilfe::baue_pdf(o);
+    for (const bool englisch : {false, true}) {
+        einstellungen::ENGLISCH = englisch;
+        testhilfe::TempOrdner hier;
+        schreibe_datei(hier / "scan.pdf", bytes);
+        werkbank::Kanal k;
+        auto l = liste({bereit(hier / "scan.pdf", "Verschluesselt")});
+        uebernehme_vorschlaege(k.an, abbrechen, l, true);
+        const auto zeilen = werkbank::zeilen(l);
+        const auto* stand = std::get_if<Umbenannt>(&zeilen[0].stand);
+        ASSERT_NE(stand, nullptr);
+        EXPECT_EQ(stand->neuer_pfad, hier / "Verschluesselt.pdf");
+        EXPECT_TRUE(stand->hinweis.starts_with(englisch ? "(keywords not written: " : "(Schlagw\u00f6rter nicht geschrieben: "))
+            << stand->hinweis;
+        EXPECT_TRUE(stand->hinweis.ends_with(")")) << stand->hinweis;
+        EXPECT_EQ(lies_datei(hier / "Verschluesselt.pdf"), bytes);
+        EXPECT_EQ(*k.hole().ergebnis, englisch ? "1 renamed, 0 errors" : "1 umbenannt, 0 Fehler");
+        EXPECT_TRUE(k.job.protokoll.empty());
+        EXPECT_EQ(werkbank::namen_in(hier.pfad), std::vector<std::string>{"Verschluesselt.pdf"});
+        // The unchanged content is still the key a later analysis looks up.
+        EXPECT_EQ(analyse::suche_ergebnis(*dateien::md5_datei(hier / "Verschluesselt.pdf")), ergebnis("Verschluesselt"));
+    }
+}
+
+TEST_F(UebernahmeTest, GrossGeschriebenePdfEndungBekommtSchlagwoerter) {
+    const struct {
+        const char* datei;
+        const char* name;
+        const char* danach;
+    } faelle[] = {
+        {"scan.PDF", "Neu", "Neu.pdf"},
+        {"Brief.PDF", "Brief", "Brief.PDF"},
+    };
+    for (const auto& fall : faelle) {
+        testhilfe::TempOrdner hier;
+        schreibe_datei(hier / fall.datei, testhilfe::einfaches_pdf({"Brief"}));
+        werkbank::Kanal k;
+        auto l = liste({bereit(hier / fall.datei, fall.name)});
+        uebernehme_vorschlaege(k.an, abbrechen, l, true);
+        const auto zeilen = werkbank::zeilen(l);
+        const auto* stand = std::get_if<Umbenannt>(&zeilen[0].stand);
+        ASSERT_NE(stand, nullptr) << fall.datei;
+        EXPECT_EQ(stand->neuer_pfad, hier / fall.danach);
+        EXPECT_EQ(stand->hinweis, "");
+        EXPECT_EQ(werkbank::pdfinfo(hier / fall.danach, "Keywords"), "Strom; Gas") << fall.datei;
+        EXPECT_EQ(werkbank::namen_in(hier.pfad), std::vector<std::string>{fall.danach});
+    }
+}
+
+TEST_F(UebernahmeTest, FehlertexteAufEnglisch) {
+    einstellungen::ENGLISCH = true;
+    EXPECT_EQ(benenne_um({"nur-name.pdf", "Neu", {}, "", 0, std::nullopt}).fehler(), "No folder");
+    EXPECT_EQ(benenne_um({ordner / "fort.pdf", "Neu", {}, "", 0, std::nullopt}).fehler(),
+              "Renaming failed: No such file or directory (os error 2)");
+}
+
+TEST_F(UebernahmeTest, FehlerGehoerenZurZeileUndInsProtokoll) {
+    for (const bool englisch : {false, true}) {
+        einstellungen::ENGLISCH = englisch;
+        testhilfe::TempOrdner hier;
+        schreibe_datei(hier / "eins.pdf", "1");
+        schreibe_datei(hier / "zwei.pdf", "2");
+        werkbank::Kanal k;
+        auto l = liste({bereit(hier / "eins.pdf", ""), bereit(hier / "zwei.pdf", "Zwei")});
+        uebernehme_vorschlaege(k.an, abbrechen, l, true);
+        const auto zeilen = werkbank::zeilen(l);
+        const auto* fehler = std::get_if<NichtUmbenannt>(&zeilen[0].stand);
+        ASSERT_NE(fehler, nullptr);
+        EXPECT_EQ(fehler->grund, englisch ? "Empty name" : "Leerer Name");
+        EXPECT_FALSE(zeilen[0].uebernehmen);
+        EXPECT_TRUE(std::holds_alternative<Umbenannt>(zeilen[1].stand));
+        k.hole();
+        EXPECT_EQ(*k.job.ergebnis, englisch ? "1 renamed, 1 errors" : "1 umbenannt, 1 Fehler");
+        ASSERT_EQ(k.job.protokoll.size(), 1u);
+        EXPECT_EQ(k.job.protokoll[0], (job::Protokollzeile{"eins.pdf", fehler->grund, job::ProtokollArt::Fehler}));
+        EXPECT_EQ(lies_datei(hier / "eins.pdf"), "1");
+    }
+}
+
+TEST_F(UebernahmeTest, AbbruchVorDemStartLaesstAllesStehen) {
+    const fs::path a = datei("a.pdf", "a");
+    abbrechen = true;
+    const auto zeilen = wende_an({bereit(a, "A"), bereit(datei("b.pdf", "b"), "B")});
+    for (const auto& z : zeilen) {
+        EXPECT_TRUE(std::holds_alternative<Bereit>(z.stand));
+        EXPECT_TRUE(z.uebernehmen);
+    }
+    EXPECT_EQ(werkbank::namen_in(ordner.pfad), (std::vector<std::string>{"a.pdf", "b.pdf"}));
+    EXPECT_EQ(kanal.job.gesamt, 2u);
+    EXPECT_EQ(kanal.job.erledigt, 0u);
+    EXPECT_EQ(*kanal.job.ergebnis, "0 umbenannt, 0 Fehler");
+    EXPECT_TRUE(werkbank::verlaufzeilen().empty());
+}
+
+TEST_F(UebernahmeTest, KeineArbeitKeineFehler) {
+    wende_an({});
+    EXPECT_EQ(kanal.job.gesamt, 0u);
+    EXPECT_EQ(*kanal.job.ergebnis, "0 umbenannt, 0 Fehler");
+}
+
+TEST(ZeileFinden, NurDieZeileDesselbenDokuments) {
+    std::vector<Vorschlag> zeilen{neuer_vorschlag("/a/x.pdf"), neuer_vorschlag("/a/y.pdf")};
+    EXPECT_EQ(finde_zeile(zeilen, 1, "/a/y.pdf"), &zeilen[1]);
+    EXPECT_EQ(finde_zeile(zeilen, 1, "/a//y.pdf"), &zeilen[1]);  // compared by components
+    EXPECT_EQ(finde_zeile(zeilen, 0, "/a/y.pdf"), &zeilen[1]);  // reordered
+    EXPECT_EQ(finde_zeile(zeilen, 5, "/a/x.pdf"), &zeilen[0]);  // shorter list
+    EXPECT_EQ(finde_zeile(zeilen, 0, "/a/z.pdf"), nullptr);     // removed
+    EXPECT_EQ(finde_zeile(zeilen, 0, "/a/X.pdf"), nullptr);
+}
