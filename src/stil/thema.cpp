@@ -218,8 +218,8 @@ void zustandsrahmen(Rahmenform form) {
         liste->AddRect(min, ImVec2(min.x + seite, min.y + seite), farbe, z.radius, 0, z.rand_breite);
         break;
     case Rahmenform::Kreis:
-        liste->AddCircle(ImVec2(min.x + seite * 0.5f, min.y + seite * 0.5f), (seite - 1.0f) * 0.5f, farbe, 0,
-                         z.rand_breite);
+        liste->AddCircle(ImVec2(IM_ROUND(min.x + seite * 0.5f), IM_ROUND(min.y + seite * 0.5f)), (seite - 1.0f) * 0.5f,
+                         farbe, 0, z.rand_breite);
         break;
     }
 }
