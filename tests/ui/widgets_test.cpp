@@ -100,19 +100,21 @@ TEST(Pfadliste, EntfernenNachDemBildUndLeertextDanach) {
     EXPECT_TRUE(b.zeigt("Kein Ordner gewählt."));
 }
 
-// Two lists in one window, without an identity scope of the caller: a click removes from its own
-// list only.
-TEST(Pfadliste, ZweiListenInEinemFenster) {
+// Two lists in one window, without an identity scope of the caller, one of them holding the same
+// path twice: a click removes exactly its own entry.
+TEST(Pfadliste, ZweiListenInEinemFensterUndGleicheEintraege) {
     guitest::Bildschirm b;
-    std::vector<fs::path> ordner{"/scan"}, dateien{"/scan/brief.pdf"};
+    std::vector<fs::path> ordner{"/scan", "/scan"}, dateien{"/scan/brief.pdf"};
     auto zeichne = [&] {
         ui::pfadliste(ordner, stil::SYMBOL_ORDNER_OFFEN, "Kein Ordner gewählt.");
         ui::pfadliste(dateien, stil::SYMBOL_DATEI, "");
     };
     b.bild(zeichne);
+    ASSERT_TRUE(b.klicke(KREUZ, zeichne, 2));
+    EXPECT_EQ(ordner.size(), 2u);
+    EXPECT_TRUE(dateien.empty());
     ASSERT_TRUE(b.klicke(KREUZ, zeichne, 1));
     EXPECT_EQ(ordner, std::vector<fs::path>{"/scan"});
-    EXPECT_TRUE(dateien.empty());
 }
 
 TEST(Pfadliste, UngueltigesUtf8WirdAngezeigt) {
