@@ -18,31 +18,39 @@ bool hat_anzeige() {
     return d != nullptr && *d != '\0';
 }
 
-// Answers the dialog from inside its own loop, like a user would. Under load the dialog may not be
-// shown yet when the timer first fires: look again until it is (for at most about 30 s).
+// Answers the open file dialog from inside its own loop, like a user would: the folder first, the
+// answer on a later tick, repeated until the dialog has closed. Under load the dialog shows late, and
+// the chooser ignores an answer while it is still busy with the folder.
 struct Antwort {
     int antwort;
     std::string ordner;
-    int versuche = 0;
+    bool ordner_gesetzt = false;
 };
 
 gboolean beantworte(gpointer daten) {
     auto* a = static_cast<Antwort*>(daten);
     GList* fenster = gtk_window_list_toplevels();
-    bool beantwortet = false;
     for (GList* e = fenster; e != nullptr; e = e->next) {
         if (!GTK_IS_FILE_CHOOSER_DIALOG(e->data) || !gtk_widget_get_visible(GTK_WIDGET(e->data))) continue;
-        if (!a->ordner.empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(e->data), a->ordner.c_str());
-        gtk_dialog_response(GTK_DIALOG(e->data), a->antwort);
-        beantwortet = true;
+        if (!a->ordner.empty() && !a->ordner_gesetzt) {
+            gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(e->data), a->ordner.c_str());
+            a->ordner_gesetzt = true;
+        } else {
+            gtk_dialog_response(GTK_DIALOG(e->data), a->antwort);
+        }
         break;
     }
     g_list_free(fenster);
-    if (beantwortet || ++a->versuche >= 100) {
-        a->versuche = 0;
-        return G_SOURCE_REMOVE;
-    }
     return G_SOURCE_CONTINUE;
+}
+
+// Runs one dialog call while the answer is given; the timer ends with the call.
+template <class F>
+auto mit_antwort(Antwort a, F&& dialog) {
+    const guint quelle = g_timeout_add(200, beantworte, &a);
+    auto ergebnis = dialog();
+    g_source_remove(quelle);
+    return ergebnis;
 }
 
 }  // namespace
@@ -61,11 +69,11 @@ TEST(Dialog, GtkLaesstDieProzessLocaleInRuhe) {
 TEST(Dialog, AbbrechenGibtNichts) {
     if (!hat_anzeige()) GTEST_SKIP() << "no display";
     ASSERT_TRUE(plattform::gtk_bereit());
-    Antwort a{GTK_RESPONSE_CANCEL, ""};
-    g_timeout_add(300, beantworte, &a);
-    EXPECT_TRUE(plattform::waehle_ordner(true).empty());
-    g_timeout_add(300, beantworte, &a);
-    EXPECT_FALSE(plattform::waehle_speicherziel({"CSV", {"csv"}}, "Aktenlotse-Plan.csv").has_value());
+    const Antwort abbrechen{GTK_RESPONSE_CANCEL, ""};
+    EXPECT_TRUE(mit_antwort(abbrechen, [] { return plattform::waehle_ordner(true); }).empty());
+    EXPECT_FALSE(mit_antwort(abbrechen, [] {
+                     return plattform::waehle_speicherziel({"CSV", {"csv"}}, "Aktenlotse-Plan.csv");
+                 }).has_value());
     // The closed dialog is gone from the screen, not left behind until the next GTK call.
     GList* fenster = gtk_window_list_toplevels();
     int sichtbar = 0;
@@ -79,9 +87,9 @@ TEST(Dialog, SpeichernGibtDenVorgeschlagenenNamenImGewaehltenOrdner) {
     if (!hat_anzeige()) GTEST_SKIP() << "no display";
     ASSERT_TRUE(plattform::gtk_bereit());
     testhilfe::TempOrdner t;
-    Antwort a{GTK_RESPONSE_ACCEPT, t.pfad.string()};
-    g_timeout_add(300, beantworte, &a);
-    const auto ziel = plattform::waehle_speicherziel({"CSV", {"csv"}}, "Aktenlotse-Plan.csv");
+    const auto ziel = mit_antwort(Antwort{GTK_RESPONSE_ACCEPT, t.pfad.string()}, [] {
+        return plattform::waehle_speicherziel({"CSV", {"csv"}}, "Aktenlotse-Plan.csv");
+    });
     ASSERT_TRUE(ziel.has_value());
     EXPECT_EQ(*ziel, t / "Aktenlotse-Plan.csv");
 }
