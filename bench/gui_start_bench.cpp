@@ -71,7 +71,7 @@ int main() {
         std::printf("could not start %s\n", pfad.c_str());
         return 1;
     }
-    const Window w = guitest::finde_x11_fenster(d, "Aktenlotse", 20s);
+    const Window w = guitest::finde_x11_fenster(d, "Aktenlotse", 20s, pid);
     std::printf("program start to window mapped: %.1f ms\n", bench::sekunden(start) * 1e3);
     while (w != 0 && !gezeichnet(d, w) && bench::sekunden(start) < 20) std::this_thread::sleep_for(1ms);
     std::printf("program start to first drawn frame: %.1f ms (goal < 300 ms)\n", bench::sekunden(start) * 1e3);

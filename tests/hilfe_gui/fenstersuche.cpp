@@ -1,5 +1,7 @@
 #include "hilfe_gui/fenstersuche.h"
 
+#include <X11/Xatom.h>
+
 #include <string>
 #include <thread>
 
@@ -7,7 +9,24 @@ namespace guitest {
 
 namespace {
 
-Window suche(Display* d, std::string_view titel) {
+// A window of another test may vanish while it is looked at: its errors are no reason to end.
+int uebergehe_fehler(Display*, XErrorEvent*) { return 0; }
+
+pid_t prozess_von(Display* d, Window w) {
+    Atom art = 0;
+    int format = 0;
+    unsigned long anzahl = 0, rest = 0;
+    unsigned char* daten = nullptr;
+    const Atom netwmpid = XInternAtom(d, "_NET_WM_PID", False);
+    pid_t pid = 0;
+    if (XGetWindowProperty(d, w, netwmpid, 0, 1, False, XA_CARDINAL, &art, &format, &anzahl, &rest, &daten) == Success &&
+        daten != nullptr && format == 32 && anzahl == 1)
+        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(daten));
+    if (daten) XFree(daten);
+    return pid;
+}
+
+Window suche(Display* d, std::string_view titel, pid_t prozess) {
     Window wurzel, eltern, *kinder = nullptr;
     unsigned int n = 0;
     XQueryTree(d, DefaultRootWindow(d), &wurzel, &eltern, &kinder, &n);
@@ -16,7 +35,9 @@ Window suche(Display* d, std::string_view titel) {
         char* name = nullptr;
         if (XFetchName(d, kinder[i], &name) && name != nullptr) {
             XWindowAttributes a;
-            if (titel == name && XGetWindowAttributes(d, kinder[i], &a) && a.map_state == IsViewable) gefunden = kinder[i];
+            if (titel == name && XGetWindowAttributes(d, kinder[i], &a) && a.map_state == IsViewable &&
+                (prozess == 0 || prozess_von(d, kinder[i]) == prozess))
+                gefunden = kinder[i];
             XFree(name);
         }
     }
@@ -26,13 +47,19 @@ Window suche(Display* d, std::string_view titel) {
 
 }  // namespace
 
-Window finde_x11_fenster(Display* d, std::string_view titel, std::chrono::milliseconds zeit) {
+Window finde_x11_fenster(Display* d, std::string_view titel, std::chrono::milliseconds zeit, pid_t prozess) {
     const auto ende = std::chrono::steady_clock::now() + zeit;
+    XSync(d, False);
+    auto* vorher = XSetErrorHandler(uebergehe_fehler);
+    Window w = 0;
     for (;;) {
-        if (Window w = suche(d, titel)) return w;
-        if (std::chrono::steady_clock::now() >= ende) return 0;
+        w = suche(d, titel, prozess);
+        if (w != 0 || std::chrono::steady_clock::now() >= ende) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    XSync(d, False);
+    XSetErrorHandler(vorher);
+    return w;
 }
 
 }  // namespace guitest

@@ -173,7 +173,7 @@ TEST(Programm, OeffnetSichUndSchliesstSauberAuchWennEineAnfrageHaengt) {
     ASSERT_GT(p.pid, 0);
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
-    const Window w = guitest::finde_x11_fenster(d, "Aktenlotse", 20s);
+    const Window w = guitest::finde_x11_fenster(d, "Aktenlotse", 20s, p.pid);
     ASSERT_NE(w, 0u) << testhilfe::lies_datei(t / "stderr.txt");
     std::this_thread::sleep_for(500ms);  // let it draw its first frames
 
