@@ -298,6 +298,14 @@ TEST_F(Einstellungsseite, EingabenLandenInDenEinstellungen) {
     b.klicke(ImVec2(label->max.x + 8.0f + 2.0f, label->mitte().y), zeichne);
     EXPECT_EQ(settings.parallel, 1u);
     EXPECT_TRUE(b.zeigt("1"));
+    // A value typed after Ctrl+click stays within the track.
+    ImGui::GetIO().KeyCtrl = true;
+    b.klicke(ImVec2(label->max.x + 8.0f + 100.0f, label->mitte().y), zeichne);
+    ImGui::GetIO().KeyCtrl = false;
+    b.taste(ImGuiKey_A, zeichne, true);
+    b.tippe("99", zeichne);
+    b.taste(ImGuiKey_Enter, zeichne);
+    EXPECT_EQ(settings.parallel, 8u);
 }
 
 TEST_F(Einstellungsseite, DatenordnerWirdGezeigtUndGeoeffnet) {

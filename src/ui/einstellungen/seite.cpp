@@ -122,8 +122,10 @@ void gleichzeitige_anfragen(Settings& settings) {
     beschriftet(tr("Gleichzeitige Anfragen", "Parallel requests"), [&] {
         const std::uint64_t min = 1, max = 8;
         ImGui::SetNextItemWidth(200.0f);
-        // The value stands beside the track, where the handle never covers it.
-        ImGui::SliderScalar("##parallel", ImGuiDataType_U64, &settings.parallel, &min, &max, "");
+        // The value stands beside the track, where the handle never covers it. A value typed
+        // after Ctrl+click is held to the track's range as well.
+        ImGui::SliderScalar("##parallel", ImGuiDataType_U64, &settings.parallel, &min, &max, "",
+                            ImGuiSliderFlags_AlwaysClamp);
         stil::zustandsrahmen();
         ImGui::SameLine();
         const std::string wert = std::to_string(settings.parallel);
