@@ -98,13 +98,17 @@ void abschnitt_regeln(Settings& settings) {
     const float hoehe = ImGui::GetTextLineHeight() * 4.0f + ImGui::GetStyle().FramePadding.y * 2.0f;
     ImGui::InputTextMultiline("##eigene_regeln", &settings.eigene_regeln, ImVec2(-FLT_MIN, hoehe));
     stil::zustandsrahmen();
-    // The toolkit's multi-line field has no hint of its own: draw it while the field is empty.
-    if (settings.eigene_regeln.empty() && !ImGui::IsItemActive()) {
-        const ImVec2 pos(ImGui::GetItemRectMin().x + ImGui::GetStyle().FramePadding.x,
-                         ImGui::GetItemRectMin().y + ImGui::GetStyle().FramePadding.y);
+    // The toolkit's multi-line field has no hint of its own: draw it while the field is empty, as
+    // its single-line fields do (also while the cursor is in it), kept inside the field.
+    if (settings.eigene_regeln.empty()) {
+        const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        const ImVec2 pos(min.x + ImGui::GetStyle().FramePadding.x, min.y + ImGui::GetStyle().FramePadding.y);
         const char* hinweis = tr("z. B. „Bei Rechnungen immer den gekauften Gegenstand nennen.\"",
                                  "e.g. “For invoices, always name the item purchased.”");
-        ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_TextDisabled), hinweis);
+        ImDrawList* liste = ImGui::GetWindowDrawList();
+        liste->PushClipRect(min, max, true);
+        liste->AddText(pos, ImGui::GetColorU32(ImGuiCol_TextDisabled), hinweis);
+        liste->PopClipRect();
     }
     textfeld_kontextmenue(settings.eigene_regeln, true);
 }
