@@ -308,6 +308,18 @@ TEST_F(Einstellungsseite, EingabenLandenInDenEinstellungen) {
     EXPECT_EQ(settings.parallel, 8u);
 }
 
+TEST_F(Einstellungsseite, GleicheKuerzelBleibenGetrennteZeilen) {
+    settings.personen = {{"AB", "Anna"}, {"AB", "Anton"}};
+    fokus("Anton");
+    b.taste(ImGuiKey_End, zeichne);
+    b.tippe("ia", zeichne);
+    EXPECT_EQ(settings.personen[0].second, "Anna");
+    EXPECT_EQ(settings.personen[1].second, "Antonia");
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke(KREUZ, zeichne, 1));
+    EXPECT_EQ(settings.personen, (std::vector<einstellungen::Paar>{{"AB", "Anna"}}));
+}
+
 TEST_F(Einstellungsseite, DatenordnerWirdGezeigtUndGeoeffnet) {
     std::vector<std::filesystem::path> geoeffnet;
     ue::ORDNER_OEFFNEN = [&](const std::filesystem::path& p) -> gemein::Erfolg {

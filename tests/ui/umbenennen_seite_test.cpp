@@ -349,6 +349,21 @@ namespace {
 const char* ABLAGE_TEXT = "";
 const char* lies_ablage(void*) { return ABLAGE_TEXT; }
 
+TEST_F(Umbenennseite, GleicheDateinamenSindGetrennteZeilen) {
+    zeilen() = {bereit("/a/20250314_121500.pdf", "Erste", "", false), bereit("/b/20250314_121500.pdf", "Zweite", "", false)};
+    b.bild(zeichne);
+    const auto namen = b.finde("20250314_121500.pdf");
+    ASSERT_EQ(namen.size(), 2u);
+    b.klicke(ImVec2(namen[1].min.x - 20.0f, namen[1].mitte().y), zeichne);
+    EXPECT_FALSE(zeilen()[0].uebernehmen);
+    EXPECT_TRUE(zeilen()[1].uebernehmen);
+    b.klicke(b.finde_erstes("Zweite")->mitte(), zeichne);
+    b.taste(ImGuiKey_End, zeichne);
+    b.tippe(" Fassung", zeichne);
+    EXPECT_EQ(zeilen()[0].name, "Erste");
+    EXPECT_EQ(zeilen()[1].name, "Zweite Fassung");
+}
+
 TEST_F(Umbenennseite, NamensfeldZeigtVerboteneZeichenAlsStrich) {
     zeilen() = {bereit("/s/a.pdf", "Brief")};
     b.bild(zeichne);
