@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -57,17 +59,56 @@ Settings aus_datei() {
     return std::move(s).wert();
 }
 
+// What this run knows of the store: the secret it has read there or written, and a key the store
+// would not take (a locked keyring whose unlock prompt was dismissed or not answered, a store that
+// cannot be reached or does not answer). Both spare the store a call: every save of another
+// setting would otherwise ask it again, and a locked keyring would prompt at each of them while the
+// window waits. A refused key keeps serving this run from memory; another key is offered again.
+struct Speicherstand {
+    std::mutex sperre;
+    std::optional<std::string> bekannt;
+    std::optional<std::string> abgelehnt;
+};
+Speicherstand SPEICHERSTAND;
+
+bool nichts_zu_tun(const std::string& schluessel) {
+    std::lock_guard<std::mutex> g(SPEICHERSTAND.sperre);
+    return SPEICHERSTAND.bekannt == schluessel || SPEICHERSTAND.abgelehnt == schluessel;
+}
+
+void merke_im_speicher(std::optional<std::string> schluessel) {
+    std::lock_guard<std::mutex> g(SPEICHERSTAND.sperre);
+    SPEICHERSTAND.bekannt = std::move(schluessel);
+    SPEICHERSTAND.abgelehnt.reset();
+}
+
+void merke_abgelehnt(const std::string& schluessel) {
+    std::lock_guard<std::mutex> g(SPEICHERSTAND.sperre);
+    SPEICHERSTAND.abgelehnt = schluessel;
+}
+
 void schluessel_in_den_speicher(const std::string& schluessel) {
-    if (!schluessel.empty()) SCHLUESSEL_GEHALTEN = true;
-    auto eintrag = schluesseleintrag();
-    if (!eintrag) return;
     if (!schluessel.empty()) {
-        auto gespeichert = lies_geheimnis(*eintrag);
-        if (gespeichert && *gespeichert == schluessel) return;
-        (void)speichere_geheimnis(*eintrag, schluessel);
+        SCHLUESSEL_GEHALTEN = true;
+        if (nichts_zu_tun(schluessel)) return;
+    } else if (!SCHLUESSEL_GEHALTEN) {
+        return;  // nothing to store and nothing of ours to delete
+    }
+    auto eintrag = schluesseleintrag();
+    if (!eintrag) {
+        if (!schluessel.empty()) merke_abgelehnt(schluessel);
         return;
     }
-    if (SCHLUESSEL_GEHALTEN && loesche_geheimnis(*eintrag)) SCHLUESSEL_GEHALTEN = false;
+    if (!schluessel.empty()) {
+        auto gespeichert = lies_geheimnis(*eintrag);
+        if ((gespeichert && *gespeichert == schluessel) || speichere_geheimnis(*eintrag, schluessel))
+            merke_im_speicher(schluessel);
+        else
+            merke_abgelehnt(schluessel);
+        return;
+    }
+    if (loesche_geheimnis(*eintrag)) SCHLUESSEL_GEHALTEN = false;
+    merke_im_speicher(std::nullopt);
 }
 
 }  // namespace
@@ -114,7 +155,10 @@ Settings lade_einstellungen() {
     if (gemein::trimme(s.api_key).empty()) {
         if (auto eintrag = schluesseleintrag()) {
             auto geheimnis = lies_geheimnis(*eintrag);
-            if (geheimnis && !geheimnis->empty()) s.api_key = *geheimnis;
+            if (geheimnis && !geheimnis->empty()) {
+                s.api_key = *geheimnis;
+                merke_im_speicher(*geheimnis);
+            }
         }
     }
     if (!gemein::trimme(s.api_key).empty()) SCHLUESSEL_GEHALTEN = true;
@@ -138,6 +182,7 @@ gemein::Erfolg speichere_einstellungen(const Settings& settings) {
 
 void vergiss_sitzungsstand() {
     SCHLUESSEL_GEHALTEN = false;
+    merke_im_speicher(std::nullopt);
     DATEI_UNBRAUCHBAR = false;
 }
 

@@ -30,8 +30,9 @@ bool speichere_nach_pause(App& app, Zeitpunkt jetzt) {
     if (!app.geaendert_seit) return false;
     if (jetzt - *app.geaendert_seit >= SPEICHERPAUSE) {
         app.geaendert_seit.reset();
-        speichere_jetzt(app);
-        return false;
+        // The status line was drawn before this step: one more frame shows a failure at once,
+        // not only at the next input.
+        return !speichere_jetzt(app);
     }
     return true;
 }

@@ -8,7 +8,8 @@ namespace main {
 
 inline constexpr std::chrono::milliseconds SPEICHERPAUSE{700};
 
-// One frame's autosave step at time `jetzt`; true while a save is pending (repaint wanted).
+// One frame's autosave step at time `jetzt`; true while a save is pending, and after a failed
+// save, whose message needs one more frame (repaint wanted).
 bool speichere_nach_pause(App& app, Zeitpunkt jetzt);
 
 }  // namespace main

@@ -25,7 +25,7 @@ Bool (*VORIGE_UMWANDLUNG)(Display*, XEvent*, xEvent*) = nullptr;
 
 Bool wandle_um(Display* anzeige, XEvent* ereignis, xEvent* draht) {
     const Bool ergebnis = VORIGE_UMWANDLUNG != nullptr ? VORIGE_UMWANDLUNG(anzeige, ereignis, draht) : False;
-    if (ereignis->type == ClientMessage) {
+    if (ergebnis && ereignis->type == ClientMessage) {  // an event the converter dropped is not looked at
         const Atom art = ereignis->xclient.message_type;
         if (art == XDND_ENTER)
             ZIEHT.store(true);

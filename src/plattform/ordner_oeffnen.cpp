@@ -17,6 +17,10 @@ namespace plattform {
 
 gemein::Erfolg oeffne_ordner_mit(const std::string& programm, const std::filesystem::path& ordner) {
     std::error_code fehler;
+    // The opener opens whatever it is given by its type: a file would be opened or even run.
+    if (!std::filesystem::is_directory(ordner, fehler))
+        return gemein::fehler(fmt::format(fmt::runtime(einstellungen::tr("Kein Ordner: {}", "Not a folder: {}")),
+                                          ordner.string()));
     std::filesystem::path absolut = std::filesystem::absolute(ordner, fehler);
     if (fehler) absolut = ordner;
     // An absolute path starts with "/", so the opener can never take it for an option.

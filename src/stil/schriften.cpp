@@ -72,7 +72,9 @@ ImFont* lade(ImFontAtlas& atlas, std::span<const unsigned char> daten, const cha
              float skala, const ImWchar* bereiche, bool zusammenfuegen) {
     ImFontConfig cfg;
     cfg.FontDataOwnedByAtlas = false;  // the embedded bytes stay where they are
-    cfg.OversampleH = 2;
+    // Sideways oversampling keeps small text sharp at sub-pixel positions; on a display of twice
+    // the density the pixels are fine enough without it, and the atlas stays half as wide.
+    cfg.OversampleH = skala >= 2.0f ? 1 : 2;
     cfg.OversampleV = 1;
     cfg.PixelSnapH = false;
     cfg.MergeMode = zusammenfuegen;

@@ -34,7 +34,8 @@ bool installiere_schriften(ImGuiIO& io, float skala);
 ImFont* schrift(Familie familie, float groesse);
 
 // Code points every text font of the atlas covers: Latin with its extensions, general
-// punctuation („ “ – …), euro, arrows, ≈ ≠ ≤ ≥, ✓ ✗ and the replacement character.
+// punctuation („ “ – …), euro, arrows, ≈ ≠ ≤ ≥, ✓ ✗. Anything else, also the replacement
+// character (the subset fonts lack it), is drawn as the toolkit's fallback "?".
 const ImWchar* textbereiche();
 // The icon code points the screens use.
 const ImWchar* symbolbereiche();

@@ -147,7 +147,9 @@ void fuelle_stil(bool dunkel, ImGuiStyle& s) {
     setze(ImGuiCol_TableBorderLight, p.linie);
     setze(ImGuiCol_TableRowBg, IM_COL32(0, 0, 0, 0));
     setze(ImGuiCol_TableRowBgAlt, p.panel);
-    setze(ImGuiCol_TextSelectedBg, p.auswahl);
+    // Text fields are drawn on the resting widget fill (one frame colour serves every widget), on
+    // which the light selection fill would not show; there the Line colour marks the selection.
+    setze(ImGuiCol_TextSelectedBg, dunkel ? p.auswahl : p.linie);
     setze(ImGuiCol_DragDropTarget, p.akzent);
     setze(ImGuiCol_NavHighlight, p.akzent);
     setze(ImGuiCol_NavWindowingHighlight, p.akzent);
@@ -192,16 +194,34 @@ void setze_thema(ImGuiContext* kontext) {
     ImGui::SetCurrentContext(vorher);
 }
 
-void zustandsrahmen() {
+void zustandsrahmen(Rahmenform form) {
+    const ImGuiContext& g = *GImGui;
     Zustand zustand = Zustand::Ruhend;
-    if (ImGui::IsItemActive())
-        zustand = Zustand::Gedrueckt;
-    else if (ImGui::IsItemHovered())
+    if (ImGui::IsItemActive()) {
+        // A text field stays active while it is edited: that is focus, shown like the pointer
+        // over it, not a press. Other widgets are pressed while the button is held on them.
+        const bool textfeld = g.LastItemData.ID != 0 && g.InputTextState.ID == g.LastItemData.ID;
+        zustand = !textfeld && ImGui::IsMouseDown(ImGuiMouseButton_Left) ? Zustand::Gedrueckt : Zustand::Hover;
+    } else if (ImGui::IsItemHovered()) {
         zustand = Zustand::Hover;
+    }
     const Zustandsstil z = zustandsstil(zustand, DUNKEL != 0);
     if (z.rand_breite <= 0.0f) return;
-    ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
-                                        ImGui::GetColorU32(z.rand), z.radius, 0, z.rand_breite);
+    ImDrawList* liste = ImGui::GetWindowDrawList();
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImU32 farbe = ImGui::GetColorU32(z.rand);
+    // The toolkit draws the square and the circle one frame height wide at the item's left edge.
+    const float seite = ImGui::GetFrameHeight();
+    switch (form) {
+    case Rahmenform::Ganz: liste->AddRect(min, ImGui::GetItemRectMax(), farbe, z.radius, 0, z.rand_breite); break;
+    case Rahmenform::Kaestchen:
+        liste->AddRect(min, ImVec2(min.x + seite, min.y + seite), farbe, z.radius, 0, z.rand_breite);
+        break;
+    case Rahmenform::Kreis:
+        liste->AddCircle(ImVec2(IM_ROUND(min.x + seite * 0.5f), IM_ROUND(min.y + seite * 0.5f)), (seite - 1.0f) * 0.5f,
+                         farbe, 0, z.rand_breite);
+        break;
+    }
 }
 
 }  // namespace stil

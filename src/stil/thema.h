@@ -73,8 +73,12 @@ void fuelle_stil(bool dunkel, ImGuiStyle& stil);
 // Applies the variant in DUNKEL to the given context (the current one when null).
 void setze_thema(ImGuiContext* kontext);
 
-// Draws the border the widget states give to the last item (hover: accent, pressed: white or
-// black), for toolkit widgets that have no per-state border of their own.
-void zustandsrahmen();
+// Where the border of a toolkit widget goes: around the whole item, or only around the square or
+// circle of a check box or radio button (their item includes the label).
+enum class Rahmenform : std::uint8_t { Ganz, Kaestchen, Kreis };
+
+// Draws the border the widget states give to the last item (hover and a text field being edited:
+// accent; pressed: white or black), for toolkit widgets that have no per-state border of their own.
+void zustandsrahmen(Rahmenform form = Rahmenform::Ganz);
 
 }  // namespace stil

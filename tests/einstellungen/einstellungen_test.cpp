@@ -226,6 +226,31 @@ TEST_F(Schluesselbund, ClearingTheKeyDeletesTheStoredOne) {
     ASSERT_TRUE(einstellungen::speichere_einstellungen(s));
 }
 
+TEST_F(Schluesselbund, SavingOtherSettingsLeavesTheStoreAloneOnceTheKeyIsThere) {
+    // A locked keyring prompts at every call, so an autosave of another setting must not ask it.
+    // The entry is removed behind the program's back to see whether the save touches the store.
+    Settings s;
+    s.api_key = "sk-1";
+    ASSERT_TRUE(einstellungen::speichere_einstellungen(s));
+    ASSERT_TRUE(einstellungen::loesche_geheimnis(eintrag));
+    s.dunkel = true;
+    ASSERT_TRUE(einstellungen::speichere_einstellungen(s));
+    EXPECT_EQ(gespeichert(), std::nullopt);
+
+    s.api_key = "sk-2";  // a changed key goes to the store again
+    ASSERT_TRUE(einstellungen::speichere_einstellungen(s));
+    EXPECT_EQ(gespeichert(), "sk-2");
+
+    ASSERT_TRUE(einstellungen::speichere_geheimnis(eintrag, "sk-3"));
+    einstellungen::vergiss_sitzungsstand();
+    s = einstellungen::lade_einstellungen();  // a key read at start counts as known too
+    ASSERT_EQ(s.api_key, "sk-3");
+    ASSERT_TRUE(einstellungen::loesche_geheimnis(eintrag));
+    s.dunkel = false;
+    ASSERT_TRUE(einstellungen::speichere_einstellungen(s));
+    EXPECT_EQ(gespeichert(), std::nullopt);
+}
+
 TEST_F(Schluesselbund, SavingWithoutAKeyNeverHeldKeepsTheStoredOne) {
     // As when the store could not be read at start: the empty key is no wish to delete.
     ASSERT_TRUE(einstellungen::speichere_geheimnis(eintrag, "sk-bleibt"));

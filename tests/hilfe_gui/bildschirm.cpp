@@ -16,22 +16,35 @@ namespace {
 
 struct GlyphQuelle {
     const ImFont* schrift;
-    const ImFontGlyph* glyphe;
+    char32_t zeichen;
+    float u1, v1;
+    float hoehe;  // of the glyph's quad at the font's size
 };
 
 using Glyphkarte = std::map<std::pair<float, float>, GlyphQuelle>;
 
-// Every glyph of the atlas by the top-left corner of its texture rectangle, which is unique.
-const Glyphkarte& glyphkarte() {
-    static const Glyphkarte karte = [] {
-        Glyphkarte k;
-        ImFontAtlas& a = gemeinsamer_atlas();
+// Every glyph of an atlas by the top-left corner of its texture rectangle, which is unique. Made
+// anew when the frame's atlas is another one or was rebuilt (a test that installs fonts itself),
+// so glyphs are never looked up in a table of fonts that are gone.
+const Glyphkarte& glyphkarte(const ImFontAtlas& a) {
+    struct Stand {
+        const ImFontAtlas* atlas = nullptr;
+        int schriften = -1, breite = -1, hoehe = -1;
+        const ImFont* erste = nullptr;
+        Glyphkarte karte;
+    };
+    static Stand stand;
+    const ImFont* erste = a.Fonts.Size > 0 ? a.Fonts[0] : nullptr;
+    if (stand.atlas != &a || stand.schriften != a.Fonts.Size || stand.breite != a.TexWidth ||
+        stand.hoehe != a.TexHeight || stand.erste != erste) {
+        stand = Stand{&a, a.Fonts.Size, a.TexWidth, a.TexHeight, erste, {}};
         for (const ImFont* f : a.Fonts)
             for (const ImFontGlyph& g : f->Glyphs)
-                if (g.Visible) k.emplace(std::make_pair(g.U0, g.V0), GlyphQuelle{f, &g});
-        return k;
-    }();
-    return karte;
+                if (g.Visible)
+                    stand.karte.emplace(std::make_pair(g.U0, g.V0),
+                                        GlyphQuelle{f, static_cast<char32_t>(g.Codepoint), g.U1, g.V1, g.Y1 - g.Y0});
+    }
+    return stand.karte;
 }
 
 std::u32string ohne_leerraum(std::string_view utf8) {
@@ -160,9 +173,9 @@ void Bildschirm::lies_zeichnung() {
     listen_.clear();
     glyphen_.clear();
     formen_.clear();
-    const Glyphkarte& karte = glyphkarte();
     const ImDrawData* daten = ImGui::GetDrawData();
     if (!daten) return;
+    const Glyphkarte& karte = glyphkarte(*ImGui::GetIO().Fonts);
     for (int l = 0; l < daten->CmdListsCount; ++l) {
         const ImDrawList* liste = daten->CmdLists[l];
         std::vector<Glyphe> glyphen;
@@ -171,20 +184,20 @@ void Bildschirm::lies_zeichnung() {
         int i = 0;
         while (i + 3 < n) {
             auto it = karte.find(std::make_pair(v[i].uv.x, v[i].uv.y));
-            if (it == karte.end() || v[i + 2].uv.x != it->second.glyphe->U1 || v[i + 2].uv.y != it->second.glyphe->V1) {
+            if (it == karte.end() || v[i + 2].uv.x != it->second.u1 || v[i + 2].uv.y != it->second.v1) {
                 formen_.push_back(Punkt{v[i].pos, v[i].col});
                 ++i;
                 continue;
             }
-            const ImFontGlyph* g = it->second.glyphe;
+            const GlyphQuelle& g = it->second;
             Glyphe gl;
-            gl.zeichen = g->Codepoint;
+            gl.zeichen = g.zeichen;
             gl.min = v[i].pos;
             gl.max = v[i + 2].pos;
             gl.farbe = v[i].col;
             gl.schrift = it->second.schrift;
-            const float h = g->Y1 - g->Y0;
-            gl.groesse = h > 0.0f ? it->second.schrift->FontSize * (gl.max.y - gl.min.y) / h : it->second.schrift->FontSize;
+            const float h = g.hoehe;
+            gl.groesse = h > 0.0f ? g.schrift->FontSize * (gl.max.y - gl.min.y) / h : g.schrift->FontSize;
             gl.groesse = std::round(gl.groesse * 2.0f) / 2.0f;
             glyphen.push_back(gl);
             glyphen_.push_back(gl);

@@ -48,11 +48,11 @@ TEST_F(Autosave, FehlschlagStehtInDerStatuszeileUndWirdNichtWiederholt) {
     fehler = "Permission denied (os error 13)";
     app.einstellungen.dunkel = true;
     speichere_nach_pause(app, t0);
-    speichere_nach_pause(app, t0 + 700ms);
+    EXPECT_TRUE(speichere_nach_pause(app, t0 + 700ms));  // one more frame shows the message
     EXPECT_EQ(gespeichert, 1);
     EXPECT_TRUE(app.status_fehler);
     EXPECT_EQ(app.status, "Einstellungen nicht gespeichert: Permission denied (os error 13)");
-    speichere_nach_pause(app, t0 + 3s);
+    EXPECT_FALSE(speichere_nach_pause(app, t0 + 3s));
     EXPECT_EQ(gespeichert, 1);
     // The next change saves again.
     app.einstellungen.dunkel = false;

@@ -4,6 +4,7 @@
 
 #include <future>
 
+#include "claude/verbrauch.h"
 #include "einstellungen/sprache.h"
 #include "hilfe/temp.h"
 #include "hilfe_gui/bildschirm.h"
@@ -67,6 +68,48 @@ TEST_F(Oberflaeche, NavigationWechseltDieSeite) {
     b.bild(zeichne);
     EXPECT_EQ(b.anzahl("Einstellungen"), 2u);
     EXPECT_EQ(b.anzahl("Namen übertragen"), 1u);
+}
+
+TEST_F(Oberflaeche, VerbrauchSeitStartInBeidenSprachen) {
+    const claude::Verbrauch vorher = claude::verbrauch();
+    {
+        std::lock_guard<std::mutex> g(claude::VERBRAUCHSZAEHLER.sperre);
+        claude::VERBRAUCHSZAEHLER.summe = claude::Verbrauch{1, 1000000, 200000, 30000, 4567, 0.456};
+    }
+    struct Fall {
+        bool englisch;
+        const char* titel;
+        const char* zeile1;
+        const char* zeile2;
+        const char* hinweis;
+    };
+    const Fall faelle[] = {
+        {false, "Verbrauch seit Start", "1 Anfragen · 1.2 Mio. Tokens", "≈ 0.46 $",
+         "Eingabe 1000000 · Ausgabe 200000 · Cache gelesen 30000 · Cache geschrieben 4567"},
+        {true, "Usage since start", "1 requests · 1.2 M tokens", "≈ $0.46",
+         "Input 1000000 · output 200000 · cache read 30000 · cache written 4567"},
+    };
+    for (const auto& f : faelle) {
+        einstellungen::ENGLISCH.store(f.englisch);
+        b.bild(zeichne);
+        const auto titel = b.finde_erstes(f.titel);
+        const auto zeile2 = b.finde_erstes(f.zeile2);
+        ASSERT_TRUE(titel && zeile2) << b.alles();
+        EXPECT_TRUE(b.zeigt(f.zeile1));
+        // At the bottom of the navigation, just above the settings button.
+        const auto einstellungen = b.finde_erstes(f.englisch ? "Settings" : "Einstellungen");
+        ASSERT_TRUE(einstellungen.has_value());
+        EXPECT_LT(zeile2->max.y, einstellungen->min.y);
+        EXPECT_GT(titel->min.y, 400.0f);
+        ASSERT_TRUE(b.zeige_auf(f.zeile1, zeichne));
+        b.bild(zeichne);
+        EXPECT_TRUE(b.zeigt(f.hinweis)) << b.alles();
+        EXPECT_TRUE(b.zeigt(f.englisch ? "Estimated at list price." : "Nach Listenpreis geschätzt."));
+        b.maus_auf(ImVec2(900, 300));
+    }
+    einstellungen::ENGLISCH.store(false);
+    std::lock_guard<std::mutex> g(claude::VERBRAUCHSZAEHLER.sperre);
+    claude::VERBRAUCHSZAEHLER.summe = vorher;
 }
 
 TEST_F(Oberflaeche, HellDunkelSchalterSpeichertNachDerPause) {

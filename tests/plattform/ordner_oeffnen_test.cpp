@@ -52,6 +52,18 @@ TEST(OrdnerOeffnen, RelativerPfadWirdAbsolut) {
     EXPECT_EQ(warte_auf(t / "argumente.txt"), (t.pfad / "-n").string() + "\n");
 }
 
+TEST(OrdnerOeffnen, NurBestehendeOrdnerWerdenGeoeffnet) {
+    testhilfe::TempOrdner t;
+    const auto oeffner = schreibe_oeffner(t);
+    testhilfe::schreibe_datei(t / "skript.desktop", "[Desktop Entry]\nExec=touch boese\n");
+    for (const auto& pfad : {t / "skript.desktop", t / "fehlt"}) {
+        const auto r = plattform::oeffne_ordner_mit(oeffner.string(), pfad);
+        ASSERT_FALSE(r.ok()) << pfad;
+        EXPECT_EQ(r.fehler(), "Kein Ordner: " + pfad.string());
+    }
+    EXPECT_FALSE(std::filesystem::exists(t / "argumente.txt"));  // the opener was never started
+}
+
 TEST(OrdnerOeffnen, FehlendesProgrammIstEinFehlertext) {
     const auto r = plattform::oeffne_ordner_mit("aktenlotse-gibt-es-nicht", "/tmp");
     ASSERT_FALSE(r.ok());

@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -118,6 +120,62 @@ TEST(Knopf, RandFolgtDemZustand) {
     ASSERT_TRUE(b.zeige_auf("Weiter", zeichne));
     b.bild(zeichne);
     EXPECT_GT(b.flaeche_max(p.akzent).y, b.finde_erstes("Weiter")->max.y);
+}
+
+// A text field being edited is focused, not pressed: its border is the Accent one also after the
+// pointer has left it. A button is pressed (black border in the light variant) only while held.
+TEST(Knopf, BearbeitetesTextfeldIstNichtGedrueckt) {
+    guitest::Bildschirm b;
+    std::string wert = "Rechnung";
+    bool halten = false;
+    auto zeichne = [&] {
+        ImGui::InputText("##feld", wert.data(), wert.size() + 1);
+        stil::zustandsrahmen();
+        ImGui::Button("Weiter");
+        stil::zustandsrahmen();
+        halten = ImGui::IsItemActive();
+    };
+    const ImU32 gedrueckt = stil::zustandsstil(stil::Zustand::Gedrueckt, false).rand;
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Rechnung", zeichne));
+    b.maus_auf(ImVec2(900.0f, 700.0f));
+    b.bild(zeichne);
+    EXPECT_TRUE(b.hat_flaeche(stil::farben().akzent));
+    EXPECT_FALSE(b.hat_flaeche(gedrueckt));
+
+    const auto weiter = b.finde_erstes("Weiter");
+    ASSERT_TRUE(weiter);
+    b.maus_auf(weiter->mitte());
+    ImGui::GetIO().MouseDown[0] = true;
+    b.bilder(2, zeichne);
+    EXPECT_TRUE(halten);
+    EXPECT_TRUE(b.hat_flaeche(gedrueckt));
+    ImGui::GetIO().MouseDown[0] = false;
+    b.bild(zeichne);
+    EXPECT_FALSE(b.hat_flaeche(gedrueckt));
+}
+
+// A check box or radio button gets its border around the square or circle, not around its label.
+TEST(Knopf, RandVonKaestchenUndKreisOhneBeschriftung) {
+    for (auto form : {stil::Rahmenform::Kaestchen, stil::Rahmenform::Kreis}) {
+        guitest::Bildschirm b;
+        bool an = false;
+        auto zeichne = [&] {
+            if (form == stil::Rahmenform::Kaestchen)
+                ImGui::Checkbox("Unterordner einbeziehen", &an);
+            else
+                ImGui::RadioButton("Nur frische Scans", an);
+            stil::zustandsrahmen(form);
+        };
+        b.bild(zeichne);
+        const auto text = b.glyphen().front();
+        b.maus_auf(ImVec2(text.min.x + 2.0f, text.min.y + 2.0f));
+        b.bild(zeichne);
+        const ImU32 akzent = stil::farben().akzent;
+        ASSERT_TRUE(b.hat_flaeche(akzent));
+        EXPECT_LT(b.flaeche_max(akzent).x, text.min.x);
+        EXPECT_NEAR(b.flaeche_max(akzent).x - b.flaeche_min(akzent).x, ImGui::GetFrameHeight(), 3.0f);  // with the smoothed fringe
+    }
 }
 
 TEST(Knopf, HauptknopfImmerAufAkzent) {

@@ -1,3 +1,5 @@
+#include <string_view>
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -21,7 +23,7 @@ TEST(Schriften, EingebetteteDateienSindDa) {
 TEST(Schriften, AlleFamilienDeckenDieGebrauchtenZeichen) {
     guitest::Bildschirm b;
     const char32_t text[] = {U'ä', U'ö', U'ü', U'Ä', U'Ö', U'Ü', U'ß', U'„', U'“', U'–', U'…', U'≈',
-                             U'✓', U'·', U'€', U'→', U'é', U'ł', U'"'};
+                             U'✓', U'·', U'€', U'→', U'é', U'ł', U'"', U'”', U'←', U'×', U'Ø'};
     for (auto familie : {stil::Familie::Proportional, stil::Familie::SemiBold, stil::Familie::Marke}) {
         for (float g : stil::schriftgroessen(familie)) {
             ImFont* f = stil::schrift(familie, g);
@@ -70,8 +72,13 @@ TEST(Schriften, AnzeigeskalaRastertFeinerUndHaeltPunkte) {
     EXPECT_TRUE(stil::installiere_schriften(io, 2.0f));
     EXPECT_FLOAT_EQ(io.FontGlobalScale, 0.5f);
     // The embedded data is referenced, not copied.
-    for (const ImFontConfig& c : io.Fonts->ConfigData)
-        if (c.FontDataSize > 100000) EXPECT_FALSE(c.FontDataOwnedByAtlas) << c.Name;
+    int eigene = 0;
+    for (const ImFontConfig& c : io.Fonts->ConfigData) {
+        if (std::string_view(c.Name).starts_with("ProggyClean")) continue;  // the toolkit's own font
+        ++eigene;
+        EXPECT_FALSE(c.FontDataOwnedByAtlas) << c.Name;
+    }
+    EXPECT_GT(eigene, 20);
     EXPECT_EQ(io.Fonts->ConfigData[0].FontData, stil::eingebettet("schriften/Inter-Regular.ttf").data());
     unsigned char* pixel = nullptr;
     int breite = 0, hoehe = 0;

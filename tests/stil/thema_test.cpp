@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,18 @@ TEST(Thema, StilAbstaendeUndFarben) {
     EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(s.Colors[ImGuiCol_Text]), stil::rgb(0x3D352A));
     EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(s.Colors[ImGuiCol_ButtonHovered]), stil::rgb(0xF6EBD2));
     EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(s.Colors[ImGuiCol_Border]), stil::rgb(0xBEBEBE));
+}
+
+// Selected text in a text field stands out from the field's fill in both variants.
+TEST(Thema, AuswahlImTextfeldSichtbar) {
+    for (bool dunkel : {false, true}) {
+        ImGuiStyle s;
+        stil::fuelle_stil(dunkel, s);
+        const ImVec4 feld = s.Colors[ImGuiCol_FrameBg], auswahl = s.Colors[ImGuiCol_TextSelectedBg];
+        const float abstand =
+            (std::fabs(feld.x - auswahl.x) + std::fabs(feld.y - auswahl.y) + std::fabs(feld.z - auswahl.z)) * 255.0f;
+        EXPECT_GT(abstand, 30.0f) << (dunkel ? "dunkel" : "hell");
+    }
 }
 
 // The look is rebuilt as a whole: whatever the style held before, the same variant gives the

@@ -184,6 +184,20 @@ TEST_F(Jobpanel, LangesProtokollBegrenztUndFolgtDerNeuestenZeile) {
     EXPECT_TRUE(b.zeigt("datei-500.pdf"));
 }
 
+// Error texts may hold line breaks; every log line still takes one row of the same height.
+TEST_F(Jobpanel, ZeilenumbruchImProtokollBleibtEineZeile) {
+    zeile("a.pdf", "Antwort:\nkein JSON", job::ProtokollArt::Fehler);
+    zeile("b\tc.pdf", "ok", job::ProtokollArt::Ok);
+    zeile("d.pdf", "ok", job::ProtokollArt::Ok);
+    an.sende(job::Fertig{"fertig"});
+    b.bild(zeichne);
+    const auto a = b.finde_erstes("a.pdf"), json = b.finde_erstes("kein JSON"), bc = b.finde_erstes("bc.pdf"),
+               d = b.finde_erstes("d.pdf");
+    ASSERT_TRUE(a && json && bc && d) << b.alles();
+    EXPECT_NEAR(json->max.y, b.finde_erstes("Antwort:")->max.y, 0.5f);
+    EXPECT_NEAR(bc->min.y - a->min.y, d->min.y - bc->min.y, 0.5f);
+}
+
 TEST_F(Jobpanel, ZustandJePanelSchluessel) {
     zeile("a.pdf", "nicht lesbar", job::ProtokollArt::Fehler);
     an.sende(job::Fertig{"fertig"});

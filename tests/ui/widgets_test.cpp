@@ -1,9 +1,11 @@
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include "einstellungen/sprache.h"
 #include "hilfe_gui/bildschirm.h"
@@ -98,6 +100,23 @@ TEST(Pfadliste, EntfernenNachDemBildUndLeertextDanach) {
     EXPECT_TRUE(b.zeigt("Kein Ordner gewählt."));
 }
 
+// Two lists in one window, without an identity scope of the caller, one of them holding the same
+// path twice: a click removes exactly its own entry.
+TEST(Pfadliste, ZweiListenInEinemFensterUndGleicheEintraege) {
+    guitest::Bildschirm b;
+    std::vector<fs::path> ordner{"/scan", "/scan"}, dateien{"/scan/brief.pdf"};
+    auto zeichne = [&] {
+        ui::pfadliste(ordner, stil::SYMBOL_ORDNER_OFFEN, "Kein Ordner gewählt.");
+        ui::pfadliste(dateien, stil::SYMBOL_DATEI, "");
+    };
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke(KREUZ, zeichne, 2));
+    EXPECT_EQ(ordner.size(), 2u);
+    EXPECT_TRUE(dateien.empty());
+    ASSERT_TRUE(b.klicke(KREUZ, zeichne, 1));
+    EXPECT_EQ(ordner, std::vector<fs::path>{"/scan"});
+}
+
 TEST(Pfadliste, UngueltigesUtf8WirdAngezeigt) {
     guitest::Bildschirm b;
     std::vector<fs::path> pfade{fs::path(std::string("/scan/Brief-\xFF.pdf"))};
@@ -117,6 +136,16 @@ TEST(Knopf, EntfernenHatSeinenTooltipInBeidenSprachen) {
     b.bild(zeichne);
     EXPECT_TRUE(b.zeigt("Remove"));
     einstellungen::ENGLISCH = false;
+}
+
+// Puts the text on the clipboard, opens the menu on the field showing feldtext, clicks "Einfügen".
+void fuege_ueber_das_menue_ein(guitest::Bildschirm& b, std::string_view feldtext, const guitest::Zeichnung& zeichne,
+                               const char* ablage) {
+    ImGui::SetClipboardText(ablage);
+    ASSERT_TRUE(b.klicke(feldtext, zeichne, 0, 1));
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Einfügen", zeichne));
+    b.bild(zeichne);
 }
 
 struct Kontextmenue : ::testing::Test {
@@ -195,6 +224,21 @@ TEST_F(Kontextmenue, EinfuegenErsetztDieAuswahlUndBehaeltDenFokus) {
     EXPECT_EQ(wert, "Gaswerk Nord");
 }
 
+// The program changed the text after the field was last edited: the old cursor no longer counts,
+// and the paste never lands inside a character.
+TEST_F(Kontextmenue, EinfuegenNachAenderungDurchDasProgramm) {
+    wert = "Ärger Stadtwerke";
+    b.bild(zeichne);
+    b.klicke("Stadtwerke", zeichne);
+    b.taste(ImGuiKey_Home, zeichne);
+    b.taste(ImGuiKey_RightArrow, zeichne);
+    b.klicke(ImVec2(900.0f, 700.0f), zeichne);  // the field loses the focus
+    wert = "Müller";
+    b.bild(zeichne);
+    fuege_ueber_das_menue_ein(b, "Müller", zeichne, "X");
+    EXPECT_EQ(wert, "MüllerX");
+}
+
 TEST_F(Kontextmenue, EinfuegenInEinFeldDasNochNieDenFokusHatte) {
     ImGui::SetClipboardText(" 2025");
     oeffne_menue();
@@ -203,6 +247,21 @@ TEST_F(Kontextmenue, EinfuegenInEinFeldDasNochNieDenFokusHatte) {
     EXPECT_EQ(wert, "Rechnung Stadtwerke 2025");
     b.tippe("!", zeichne);
     EXPECT_EQ(wert, "Rechnung Stadtwerke 2025!");
+}
+
+// A multi-line field keeps pasted line breaks and has the focus again afterwards.
+TEST(KontextmenueMehrzeilig, EinfuegenBehaeltZeilenumbrueche) {
+    guitest::Bildschirm b;
+    std::string wert = "Regeln";
+    auto zeichne = [&] {
+        ImGui::InputTextMultiline("##regeln", &wert, ImVec2(400.0f, 100.0f));
+        ui::textfeld_kontextmenue(wert, true);
+    };
+    b.bild(zeichne);
+    fuege_ueber_das_menue_ein(b, "Regeln", zeichne, "\nzwei\ndrei");
+    EXPECT_EQ(wert, "Regeln\nzwei\ndrei");
+    b.tippe("!", zeichne);
+    EXPECT_EQ(wert, "Regeln\nzwei\ndrei!");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -34,6 +35,16 @@ Symbolfarbe zeichen_fuer(job::ProtokollArt art) {
     case job::ProtokollArt::Info: return {stil::SYMBOL_INFO, p.grau};
     }
     return {stil::SYMBOL_INFO, p.grau};
+}
+
+// Log texts come from file names and error messages; a line break or tab in them would make one
+// log line taller than the others, which the clipper's fixed row height does not allow.
+std::string_view einzeilig(std::string_view text, std::string& puffer) {
+    if (text.find_first_of("\n\r\t\v\f") == std::string_view::npos) return text;
+    puffer.assign(text);
+    for (char& c : puffer)
+        if (c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f') c = ' ';
+    return puffer;
 }
 
 float zeilenhoehe() {
@@ -74,10 +85,11 @@ void protokollzeile(const job::Protokollzeile& zeile) {
     stil::symbol(s.zeichen, 12.0f, s.farbe);
     stil::zeile_merke(z);
     stil::zeile_platz(z, stil::textgroesse("A", 12.0f).y, abstand_x);
-    stil::text_einzeilig(zeile.titel, 12.0f, p.text);
+    std::string puffer;
+    stil::text_einzeilig(einzeilig(zeile.titel, puffer), 12.0f, p.text);
     stil::zeile_merke(z);
     stil::zeile_platz(z, stil::textgroesse("A", 11.5f).y, abstand_x);
-    stil::text_einzeilig(zeile.detail, 11.5f, p.grau);
+    stil::text_einzeilig(einzeilig(zeile.detail, puffer), 11.5f, p.grau);
     stil::zeile_merke(z);
     stil::zeile_ende(z);
 }

@@ -21,6 +21,14 @@ std::size_t byte_stelle(const ImGuiInputTextState& st, int zeichen) {
     return static_cast<std::size_t>(ImTextCountUtf8BytesFromStr(st.TextW.Data, st.TextW.Data + zeichen));
 }
 
+bool zeigt_text(const ImGuiInputTextState& st, const std::string& wert) {
+    if (st.CurLenA != static_cast<int>(wert.size())) return false;
+    std::string text(static_cast<std::size_t>(st.CurLenA) + 1, '\0');
+    ImTextStrToUtf8(text.data(), static_cast<int>(text.size()), st.TextW.Data, st.TextW.Data + st.CurLenW);
+    text.resize(static_cast<std::size_t>(st.CurLenA));
+    return text == wert;
+}
+
 // Loads the field's edit state from the text with the cursor at a byte offset, as the field
 // itself does when it gains the focus, so that it shows the changed text at once.
 void lade_zustand(ImGuiInputTextState& st, ImGuiID feld, const std::string& wert, std::size_t cursor_byte,
@@ -50,6 +58,9 @@ void lade_zustand(ImGuiInputTextState& st, ImGuiID feld, const std::string& wert
 void fuehre_aus(Aktion aktion, std::string& wert, ImGuiID feld, ImGuiWindow* fenster, bool mehrzeilig, bool verdeckt) {
     ImGuiContext& g = *GImGui;
     ImGuiInputTextState* st = ImGui::GetInputTextState(feld);
+    // The field's edit state counts only while it holds the text the caller has; a text the
+    // program changed since would give positions inside other characters.
+    if (st && !zeigt_text(*st, wert)) st = nullptr;
     std::size_t anfang = wert.size(), ende = wert.size();
     if (st) {
         anfang = byte_stelle(*st, std::min(st->Stb.select_start, st->Stb.select_end));

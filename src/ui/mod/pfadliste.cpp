@@ -29,6 +29,8 @@ void pfadliste(std::vector<std::filesystem::path>& pfade, char32_t zeichen, std:
                                             stil::art_textknopf());
     const float h_symbol = stil::textgroesse(stil::utf8(zeichen), 13.0f, stil::Familie::Icons).y;
     std::optional<std::size_t> entfernen;
+    // Two lists in one window never share the identities of their remove buttons.
+    ImGui::PushID(&pfade);
     for (std::size_t i = 0; i < pfade.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         // Paths of the file system need not be valid UTF-8; the display never breaks on them.
@@ -52,6 +54,7 @@ void pfadliste(std::vector<std::filesystem::path>& pfade, char32_t zeichen, std:
         stil::zeile_ende(z);
         ImGui::PopID();
     }
+    ImGui::PopID();
     if (entfernen && *entfernen < pfade.size()) pfade.erase(pfade.begin() + static_cast<std::ptrdiff_t>(*entfernen));
 }
 
