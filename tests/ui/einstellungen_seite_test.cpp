@@ -320,6 +320,16 @@ TEST_F(Einstellungsseite, GleicheKuerzelBleibenGetrennteZeilen) {
     EXPECT_EQ(settings.personen, (std::vector<einstellungen::Paar>{{"AB", "Anna"}}));
 }
 
+TEST_F(Einstellungsseite, HoverRahmenUmDasKaestchenNichtUmDieBeschriftung) {
+    b.bild(zeichne);
+    ASSERT_TRUE(b.zeige_auf("Schlagwörter und Vermerk in PDFs schreiben", zeichne));
+    b.bild(zeichne);
+    const auto text = b.finde_erstes("Schlagwörter und Vermerk in PDFs schreiben");
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(b.hat_flaeche(stil::farben().akzent));
+    EXPECT_LT(b.flaeche_max(stil::farben().akzent).x, text->min.x);
+}
+
 TEST_F(Einstellungsseite, DatenordnerWirdGezeigtUndGeoeffnet) {
     std::vector<std::filesystem::path> geoeffnet;
     ue::ORDNER_OEFFNEN = [&](const std::filesystem::path& p) -> gemein::Erfolg {

@@ -165,7 +165,7 @@ void abschnitt_allgemein(Settings& settings) {
     ImGui::Checkbox(tr("Schlagwörter und Vermerk in PDFs schreiben (für Suche und Wiedererkennen)",
                        "Write keywords and a note into PDFs (for search and recognition)"),
                     &settings.schlagwoerter_schreiben);
-    stil::zustandsrahmen();
+    stil::zustandsrahmen(stil::Rahmenform::Kaestchen);
     graue_notiz(tr("Neben den Schlagwörtern wird ein Vermerk mit dem Analyseergebnis hinterlegt, damit die Datei "
                    "später nie wieder eine Anfrage kostet. Beides wird an das PDF angehängt, der ursprüngliche "
                    "Inhalt bleibt Byte für Byte erhalten und wird vor dem Ersetzen geprüft. Ob der Windows-Explorer "

@@ -244,7 +244,7 @@ void vorschlagseintrag(Vorschlag& v, bool gesperrt) {
     // Only a row with a suggestion takes the mark; the others show it as the jobs left it.
     bool marke = v.uebernehmen;
     if (ImGui::Checkbox("##uebernehmen", &marke) && aenderbar) v.uebernehmen = marke;
-    stil::zustandsrahmen();
+    stil::zustandsrahmen(stil::Rahmenform::Kaestchen);
     ImGui::EndDisabled();
     // Placed by hand rather than on the checkbox's line, whose text offset would push the file
     // name below its badge; the first line is centred on the checkbox.
