@@ -298,6 +298,36 @@ TEST_F(Einstellungsseite, EingabenLandenInDenEinstellungen) {
     b.klicke(ImVec2(label->max.x + 8.0f + 2.0f, label->mitte().y), zeichne);
     EXPECT_EQ(settings.parallel, 1u);
     EXPECT_TRUE(b.zeigt("1"));
+    // A value typed after Ctrl+click stays within the track.
+    ImGui::GetIO().KeyCtrl = true;
+    b.klicke(ImVec2(label->max.x + 8.0f + 100.0f, label->mitte().y), zeichne);
+    ImGui::GetIO().KeyCtrl = false;
+    b.taste(ImGuiKey_A, zeichne, true);
+    b.tippe("99", zeichne);
+    b.taste(ImGuiKey_Enter, zeichne);
+    EXPECT_EQ(settings.parallel, 8u);
+}
+
+TEST_F(Einstellungsseite, GleicheKuerzelBleibenGetrennteZeilen) {
+    settings.personen = {{"AB", "Anna"}, {"AB", "Anton"}};
+    fokus("Anton");
+    b.taste(ImGuiKey_End, zeichne);
+    b.tippe("ia", zeichne);
+    EXPECT_EQ(settings.personen[0].second, "Anna");
+    EXPECT_EQ(settings.personen[1].second, "Antonia");
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke(KREUZ, zeichne, 1));
+    EXPECT_EQ(settings.personen, (std::vector<einstellungen::Paar>{{"AB", "Anna"}}));
+}
+
+TEST_F(Einstellungsseite, HoverRahmenUmDasKaestchenNichtUmDieBeschriftung) {
+    b.bild(zeichne);
+    ASSERT_TRUE(b.zeige_auf("Schlagwörter und Vermerk in PDFs schreiben", zeichne));
+    b.bild(zeichne);
+    const auto text = b.finde_erstes("Schlagwörter und Vermerk in PDFs schreiben");
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(b.hat_flaeche(stil::farben().akzent));
+    EXPECT_LT(b.flaeche_max(stil::farben().akzent).x, text->min.x);
 }
 
 TEST_F(Einstellungsseite, DatenordnerWirdGezeigtUndGeoeffnet) {

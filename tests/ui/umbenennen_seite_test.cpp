@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include "dateien/bereinige_name.h"
 #include "einstellungen/sprache.h"
 #include "hilfe_gui/bildschirm.h"
 #include "job/job.h"
@@ -339,6 +340,100 @@ TEST_F(Umbenennseite, LangeListeLegtNurSichtbareZeilenAn) {
     EXPECT_TRUE(b.zeigt("scan4999.pdf")) << b.alles();
     EXPECT_TRUE(b.zeigt("2500 übernehmen"));
     EXPECT_FALSE(b.zeigt("scan0.pdf"));
+}
+
+}  // namespace
+
+namespace {
+
+const char* ABLAGE_TEXT = "";
+const char* lies_ablage(void*) { return ABLAGE_TEXT; }
+
+TEST_F(Umbenennseite, GleicheDateinamenSindGetrennteZeilen) {
+    zeilen() = {bereit("/a/20250314_121500.pdf", "Erste", "", false), bereit("/b/20250314_121500.pdf", "Zweite", "", false)};
+    b.bild(zeichne);
+    const auto namen = b.finde("20250314_121500.pdf");
+    ASSERT_EQ(namen.size(), 2u);
+    b.klicke(ImVec2(namen[1].min.x - 20.0f, namen[1].mitte().y), zeichne);
+    EXPECT_FALSE(zeilen()[0].uebernehmen);
+    EXPECT_TRUE(zeilen()[1].uebernehmen);
+    b.klicke(b.finde_erstes("Zweite")->mitte(), zeichne);
+    b.taste(ImGuiKey_End, zeichne);
+    b.tippe(" Fassung", zeichne);
+    EXPECT_EQ(zeilen()[0].name, "Erste");
+    EXPECT_EQ(zeilen()[1].name, "Zweite Fassung");
+}
+
+TEST_F(Umbenennseite, NamensfeldZeigtVerboteneZeichenAlsStrich) {
+    zeilen() = {bereit("/s/a.pdf", "Brief")};
+    b.bild(zeichne);
+    const auto name = b.finde_erstes("Brief");
+    ASSERT_TRUE(name);
+    b.klicke(name->mitte(), zeichne);
+    b.taste(ImGuiKey_End, zeichne);
+    b.tippe("/Teil 1/2 \"A\" <B> C:D*E?F\\G|H", zeichne);
+    const std::string erwartet = "Brief-Teil 1-2 -A- -B- C-D-E-F-G-H";
+    EXPECT_EQ(zeilen()[0].name, erwartet);
+    // What the field shows is what the file will be called.
+    EXPECT_EQ(dateien::bereinige_name(zeilen()[0].name, dateien::DATEINAME_ZEICHEN), erwartet);
+    // Pasted text too.
+    ImGui::GetIO().GetClipboardTextFn = lies_ablage;
+    ABLAGE_TEXT = " 03/2025";
+    b.taste(ImGuiKey_V, zeichne, true);
+    EXPECT_EQ(zeilen()[0].name, erwartet + " 03-2025");
+    // The keywords keep what is typed: they are no file name.
+    zeilen()[0].schlagwoerter = "Strom";
+    b.bild(zeichne);
+    b.klicke(b.finde_erstes("Strom")->mitte(), zeichne);
+    b.taste(ImGuiKey_End, zeichne);
+    b.tippe("; 1/2", zeichne);
+    EXPECT_EQ(zeilen()[0].schlagwoerter, "Strom; 1/2");
+}
+
+TEST_F(Umbenennseite, DateinameUndLesewegAufEinerHoehe) {
+    zeilen() = {mit_stand("/s/20250314_121500.pdf", uu::Bereit{}, "Claude liest PDF (Auszug)"),
+                mit_stand("/s/20250315_121500.pdf", uu::Offen{})};
+    b.bild(zeichne);
+    const auto name = b.finde_erstes("20250314_121500.pdf");
+    const auto abzeichen = b.finde_erstes("Claude liest PDF (Auszug)");
+    ASSERT_TRUE(name && abzeichen);
+    EXPECT_NEAR(name->mitte().y, abzeichen->mitte().y, 1.0f);
+    EXPECT_GT(abzeichen->min.x, name->max.x);
+}
+
+TEST_F(Umbenennseite, ZeilenGesperrtWaehrendEinJobSieNichtFuellt) {
+    // Busy with no row waiting for the analysis: the apply job runs (or an analysis still lists its
+    // documents and will replace the rows). Neither would see an edit.
+    zeilen() = {bereit("/s/a.pdf", "Alpha", "Strom"), bereit("/s/b.pdf", "Beta", "", false)};
+    beschaeftigt = true;
+    b.bild(zeichne);
+    EXPECT_TRUE(b.finde_erstes("Alpha")->gedimmt);
+    EXPECT_TRUE(b.finde_erstes("Strom")->gedimmt);
+    b.klicke(b.finde_erstes("Alpha")->mitte(), zeichne);
+    b.tippe("x", zeichne);
+    EXPECT_EQ(zeilen()[0].name, "Alpha");
+    const auto name_b = b.finde_erstes("b.pdf");
+    b.klicke(ImVec2(name_b->min.x - 20.0f, name_b->mitte().y), zeichne);
+    EXPECT_FALSE(zeilen()[1].uebernehmen);
+
+    // An analysis filling the rows leaves the finished ones editable.
+    zeilen().push_back(mit_stand("/s/c.pdf", uu::Offen{}));
+    b.bild(zeichne);
+    EXPECT_FALSE(b.finde_erstes("Alpha")->gedimmt);
+    b.klicke(ImVec2(name_b->min.x - 20.0f, name_b->mitte().y), zeichne);
+    EXPECT_TRUE(zeilen()[1].uebernehmen);
+    b.klicke(b.finde_erstes("Alpha")->mitte(), zeichne);
+    b.taste(ImGuiKey_End, zeichne);
+    b.tippe("x", zeichne);
+    EXPECT_EQ(zeilen()[0].name, "Alphax");
+
+    // Not busy: editable again.
+    zeilen().pop_back();
+    beschaeftigt = false;
+    b.bild(zeichne);
+    EXPECT_FALSE(b.finde_erstes("Alphax")->gedimmt);
+    EXPECT_FALSE(uu::zeilen_gesperrt(zeilen(), false));
+    EXPECT_TRUE(uu::zeilen_gesperrt(zeilen(), true));
 }
 
 }  // namespace

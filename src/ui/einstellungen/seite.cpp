@@ -98,13 +98,17 @@ void abschnitt_regeln(Settings& settings) {
     const float hoehe = ImGui::GetTextLineHeight() * 4.0f + ImGui::GetStyle().FramePadding.y * 2.0f;
     ImGui::InputTextMultiline("##eigene_regeln", &settings.eigene_regeln, ImVec2(-FLT_MIN, hoehe));
     stil::zustandsrahmen();
-    // The toolkit's multi-line field has no hint of its own: draw it while the field is empty.
-    if (settings.eigene_regeln.empty() && !ImGui::IsItemActive()) {
-        const ImVec2 pos(ImGui::GetItemRectMin().x + ImGui::GetStyle().FramePadding.x,
-                         ImGui::GetItemRectMin().y + ImGui::GetStyle().FramePadding.y);
+    // The toolkit's multi-line field has no hint of its own: draw it while the field is empty, as
+    // its single-line fields do (also while the cursor is in it), kept inside the field.
+    if (settings.eigene_regeln.empty()) {
+        const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        const ImVec2 pos(min.x + ImGui::GetStyle().FramePadding.x, min.y + ImGui::GetStyle().FramePadding.y);
         const char* hinweis = tr("z. B. „Bei Rechnungen immer den gekauften Gegenstand nennen.\"",
                                  "e.g. “For invoices, always name the item purchased.”");
-        ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_TextDisabled), hinweis);
+        ImDrawList* liste = ImGui::GetWindowDrawList();
+        liste->PushClipRect(min, max, true);
+        liste->AddText(pos, ImGui::GetColorU32(ImGuiCol_TextDisabled), hinweis);
+        liste->PopClipRect();
     }
     textfeld_kontextmenue(settings.eigene_regeln, true);
 }
@@ -122,8 +126,10 @@ void gleichzeitige_anfragen(Settings& settings) {
     beschriftet(tr("Gleichzeitige Anfragen", "Parallel requests"), [&] {
         const std::uint64_t min = 1, max = 8;
         ImGui::SetNextItemWidth(200.0f);
-        // The value stands beside the track, where the handle never covers it.
-        ImGui::SliderScalar("##parallel", ImGuiDataType_U64, &settings.parallel, &min, &max, "");
+        // The value stands beside the track, where the handle never covers it. A value typed
+        // after Ctrl+click is held to the track's range as well.
+        ImGui::SliderScalar("##parallel", ImGuiDataType_U64, &settings.parallel, &min, &max, "",
+                            ImGuiSliderFlags_AlwaysClamp);
         stil::zustandsrahmen();
         ImGui::SameLine();
         const std::string wert = std::to_string(settings.parallel);
@@ -159,7 +165,7 @@ void abschnitt_allgemein(Settings& settings) {
     ImGui::Checkbox(tr("Schlagwörter und Vermerk in PDFs schreiben (für Suche und Wiedererkennen)",
                        "Write keywords and a note into PDFs (for search and recognition)"),
                     &settings.schlagwoerter_schreiben);
-    stil::zustandsrahmen();
+    stil::zustandsrahmen(stil::Rahmenform::Kaestchen);
     graue_notiz(tr("Neben den Schlagwörtern wird ein Vermerk mit dem Analyseergebnis hinterlegt, damit die Datei "
                    "später nie wieder eine Anfrage kostet. Beides wird an das PDF angehängt, der ursprüngliche "
                    "Inhalt bleibt Byte für Byte erhalten und wird vor dem Ersetzen geprüft. Ob der Windows-Explorer "

@@ -27,7 +27,7 @@ bool radio_mit_notiz(const char* text, bool aktiv, const char* notiz) {
     stil::Zeile z = stil::zeile_beginn(ImMax(h_radio, h_notiz));
     stil::zeile_platz(z, h_radio, ImGui::GetStyle().ItemSpacing.x);
     const bool geklickt = ImGui::RadioButton(text, aktiv);
-    stil::zustandsrahmen();
+    stil::zustandsrahmen(stil::Rahmenform::Kreis);
     stil::zeile_merke(z);
     stil::zeile_platz(z, h_notiz, ImGui::GetStyle().ItemSpacing.x);
     stil::text_einzeilig(notiz, 11.5f, stil::farben().grau);
@@ -66,7 +66,7 @@ void anfragen_sparen(bool& bekannte_uebernehmen, bool& nur_name) {
     ImGui::Checkbox(tr("Schon erkannte Dokumente übernehmen (Vermerk in der PDF, Gedächtnis)",
                        "Reuse documents already recognised (note in the PDF, memory)"),
                     &bekannte_uebernehmen);
-    stil::zustandsrahmen();
+    stil::zustandsrahmen(stil::Rahmenform::Kaestchen);
     graue_notiz(tr("Was Aktenlotse einmal benannt hat, trägt einen Vermerk mit dem Ergebnis in sich – das wird ohne "
                    "Anfrage übernommen, auch nach Verschieben oder Kopieren.",
                    "Anything Aktenlotse has named carries a note with the result – it is reused without a request, "
@@ -74,7 +74,7 @@ void anfragen_sparen(bool& bekannte_uebernehmen, bool& nur_name) {
     ImGui::Checkbox(tr("Bereits nach Schema benannte Dateien nur am Namen erkennen",
                        "Recognise files already named by the scheme from their name only"),
                     &nur_name);
-    stil::zustandsrahmen();
+    stil::zustandsrahmen(stil::Rahmenform::Kaestchen);
     graue_notiz(tr("Heißt eine Datei schon „JJJJ-MM-TT …\", wird nur der Name geschickt, nicht der Inhalt – ein "
                    "Bruchteil der Tokens.",
                    "If a file is already called “YYYY-MM-DD …”, only the name is sent, not the content – a fraction "

@@ -36,7 +36,7 @@ void abschnitt_auswahl(main::UmbenennenZustand& z) {
     auswahl_ordner_dateien(z.ordner, z.dateien);
     stil::abstand(8.0f);
     ImGui::Checkbox(tr("Unterordner einbeziehen", "Include subfolders"), &z.unterordner);
-    stil::zustandsrahmen();
+    stil::zustandsrahmen(stil::Rahmenform::Kaestchen);
     auswahl_frische_scans(z.nur_frische);
     auswahl_alle_dokumente(z.nur_frische);
     stil::abstand(8.0f);

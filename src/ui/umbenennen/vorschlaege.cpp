@@ -1,6 +1,7 @@
 #include "ui/umbenennen/vorschlaege.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -111,12 +112,22 @@ std::string weg_anzeige(const std::string& weg) {
     return weg;
 }
 
+namespace {
+
+float hoehe_dateiname() { return stil::textgroesse("A", 12.0f).y; }
+float hoehe_abzeichen() { return stil::textgroesse("A", 11.5f).y + 4.0f; }
+float hoehe_erste_zeile(const std::string& weg) {
+    return std::max(hoehe_dateiname(), weg.empty() ? 0.0f : hoehe_abzeichen());
+}
+
+}  // namespace
+
 void quellenbezeichnung(const std::filesystem::path& pfad, const std::string& weg) {
     const stil::Palette& p = stil::farben();
     const std::string name = gemein::utf8_verlustbehaftet(dateien::dateiname(pfad));
-    const float h_name = stil::textgroesse("A", 12.0f).y;
-    const float h_abzeichen = stil::textgroesse("A", 11.5f).y + 4.0f;
-    stil::Zeile z = stil::zeile_beginn(std::max(h_name, weg.empty() ? 0.0f : h_abzeichen));
+    const float h_name = hoehe_dateiname();
+    const float h_abzeichen = hoehe_abzeichen();
+    stil::Zeile z = stil::zeile_beginn(hoehe_erste_zeile(weg));
     stil::zeile_platz(z, h_name, ImGui::GetStyle().ItemSpacing.x);
     stil::text_einzeilig(name, 12.0f, p.grau);
     stil::zeile_merke(z);
@@ -133,7 +144,8 @@ namespace {
 // An icon and a single-line edit field on one row, the field as wide as what is left minus
 // `rest`; the row stays open for what follows the field. `hoehe_danach` is the height of that.
 stil::Zeile symbol_und_feld(char32_t zeichen, float groesse, ImU32 farbe, const char* kennung, std::string& wert,
-                            float rest, float hoehe_danach) {
+                            float rest, float hoehe_danach, ImGuiInputTextFlags flags = 0,
+                            ImGuiInputTextCallback rueckruf = nullptr) {
     const float h_symbol = stil::textgroesse(stil::utf8(zeichen), groesse, stil::Familie::Icons).y;
     const float h_feld = ImGui::GetFrameHeight();
     const float abstand_x = ImGui::GetStyle().ItemSpacing.x;
@@ -143,11 +155,29 @@ stil::Zeile symbol_und_feld(char32_t zeichen, float groesse, ImU32 farbe, const 
     stil::zeile_merke(z);
     stil::zeile_platz(z, h_feld, abstand_x);
     ImGui::SetNextItemWidth(std::max(40.0f, ImGui::GetContentRegionAvail().x - rest));
-    ImGui::InputText(kennung, &wert);
+    ImGui::InputText(kennung, &wert, flags, rueckruf);
     stil::zustandsrahmen();
     textfeld_kontextmenue(wert);
     stil::zeile_merke(z);
     return z;
+}
+
+// The characters a file name cannot hold, which the apply job turns into "-". The name field
+// shows them as such at once, typed or pasted, so that "1/2" never looks like a sub-folder.
+bool ersetze_verbotene_zeichen(char* text) {
+    bool ersetzt = false;
+    for (char* c = text; *c != '\0'; ++c)
+        if (std::strchr("\"*/:<>?\\|", *c) != nullptr) {
+            *c = '-';
+            ersetzt = true;
+        }
+    return ersetzt;
+}
+
+int ohne_verbotene_zeichen(ImGuiInputTextCallbackData* daten) {
+    // The characters are ASCII and so is "-": length and cursor stay as they are.
+    if (ersetze_verbotene_zeichen(daten->Buf)) daten->BufDirty = true;
+    return 0;
 }
 
 }  // namespace
@@ -155,7 +185,8 @@ stil::Zeile symbol_und_feld(char32_t zeichen, float groesse, ImU32 farbe, const 
 void feld_name(const std::filesystem::path& pfad, std::string& name) {
     const stil::Palette& p = stil::farben();
     const float h_endung = stil::textgroesse("A", 12.0f).y;
-    stil::Zeile z = symbol_und_feld(stil::SYMBOL_DATEI_STIFT, 12.0f, p.akzent, "##name", name, 60.0f, h_endung);
+    stil::Zeile z = symbol_und_feld(stil::SYMBOL_DATEI_STIFT, 12.0f, p.akzent, "##name", name, 60.0f, h_endung,
+                                    ImGuiInputTextFlags_CallbackAlways, ohne_verbotene_zeichen);
     stil::zeile_platz(z, h_endung, ImGui::GetStyle().ItemSpacing.x);
     stil::text_einzeilig("." + dateien::endung(pfad), 12.0f, p.grau);
     stil::zeile_merke(z);
@@ -169,15 +200,17 @@ void feld_schlagwoerter(std::string& schlagwoerter) {
     stil::zeile_ende(z);
 }
 
-void vorschlagszeile(Vorschlag& v) {
+void vorschlagszeile(Vorschlag& v, bool gesperrt) {
     const stil::Palette& p = stil::farben();
     ImGui::BeginGroup();
     quellenbezeichnung(v.pfad, v.weg);
     std::visit(Faelle{
                    [&](const Offen&) { statuszeile(tr("wird analysiert …", "analysing …"), p.grau); },
                    [&](const Bereit&) {
+                       ImGui::BeginDisabled(gesperrt);
                        feld_name(v.pfad, v.name);
                        if (!v.schlagwoerter.empty()) feld_schlagwoerter(v.schlagwoerter);
+                       ImGui::EndDisabled();
                    },
                    [&](const NichtErkennbar& s) {
                        statuszeile(fmt::format(fmt::runtime(tr("nicht erkennbar – {}", "not recognisable – {}")), s.grund),
@@ -203,28 +236,36 @@ void vorschlagszeile(Vorschlag& v) {
     ImGui::EndGroup();
 }
 
-void vorschlagseintrag(Vorschlag& v) {
-    const bool bereit = ist_bereit(v);
+void vorschlagseintrag(Vorschlag& v, bool gesperrt) {
+    const bool aenderbar = ist_bereit(v) && !gesperrt;
     ImGui::BeginGroup();
-    ImGui::BeginDisabled(!bereit);
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    ImGui::BeginDisabled(!aenderbar);
     // Only a row with a suggestion takes the mark; the others show it as the jobs left it.
     bool marke = v.uebernehmen;
-    if (ImGui::Checkbox("##uebernehmen", &marke) && bereit) v.uebernehmen = marke;
-    stil::zustandsrahmen();
+    if (ImGui::Checkbox("##uebernehmen", &marke) && aenderbar) v.uebernehmen = marke;
+    stil::zustandsrahmen(stil::Rahmenform::Kaestchen);
     ImGui::EndDisabled();
-    ImGui::SameLine();
-    vorschlagszeile(v);
+    // Placed by hand rather than on the checkbox's line, whose text offset would push the file
+    // name below its badge; the first line is centred on the checkbox.
+    const float h_marke = ImGui::GetItemRectSize().y;
+    const float oben = std::max(0.0f, IM_FLOOR((h_marke - hoehe_erste_zeile(v.weg)) * 0.5f));
+    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x, start.y + oben));
+    vorschlagszeile(v, gesperrt);
     ImGui::EndGroup();
+}
+
+bool zeilen_gesperrt(const std::vector<Vorschlag>& zeilen, bool beschaeftigt) {
+    if (!beschaeftigt) return false;
+    return std::none_of(zeilen.begin(), zeilen.end(),
+                        [](const Vorschlag& v) { return std::holds_alternative<Offen>(v.stand); });
 }
 
 bool knopf_uebernehmen(std::size_t anzahl, bool beschaeftigt) {
     const bool moeglich = !beschaeftigt && anzahl > 0;
     ImGui::BeginDisabled(!moeglich);
     const std::string text = fmt::format(fmt::runtime(tr("{} übernehmen", "Apply {}")), anzahl);
-    // The count is part of the label, not of the button's identity.
-    ImGui::PushID("uebernehmen");
     const bool geklickt = stil::hauptknopf(stil::SYMBOL_SPEICHERN, text);
-    ImGui::PopID();
     ImGui::EndDisabled();
     return geklickt && moeglich;
 }
@@ -247,6 +288,7 @@ bool abschnitt_vorschlaege(std::vector<Vorschlag>& zeilen, bool beschaeftigt) {
 
     ImGui::PushID("vorschlaege");
     Masse& masse = zeilenmasse(ImGui::GetID("masse"));
+    const bool gesperrt = zeilen_gesperrt(zeilen, beschaeftigt);
     masse.zeilen.resize(zeilen.size());
     const float breite = ImGui::GetContentRegionAvail().x;
     for (std::size_t i = 0; i < zeilen.size(); ++i) {
@@ -263,7 +305,7 @@ bool abschnitt_vorschlaege(std::vector<Vorschlag>& zeilen, bool beschaeftigt) {
             ImGui::Dummy(ImVec2(breite, hoehe));
         } else {
             ImGui::PushID(static_cast<int>(i));
-            vorschlagseintrag(v);
+            vorschlagseintrag(v, gesperrt);
             ImGui::PopID();
             m.hoehe = ImGui::GetItemRectSize().y;
             m.aussehen = a;
