@@ -43,15 +43,18 @@ Seitenkopf seitenkopf(Seite seite) {
             tr("Werden von selbst gespeichert – im Datenordner.", "Saved automatically – in the data folder.")};
 }
 
-// The body scrolls; the job panel keeps the height it took last frame free below it.
+// The body scrolls; the job panel keeps the height it took last frame free below it. Each page has a
+// scroll area of its own, so it keeps its own scroll position.
 template <class Rumpf>
 void im_scrollbereich(const char* jobpanel_schluessel, Rumpf rumpf) {
     ImGuiStorage* ablage = ImGui::GetStateStorage();
     const ImGuiID hoehe_id = ImGui::GetID(jobpanel_schluessel);
     const float reserviert = ablage->GetFloat(hoehe_id, 0.0f);
+    ImGui::PushID(jobpanel_schluessel);
     ImGui::BeginChild("##rumpf", ImVec2(0, reserviert > 0 ? -reserviert : 0), false);
     rumpf();
     ImGui::EndChild();
+    ImGui::PopID();
 }
 
 bool jobpanel_unten(std::optional<job::Job>& slot, const char* schluessel) {
