@@ -177,16 +177,8 @@ bool jobpanel(std::optional<job::Job>& slot, const char* schluessel) {
     if (!slot) return false;
     const bool erhalten = slot->hole_nachrichten();
     const bool laeuft = !slot->ergebnis;
-    const stil::Palette& p = stil::farben();
-    stil::Rahmenstil r;
-    r.fuellung = p.erhoben;
-    r.rand = p.linie;
-    r.rand_breite = 1.0f;
-    r.innen_links = r.innen_rechts = r.innen_oben = r.innen_unten = 14.0f;
-    r.radius = 4.0f;
-    r.volle_breite = true;
     ImGui::PushID(schluessel);
-    stil::rahmen_beginn(r);
+    stil::rahmen_beginn(stil::kartenstil());
     jobpanel_inhalt(*slot, schluessel);
     stil::rahmen_ende();
     ImGui::PopID();
