@@ -11,4 +11,7 @@ namespace dateien {
 // stays constant for files of any size; other processes may use the file meanwhile.
 gemein::Resultat<std::string> md5_datei(const std::filesystem::path& pfad);
 
+// The same for the whole content of an open file, read from its start whatever its offset.
+gemein::Resultat<std::string> md5_deskriptor(int fd);
+
 }  // namespace dateien
