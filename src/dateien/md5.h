@@ -2,6 +2,7 @@
 // The MD5 of a file's content: the key of the memory and the check of copies.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "gemein/resultat.h"
 
@@ -13,5 +14,8 @@ gemein::Resultat<std::string> md5_datei(const std::filesystem::path& pfad);
 
 // The same for the whole content of an open file, read from its start whatever its offset.
 gemein::Resultat<std::string> md5_deskriptor(int fd);
+
+// The MD5 of the bytes, as 32 lower-case hex digits.
+std::string md5_text(std::string_view bytes);
 
 }  // namespace dateien
