@@ -23,8 +23,9 @@ inline constexpr std::string_view FALLBACK_MODELLE[] = {"claude-fable-5-1", "cla
 
 // Sends the system prompt, the blocks as one user message and the schema; returns the JSON value
 // Claude wrote, or the user's error text. Blocks the calling thread, waits between attempts included.
-// A set cancel flag ends the call within about a second, also during a wait or a running transfer,
-// with "Abgebrochen" / "Cancelled".
+// A set cancel flag starts no further attempt and cuts a wait between attempts short, with
+// "Abgebrochen" / "Cancelled"; a request already sent is completed and its answer used, since it is
+// paid for.
 gemein::Resultat<nlohmann::json> sende_anfrage(const Settings& settings, const std::string& system,
                                                const std::vector<Inhaltsblock>& bloecke,
                                                const nlohmann::json& schema,

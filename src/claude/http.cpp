@@ -65,7 +65,9 @@ int vor_anfrage(void* zeiger, char*, char*, int, int) {
 
 int fortschritt(void* zeiger, curl_off_t, curl_off_t, curl_off_t ul_gesamt, curl_off_t ul_jetzt) {
     auto& u = *static_cast<Uebertragung*>(zeiger);
-    if (u.abbruch != nullptr && u.abbruch->load()) {
+    // A cancel stops only what has not gone out yet: once the request is on its way its answer is
+    // paid for, so it is awaited and used.
+    if (!u.senden_ab && u.abbruch != nullptr && u.abbruch->load()) {
         u.abgebrochen = true;
         return 1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // One HTTPS exchange with the Claude API on libcurl: a fresh handle per call, certificate checks on,
-// no redirects, proxies from the environment, time limits per phase and a cancel flag.
+// no redirects, proxies from the environment, time limits per phase and a cancel flag that stops an
+// exchange only while its request has not gone out.
 #include <atomic>
 #include <chrono>
 #include <string>

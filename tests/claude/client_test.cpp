@@ -354,38 +354,63 @@ TEST_F(ClientTest, RedirectsAreNotFollowed) {
     EXPECT_EQ(fake.anzahl(), 1u);
 }
 
-TEST_F(ClientTest, CancelStopsBeforeDuringWaitsAndInFlight) {
+TEST_F(ClientTest, CancelStartsNothingNewAndCutsWaitsShort) {
     std::atomic<bool> abbruch{true};
     EXPECT_EQ(fehler_von(sende(einstellung(), &abbruch)), "Abgebrochen");
     EXPECT_EQ(fake.anzahl(), 0u);
 
     claude::setze_schlaf({});  // the real wait, which must notice the flag
-    const auto abgebrochen_nach = [&](std::chrono::milliseconds d) {
-        abbruch = false;
+    abbruch = false;
+    fake.sonst(testhilfe::api_fehler(500, "boom"));  // a 2 s back-off follows the first attempt
+    std::thread setzer([&] {
+        std::this_thread::sleep_for(100ms);
+        abbruch = true;
+    });
+    const auto anfang = std::chrono::steady_clock::now();
+    einstellungen::ENGLISCH = true;
+    EXPECT_EQ(fehler_von(sende(einstellung(), &abbruch)), "Cancelled");
+    EXPECT_LT(std::chrono::steady_clock::now() - anfang, 1500ms);
+    setzer.join();
+    EXPECT_EQ(fake.anzahl(), 1u);
+}
+
+// The answer to a request that has gone out is paid for: a cancel that comes while it is on its
+// way, whether the head or the body is still outstanding, lets it complete, returns it and books it.
+// Only what would follow (a retry after an error) is not sent.
+TEST_F(ClientTest, ARequestAlreadySentIsAnsweredAndBookedDespiteACancel) {
+    FakeAntwort spaeter_kopf = testhilfe::erfolg({{"datum", "2024"}}, testhilfe::usage(1000, 500), "claude-sonnet-4-5");
+    spaeter_kopf.verzoegerung = 400ms;
+    FakeAntwort langsamer_body = spaeter_kopf;
+    langsamer_body.verzoegerung = 0ms;
+    langsamer_body.stockend = 60ms;
+    FakeAntwort fehler = testhilfe::api_fehler(500, "boom");
+    fehler.verzoegerung = 400ms;
+    struct Fall {
+        const char* name;
+        FakeAntwort antwort;
+        std::string ergebnis;
+        std::uint64_t gebucht;
+    };
+    const Fall faelle[] = {
+        {"head outstanding", spaeter_kopf, "(ok) {\"datum\":\"2024\"}", 1},
+        {"body outstanding", langsamer_body, "(ok) {\"datum\":\"2024\"}", 1},
+        {"error, no retry", fehler, "Abgebrochen", 0},
+    };
+    for (const auto& f : faelle) {
+        fake.skript({f.antwort});
+        const std::size_t bisher = fake.anzahl();
+        std::atomic<bool> abbruch{false};
         std::thread setzer([&] {
-            std::this_thread::sleep_for(d);
+            while (fake.anzahl() == bisher) std::this_thread::sleep_for(1ms);
             abbruch = true;
         });
-        const auto anfang = std::chrono::steady_clock::now();
-        const auto r = sende(einstellung(), &abbruch);
-        const auto dauer = std::chrono::steady_clock::now() - anfang;
+        const claude::Verbrauch vorher = claude::verbrauch();
+        EXPECT_EQ(fehler_von(sende(einstellung(), &abbruch)), f.ergebnis) << f.name;
         setzer.join();
-        return std::pair{fehler_von(r), dauer};
-    };
-
-    fake.sonst(testhilfe::api_fehler(500, "boom"));  // a 2 s back-off follows the first attempt
-    const auto [text, dauer] = abgebrochen_nach(100ms);
-    EXPECT_EQ(text, "Abgebrochen");
-    EXPECT_LT(dauer, 1500ms);
-    EXPECT_EQ(fake.anzahl(), 1u);
-
-    einstellungen::ENGLISCH = true;
-    FakeAntwort haengt = testhilfe::erfolg(json::object());
-    haengt.verzoegerung = 30s;
-    fake.skript({haengt});
-    const auto [text2, dauer2] = abgebrochen_nach(100ms);
-    EXPECT_EQ(text2, "Cancelled");
-    EXPECT_LT(dauer2, 3s);
+        EXPECT_EQ(claude::verbrauch().anfragen - vorher.anfragen, f.gebucht) << f.name;
+        EXPECT_EQ(claude::verbrauch().eingabe - vorher.eingabe, 1000 * f.gebucht) << f.name;
+        EXPECT_EQ(fake.anzahl(), bisher + 1) << f.name;
+    }
 }
 
 TEST_F(ClientTest, PlainHttpToAnotherHostIsRefusedBeforeSending) {
