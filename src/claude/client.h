@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "claude/http.h"
 #include "claude/inhaltsblock.h"
 #include "einstellungen/settings.h"
 #include "gemein/resultat.h"
@@ -33,6 +34,10 @@ gemein::Resultat<nlohmann::json> sende_anfrage(const Settings& settings, const s
 
 // The user text for an unsuccessful HTTP status.
 std::string fehlertext(std::uint16_t status, const std::string& body);
+
+// The user text for an unsuccessful answer to a request sent to `adresse`: a redirect, which is
+// never followed, says so and names the host it points to; any other status as fehlertext.
+std::string antwort_fehlertext(const HttpAntwort& antwort, const std::string& adresse);
 
 // "Antwort war kein gültiges JSON: {0}" / "Response was not valid JSON: {0}".
 std::string json_fehlertext(const std::string& parser_meldung);

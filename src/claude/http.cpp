@@ -204,6 +204,23 @@ std::string HttpAntwort::kopf(std::string_view name) const {
     return {};
 }
 
+std::string umleitungsziel(const std::string& adresse, std::string_view location) {
+    const std::string ziel = trimme_http(location);
+    if (ziel.empty()) return {};
+    CURLU* u = curl_url();
+    if (u == nullptr) return {};
+    std::string host;
+    // A relative target is resolved against the address the request went to.
+    if (curl_url_set(u, CURLUPART_URL, adresse.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_URL, ziel.c_str(), 0) == CURLUE_OK) {
+        char* h = nullptr;
+        if (curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK && h != nullptr) host = h;
+        curl_free(h);
+    }
+    curl_url_cleanup(u);
+    return host;
+}
+
 std::string abbruchtext() { return einstellungen::tr("Abgebrochen", "Cancelled"); }
 
 gemein::Resultat<std::string> api_adresse(std::string_view pfad) {

@@ -57,6 +57,10 @@ gemein::Resultat<std::string> api_adresse(std::string_view pfad);
 // A key that would break the header (line breaks, other control characters) is refused.
 gemein::Erfolg pruefe_api_schluessel(std::string_view schluessel);
 
+// The host a redirect's Location points to, resolved against the address the request went to;
+// empty when there is none or it cannot be read. Only the host: path and query may hold anything.
+std::string umleitungsziel(const std::string& adresse, std::string_view location);
+
 // "Abgebrochen" / "Cancelled".
 std::string abbruchtext();
 

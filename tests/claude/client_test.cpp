@@ -343,15 +343,41 @@ TEST_F(ClientTest, BodiesThatCannotBeReadAreUnreadable) {
     EXPECT_EQ(fehler_von(sende()), "(ok) {\"datum\":\"2024\"}");
 }
 
-TEST_F(ClientTest, RedirectsAreNotFollowed) {
+// A redirect is never followed (the key would travel with it); the error says so and names the
+// host it points to, never its path or query, which may carry anything.
+TEST_F(ClientTest, RedirectsAreNotFollowedAndTheErrorNamesTheTargetHost) {
     testhilfe::FakeClaude anderer(false);
     anderer.sonst(testhilfe::erfolg(json::object()));
-    FakeAntwort umleitung = testhilfe::api_fehler(307, "moved");
-    umleitung.kopfzeilen.emplace_back("Location", anderer.adresse() + "/v1/messages");
-    fake.skript({umleitung});
-    EXPECT_EQ(fehler_von(sende()), "API-Fehler 307: moved");
+    const auto umleitung = [](int status, const std::string& ziel) {
+        FakeAntwort a{status, ""};
+        if (!ziel.empty()) a.kopfzeilen.emplace_back("Location", ziel);
+        return a;
+    };
+    const std::string de = " \u2013 wird nicht gefolgt, damit der API-Schl\u00fcssel nur an die eingestellte Adresse geht.";
+    struct Fall {
+        FakeAntwort antwort;
+        bool englisch;
+        std::string text;
+    };
+    const Fall faelle[] = {
+        {umleitung(307, anderer.adresse() + "/v1/messages?key=geheim"), false, "API-Fehler 307: Umleitung nach 127.0.0.1" + de},
+        {umleitung(301, "https://user:pw@api.example.org:8443/v2/messages#x"), false,
+         "API-Fehler 301: Umleitung nach api.example.org" + de},
+        {umleitung(302, "/anderswo"), false, "API-Fehler 302: Umleitung nach 127.0.0.1" + de},
+        {umleitung(307, ""), false, "API-Fehler 307: Umleitung ohne Ziel" + de},
+        {umleitung(308, "https://api.example.org/"), true,
+         "API error 308: redirect to api.example.org \u2013 not followed, so the API key goes only to the configured "
+         "address."},
+    };
+    for (const auto& f : faelle) {
+        einstellungen::ENGLISCH = f.englisch;
+        const std::size_t bisher = fake.anzahl();
+        fake.skript({f.antwort});
+        EXPECT_EQ(fehler_von(sende()), f.text);
+        EXPECT_EQ(fake.anzahl(), bisher + 1) << "no retry";
+    }
     EXPECT_EQ(anderer.anzahl(), 0u);
-    EXPECT_EQ(fake.anzahl(), 1u);
+    EXPECT_TRUE(warten().empty());
 }
 
 TEST_F(ClientTest, CancelStartsNothingNewAndCutsWaitsShort) {
