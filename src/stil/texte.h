@@ -17,6 +17,9 @@ void text(std::string_view text, float groesse, ImU32 farbe, Familie familie = F
 // A label that sets no wrap position of its own (it wraps only where the caller pushed one).
 void text_einzeilig(std::string_view text, float groesse, ImU32 farbe, Familie familie = Familie::Proportional);
 
+// A single line that ends in "…" where it would be wider than `breite` points.
+void text_gekuerzt(std::string_view text, float groesse, ImU32 farbe, float breite);
+
 // One icon glyph as a label.
 void symbol(char32_t zeichen, float groesse, ImU32 farbe);
 
