@@ -1,16 +1,31 @@
-// The transfer screen's side of the seam. Its body follows; until then the page shows its header
-// only.
+// The transfer screen's side of the seam: its body, the jobs its buttons ask for, and dropped folders.
+#include "job/job.h"
 #include "main/nahtstellen.h"
-#include "uebertragen/altes_archiv.h"
+#include "ui/uebertragen/seite.h"
 
 namespace main {
 
-std::optional<std::string> zeichne_uebertragen(App&, bool, bool) { return std::nullopt; }
+std::optional<std::string> zeichne_uebertragen(App& app, bool beschaeftigt, bool schlagwoerter_vorgabe) {
+    std::string aktion;
+    ui::uebertragen::seite(app.uebertragen, beschaeftigt, schlagwoerter_vorgabe, aktion);
+    if (aktion.empty()) return std::nullopt;
+    return aktion;
+}
 
-void fuehre_uebertragaktion_aus(App&, const std::string&) {}
+void fuehre_uebertragaktion_aus(App& app, const std::string& aktion) {
+    UebertragenZustand& z = app.uebertragen;
+    // The controls that ask for work are disabled while a job runs; a job is never replaced.
+    if (job::beschaeftigt(z.job)) return;
+    if (aktion == "pruefen") {
+        if (!z.alt || !z.neu) return;
+        // The check job is not built yet.
+    } else if (aktion == "uebertragen") {
+        // The transfer job is not built yet.
+    }
+}
 
-std::optional<std::filesystem::path> altes_archiv(const std::filesystem::path& neues_archiv) {
-    return uebertragen::altes_archiv(neues_archiv);
+void setze_uebertragordner(App& app, const std::filesystem::path& ordner) {
+    ui::uebertragen::lege_ordner_ab(app, ordner);
 }
 
 }  // namespace main

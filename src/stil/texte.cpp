@@ -139,16 +139,32 @@ void umrandetes_abzeichen(std::string_view t, ImU32 farbe) {
     rahmen_ende();
 }
 
-void graues_abzeichen(std::string_view t) {
+namespace {
+
+Rahmenstil gefuellter_rahmen() {
     Rahmenstil r;
     r.fuellung = farben().spur;
     r.innen_links = r.innen_rechts = 6.0f;
     r.innen_oben = r.innen_unten = 2.0f;
     r.radius = 2.0f;
-    rahmen_beginn(r);
+    return r;
+}
+
+}  // namespace
+
+void graues_abzeichen(std::string_view t) {
+    rahmen_beginn(gefuellter_rahmen());
     grauer_hinweis(t);
     rahmen_ende();
 }
+
+void gefuelltes_abzeichen(std::string_view t, ImU32 farbe) {
+    rahmen_beginn(gefuellter_rahmen());
+    hinweis(t, farbe);
+    rahmen_ende();
+}
+
+float abzeichenbreite(std::string_view t, float groesse) { return textgroesse(t, groesse).x + 12.0f; }
 
 void ueberschrift(char32_t zeichen, std::string_view titel, std::string_view hinweis_text) {
     const Palette& p = farben();

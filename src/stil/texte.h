@@ -38,6 +38,10 @@ void grauer_hinweis(std::string_view text);
 // The two badges with their frames.
 void umrandetes_abzeichen(std::string_view text, ImU32 farbe);
 void graues_abzeichen(std::string_view text);
+// A badge on the grey badge's fill with the text at 11 points in the colour.
+void gefuelltes_abzeichen(std::string_view text, ImU32 farbe);
+// The width the badges take (all three have the same margins but the outlined one's height).
+float abzeichenbreite(std::string_view text, float groesse);
 
 // The heading of a section: glyph at 17 in Accent, title at 16 in SemiBold, and the hint at
 // 12.5 in Muted grey when it is not empty.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "einstellungen/sprache.h"
+#include "hilfe/laufender_job.h"
 #include "hilfe/temp.h"
 #include "main/ablegen.h"
 
@@ -72,6 +73,23 @@ TEST_F(Ablegen, ArchivNimmtDenErstenOrdner) {
     EXPECT_EQ(app.status, "Hier bitte einen Ordner ablegen.");
     EXPECT_TRUE(app.status_fehler);
     EXPECT_EQ(app.archiv.ordner, ordner);
+}
+
+TEST_F(Ablegen, ArchivNimmtKeinenVerweisUndNichtsWaehrendEinJobLaeuft) {
+    app.seite = Seite::Archiv;
+    fs::create_directory_symlink(ordner, t / "Verweis");
+    verarbeite_ablage(app, {t / "Verweis"});
+    EXPECT_FALSE(app.archiv.ordner.has_value());
+    EXPECT_EQ(app.status, "Hier bitte einen Ordner ablegen.");
+    // A link is passed over for the first real folder after it.
+    verarbeite_ablage(app, {t / "Verweis", ordner2});
+    EXPECT_EQ(app.archiv.ordner, ordner2);
+
+    testhilfe::LaufenderJob job(app.archiv.job);
+    verarbeite_ablage(app, {ordner});
+    EXPECT_EQ(app.archiv.ordner, ordner2);  // the running job's folder stays
+    EXPECT_TRUE(app.status_fehler);
+    EXPECT_EQ(app.status, "Ordner nicht übernommen: Es läuft noch ein Vorgang – bitte warten oder abbrechen.");
 }
 
 TEST_F(Ablegen, UebertragenUnterscheidetNeuesUndAltesArchiv) {

@@ -93,3 +93,15 @@ TEST(Dialog, SpeichernGibtDenVorgeschlagenenNamenImGewaehltenOrdner) {
     ASSERT_TRUE(ziel.has_value());
     EXPECT_EQ(*ziel, t / "Aktenlotse-Plan.csv");
 }
+
+TEST(Dialog, OrdnerwahlBeginntImStartordner) {
+    if (!hat_anzeige()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(plattform::gtk_bereit());
+    testhilfe::TempOrdner t;
+    std::filesystem::create_directories(t / "Archiv" / "Steuer");
+    // Confirmed without picking anything: the folder the dialog is in.
+    const auto gewaehlt = mit_antwort(Antwort{GTK_RESPONSE_ACCEPT, ""},
+                                      [&] { return plattform::waehle_ordner(false, t / "Archiv"); });
+    ASSERT_EQ(gewaehlt.size(), 1u);
+    EXPECT_EQ(gewaehlt[0], t / "Archiv");
+}

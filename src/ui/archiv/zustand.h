@@ -11,6 +11,7 @@
 #include "archiv/plan.h"
 #include "inhalt/inhalt.h"
 #include "job/job.h"
+#include "ui/archiv/plangruppen.h"
 #include "ui/geteilt.h"
 
 namespace ui::archiv {
@@ -30,6 +31,8 @@ struct ArchivZustand {
     GeteilterPlatz<std::shared_ptr<::archiv::Plan>> plan = neuer_platz<std::shared_ptr<::archiv::Plan>>();
     GeteilterPlatz<std::optional<std::filesystem::path>> angelegt =
         neuer_platz<std::optional<std::filesystem::path>>();
+
+    Planansicht planansicht;  // main thread only
 };
 
 }  // namespace ui::archiv
