@@ -130,8 +130,7 @@ gemein::Resultat<nlohmann::json> sende(const Settings& settings, const std::stri
             optionen.mit_fallbacks = false;
             continue;
         }
-        const auto status = static_cast<std::uint16_t>(std::clamp<long>(antwort.status, 0, 65535));
-        letzter_fehler = fehlertext(status, antwort.body);
+        letzter_fehler = antwort_fehlertext(antwort, *url);
         if (antwort.status != 429 && antwort.status < 500) return gemein::fehler(letzter_fehler);
         const std::int64_t retry = retry_after_sekunden(antwort.kopf("retry-after"));
         const std::int64_t s = retry >= 0 ? retry : (std::int64_t{1} << versuch);
@@ -202,6 +201,19 @@ std::string fehlertext(std::uint16_t status, const std::string& body) {
         default:
             return fmt::format(fmt::runtime(text("API-Fehler {}: {}", "API error {}: {}")), status, *meldung);
     }
+}
+
+std::string antwort_fehlertext(const HttpAntwort& antwort, const std::string& adresse) {
+    const auto status = static_cast<std::uint16_t>(std::clamp<long>(antwort.status, 0, 65535));
+    if (status < 300 || status > 399) return fehlertext(status, antwort.body);
+    const std::string host = umleitungsziel(adresse, antwort.kopf("location"));
+    const std::string ziel = host.empty() ? text("Umleitung ohne Ziel", "redirect without a target")
+                                          : fmt::format(fmt::runtime(text("Umleitung nach {}", "redirect to {}")), host);
+    return fmt::format(fmt::runtime(text("API-Fehler {}: {} \u2013 wird nicht gefolgt, damit der API-Schlüssel nur an "
+                                         "die eingestellte Adresse geht.",
+                                         "API error {}: {} \u2013 not followed, so the API key goes only to the "
+                                         "configured address.")),
+                       status, ziel);
 }
 
 gemein::Resultat<nlohmann::json> sende_anfrage(const Settings& settings, const std::string& system,

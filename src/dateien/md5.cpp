@@ -25,7 +25,25 @@ struct KontextFrei {
     void operator()(EVP_MD_CTX* k) const { EVP_MD_CTX_free(k); }
 };
 
+std::string hex(const unsigned char* digest, unsigned int laenge) {
+    static const char ziffern[] = "0123456789abcdef";
+    std::string schluessel;
+    schluessel.reserve(2 * laenge);
+    for (unsigned int i = 0; i < laenge; ++i) {
+        schluessel += ziffern[digest[i] >> 4];
+        schluessel += ziffern[digest[i] & 0x0F];
+    }
+    return schluessel;
+}
+
 }  // namespace
+
+std::string md5_text(std::string_view bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int laenge = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &laenge, EVP_md5(), nullptr);
+    return hex(digest, laenge);
+}
 
 gemein::Resultat<std::string> md5_datei(const std::filesystem::path& pfad) {
     Datei datei{::open(pfad.c_str(), O_RDONLY | O_CLOEXEC)};
@@ -50,14 +68,7 @@ gemein::Resultat<std::string> md5_datei(const std::filesystem::path& pfad) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int laenge = 0;
     EVP_DigestFinal_ex(kontext.get(), digest, &laenge);
-    static const char ziffern[] = "0123456789abcdef";
-    std::string schluessel;
-    schluessel.reserve(2 * laenge);
-    for (unsigned int i = 0; i < laenge; ++i) {
-        schluessel += ziffern[digest[i] >> 4];
-        schluessel += ziffern[digest[i] & 0x0F];
-    }
-    return schluessel;
+    return hex(digest, laenge);
 }
 
 }  // namespace dateien

@@ -2,6 +2,7 @@
 // The MD5 of a file's content: the key of the memory and the check of copies.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "gemein/resultat.h"
 
@@ -10,5 +11,8 @@ namespace dateien {
 // 32 lower-case hex digits, or the OS error text. Reads through one 1 MiB buffer, so memory
 // stays constant for files of any size; other processes may use the file meanwhile.
 gemein::Resultat<std::string> md5_datei(const std::filesystem::path& pfad);
+
+// The MD5 of the bytes, as 32 lower-case hex digits.
+std::string md5_text(std::string_view bytes);
 
 }  // namespace dateien

@@ -56,15 +56,31 @@ gemein::Erfolg schreibe_seitendatei(const fs::path& pfad, const fs::path& ziel, 
     if (ok && ::fsync(fd) != 0) ok = gemein::fehler(dateien::os_fehlertext(errno));
     if (::close(fd) != 0 && ok) ok = gemein::fehler(dateien::os_fehlertext(errno));
     if (!ok) return ok;
-    // Read back what reached the disk before it replaces anything.
+    // Read back what reached the disk before it replaces anything, piece by piece, so a large file
+    // is not held twice.
     const int lesen = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
     if (lesen < 0) return gemein::fehler(dateien::os_fehlertext(errno));
-    std::string gelesen;
-    const bool gelungen = lies_alles(lesen, gelesen, inhalt.size());
-    const int fehler = errno;
+    bool gleich = true;
+    std::string_view rest = inhalt;
+    char puffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(lesen, puffer, sizeof puffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int fehler = errno;
+            ::close(lesen);
+            return gemein::fehler(dateien::os_fehlertext(fehler));
+        }
+        if (n == 0) break;
+        const auto stueck = static_cast<std::size_t>(n);
+        if (stueck > rest.size() || rest.substr(0, stueck) != std::string_view(puffer, stueck)) {
+            gleich = false;
+            break;
+        }
+        rest.remove_prefix(stueck);
+    }
     ::close(lesen);
-    if (!gelungen) return gemein::fehler(dateien::os_fehlertext(fehler));
-    if (gelesen != inhalt)
+    if (!gleich || !rest.empty())
         return gemein::fehler(tr("Die geschriebene Datei weicht vom Inhalt ab", "The written file differs from its content"));
     return {};
 }
@@ -105,12 +121,18 @@ gemein::Erfolg ersetze_datei(const fs::path& ziel, const fs::path& seitendatei, 
 }
 
 gemein::Erfolg lege_beiseite(const fs::path& datei) {
+    auto beiseite = lege_beiseite_benannt(datei);
+    if (!beiseite) return gemein::fehler(beiseite.fehler());
+    return {};
+}
+
+gemein::Resultat<std::optional<fs::path>> lege_beiseite_benannt(const fs::path& datei) {
     std::error_code fehler;
-    if (!fs::exists(fs::symlink_status(datei, fehler))) return {};
+    if (!fs::exists(fs::symlink_status(datei, fehler))) return std::optional<fs::path>{};
     for (int n = 1; n <= 9999; ++n) {
         fs::path ziel = datei;
         ziel += n == 1 ? std::string(".defekt") : ".defekt." + std::to_string(n);
-        if (dateien::umbenennen_ohne_ersetzen(datei, ziel, fehler)) return {};
+        if (dateien::umbenennen_ohne_ersetzen(datei, ziel, fehler)) return std::optional<fs::path>{ziel};
         if (fehler != std::errc::file_exists) return gemein::fehler(dateien::os_fehlertext(fehler));
     }
     return gemein::fehler(dateien::os_fehlertext(EEXIST));

@@ -21,5 +21,7 @@ gemein::Erfolg ersetze_datei(const std::filesystem::path& ziel, const std::files
 // Renames the file to "<name>.defekt" (or "<name>.defekt.2", ...), never replacing an earlier one.
 // Success as well when the file no longer exists.
 gemein::Erfolg lege_beiseite(const std::filesystem::path& datei);
+// The same, giving the name the file has now (none when it no longer existed).
+gemein::Resultat<std::optional<std::filesystem::path>> lege_beiseite_benannt(const std::filesystem::path& datei);
 
 }  // namespace einstellungen

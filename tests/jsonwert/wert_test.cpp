@@ -97,4 +97,31 @@ TEST(JsonWert, IntegerReadersCheckRange) {
     EXPECT_EQ(*jsonwert::lies_u8(ohne_ort, zahl("255")), 255);
 }
 
+TEST(JsonWert, ParseZerlegtHandsOutTheMembersOfTheChosenObjectsInsideTheRoot) {
+    const auto nach_namen = [](std::optional<std::string_view> schluessel, std::size_t index) {
+        return schluessel ? *schluessel == "teile" : index == 1;
+    };
+    std::vector<std::string> gesehen;
+    const auto merke = [&](jsonwert::Glied& g) -> gemein::Erfolg {
+        gesehen.push_back(g.schluessel + "=" + std::to_string(g.wert.liste.size()));
+        return {};
+    };
+    auto w = jsonwert::parse_zerlegt(R"({"a":1,"teile":{"x":[1],"y":[1,2]},"b":{"teile":{"z":[]}},"":{"w":[]}})",
+                                     nach_namen, merke);
+    ASSERT_TRUE(w) << w.fehler();
+    EXPECT_EQ(gesehen, (std::vector<std::string>{"x=1", "y=2"}));
+    ASSERT_EQ(w->glieder.size(), 4u);
+    EXPECT_TRUE(w->glieder[1].wert.glieder.empty());             // taken apart: stays empty
+    EXPECT_EQ(w->glieder[2].wert.glieder.size(), 1u);            // deeper objects are kept
+    EXPECT_EQ(w->glieder[3].wert.glieder.size(), 1u);            // an empty key is no array position
+    gesehen.clear();
+    w = jsonwert::parse_zerlegt(R"(["q",{"x":[]},{"y":[]}])", nach_namen, merke);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(gesehen, std::vector<std::string>{"x=0"});
+    // An error of the receiver ends the parse with that error.
+    auto stop = jsonwert::parse_zerlegt(R"({"teile":{"x":1}})", nach_namen,
+                                        [](jsonwert::Glied&) -> gemein::Erfolg { return gemein::fehler("halt"); });
+    EXPECT_EQ(stop.fehler(), "halt");
+}
+
 }  // namespace

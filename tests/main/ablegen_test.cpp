@@ -96,6 +96,22 @@ TEST_F(Ablegen, UebertragenUnterscheidetNeuesUndAltesArchiv) {
     EXPECT_EQ(app.uebertragen.alt, kein_bericht);
 }
 
+TEST_F(Ablegen, NeuesArchivBringtSeinAltesMit) {
+    app.seite = Seite::Uebertragen;
+    const fs::path neu = t / "Neu";
+    testhilfe::schreibe_datei(neu / "_Aktenlotse-Bericht.csv", "\xEF\xBB\xBF");
+    testhilfe::schreibe_datei(neu / "_Ordnerstruktur.txt", "Neu geordnet aus: " + ordner.string() + "\nam 05.03.2025 14:07\n");
+    verarbeite_ablage(app, {neu});
+    EXPECT_EQ(app.uebertragen.neu, neu);
+    EXPECT_EQ(app.uebertragen.alt, ordner);
+
+    // A recorded origin that is no folder (any more) leaves the old archive unset.
+    app.uebertragen.alt.reset();
+    testhilfe::schreibe_datei(neu / "_Ordnerstruktur.txt", "Neu geordnet aus: " + (t / "fort").string() + "\n");
+    verarbeite_ablage(app, {neu});
+    EXPECT_FALSE(app.uebertragen.alt.has_value());
+}
+
 TEST_F(Ablegen, EinstellungenNehmenNichtsAn) {
     app.seite = Seite::Einstellungen;
     verarbeite_ablage(app, {ordner});

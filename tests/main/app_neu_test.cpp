@@ -59,9 +59,11 @@ TEST_F(Start, OhneDateiEinstellungsseiteOhneAnfrageUndOhneSchreiben) {
     EXPECT_FALSE(fs::exists(datei));
     EXPECT_EQ(claude.anzahl(), 0u);
     // Start values of the other screens.
-    EXPECT_TRUE(app->archiv.unveraendert_mitkopieren);
-    EXPECT_FALSE(app->archiv.namen_behalten);
-    EXPECT_TRUE(app->archiv.originale_umbenennen);
+    EXPECT_EQ(app->archiv.optionen, archiv::ArchivOptionen{});
+    EXPECT_TRUE(app->archiv.optionen.ausgeschlossen.empty());
+    EXPECT_TRUE(app->archiv.optionen.unveraendert_mitkopieren);
+    EXPECT_FALSE(app->archiv.optionen.namen_behalten);
+    EXPECT_TRUE(app->archiv.optionen.originale_umbenennen);
     EXPECT_EQ(app->archiv.probelauf, 0u);
     EXPECT_FALSE(app->uebertragen.schlagwoerter.has_value());
     EXPECT_TRUE(app->umbenennen.nur_frische);

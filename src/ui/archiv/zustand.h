@@ -7,25 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "archiv/bestand.h"
+#include "archiv/plan.h"
 #include "inhalt/inhalt.h"
 #include "job/job.h"
 #include "ui/geteilt.h"
-
-namespace archiv {
-struct Bestand;
-struct Plan;
-}  // namespace archiv
 
 namespace ui::archiv {
 
 struct ArchivZustand {
     std::optional<job::Job> job;
     std::optional<std::filesystem::path> ordner;
-    // Plan options, always copied together.
-    std::vector<std::string> ausgeschlossen;
-    bool unveraendert_mitkopieren = true;
-    bool namen_behalten = false;
-    bool originale_umbenennen = true;
+    ::archiv::ArchivOptionen optionen;  // copied whole into the scan and analysis jobs
 
     inhalt::Texterkennung texterkennung = inhalt::Texterkennung::NurWoNoetig;
     bool bekannte_uebernehmen = true;

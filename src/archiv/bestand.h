@@ -1,0 +1,44 @@
+#pragma once
+// The inventory of an archive folder: every file below it with its path relative to the folder,
+// its size and time, the files of excluded subfolders set aside, and how many the journal knows.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace archiv {
+
+// One listed file.
+struct BestandDatei {
+    std::filesystem::path pfad;  // the full path as listed
+    std::string rel;             // relative to the archive folder, its components joined by "/"
+    std::uint64_t groesse = 0;   // bytes
+    std::int64_t geaendert = 0;  // modification time, whole seconds since 1970, rounded down
+
+    bool operator==(const BestandDatei&) const = default;
+};
+
+struct Bestand {
+    std::vector<BestandDatei> dateien;         // the files to reorganise, in listing order
+    std::vector<BestandDatei> ausgeschlossen;  // the files inside excluded subfolders
+    std::uint64_t bytes = 0;                   // sum of the sizes of `dateien`
+    std::uint64_t bekannt = 0;                 // files of `dateien` the journal knows
+    // Files left out because their path is not valid UTF-8: as text two such names could become one
+    // key, and a path rebuilt from the text would name another file. Shown to the user.
+    std::vector<std::filesystem::path> ungueltige_namen;
+
+    bool operator==(const Bestand&) const = default;
+};
+
+// Lists the folder (dateien::sammle_dateien, sub-folders included) and sorts each file into
+// `dateien` or `ausgeschlossen`. An excluded subfolder is a "/"-separated path relative to the
+// folder; "/" at its ends is dropped, an empty one excludes nothing, and it matches a file's rel
+// equal to it or beginning with it and "/", both compared after full Unicode lower-casing.
+// Never fails: what cannot be read is left out.
+Bestand nimm_bestand_auf(const std::filesystem::path& quelle, const std::vector<std::string>& ausgeschlossen);
+
+// Size and modification time of the file (links followed), the time in whole seconds since 1970
+// rounded down, so half a second before 1970 is -1. False when its metadata cannot be read.
+bool lies_dateiangaben(const std::filesystem::path& pfad, std::uint64_t& groesse, std::int64_t& geaendert);
+
+}  // namespace archiv
