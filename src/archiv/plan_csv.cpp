@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "einstellungen/sprache.h"
-#include "uebertragen/csv.h"
+#include "gemein/csv.h"
 #include "uebertragen/pfade.h"
 
 namespace archiv {
@@ -14,15 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-inline constexpr std::string_view BOM = "\xEF\xBB\xBF";
-
-// A text field for a spreadsheet: quoted, and with a leading "'" when it begins with "=", "+", "-"
-// or "@", so that the spreadsheet shows the text instead of running it as a formula.
-std::string anzeigefeld(std::string_view text) {
-    if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@'))
-        return uebertragen::csv_feld("'" + std::string(text));
-    return uebertragen::csv_feld(text);
-}
+// A text field a spreadsheet shows as text, never runs as a formula.
+std::string anzeigefeld(std::string_view text) { return gemein::csv_feld(gemein::ohne_formel(std::string(text))); }
 
 std::string verbunden(const std::vector<std::string>& teile) {
     std::string text;
@@ -46,7 +39,7 @@ fs::path aufgeloest(const fs::path& pfad) {
 }  // namespace
 
 std::string plan_csv(const std::vector<PlanEintrag>& eintraege) {
-    std::string text(BOM);
+    std::string text(gemein::CSV_BOM);
     text += PLAN_CSV_KOPF;
     for (const PlanEintrag& e : eintraege) {
         text += anzeigefeld(e.neuer_ordner);

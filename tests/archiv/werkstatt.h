@@ -9,7 +9,7 @@
 #include "analyse/records.h"
 #include "archiv/plan.h"
 #include "einstellungen/settings.h"
-#include "hilfe/jobkanal.h"
+#include "hilfe/jobtest.h"
 #include "job/job.h"
 
 namespace werkstatt {
@@ -44,7 +44,7 @@ inline std::vector<archiv::Dokument> dokumente(const std::vector<analyse::Info>&
     return liste;
 }
 
-using Kanal = testhilfe::Jobkanal;
+using Kanal = testhilfe::Kanal;
 
 inline Settings einstellungen(std::uint64_t parallel = 4) {
     Settings s;

@@ -31,21 +31,16 @@ std::vector<std::string> textzeilen(std::string_view text) {
 }
 
 Planungsstufe planungsstufe(const FakeAnfrage& anfrage) {
-    const nlohmann::json body = anfrage.json();
-    const nlohmann::json* schema = nullptr;
-    if (body.is_object() && body.contains("output_config")) {
-        const auto& format = body["output_config"]["format"];
-        if (format.is_object() && format.contains("schema")) schema = &format["schema"];
-    }
-    if (schema == nullptr || !schema->contains("properties")) return Planungsstufe::Andere;
-    const auto& felder = (*schema)["properties"];
+    using Zeiger = nlohmann::json::json_pointer;
+    const nlohmann::json schema = anfrage.schema();
+    if (!schema.is_object()) return Planungsstufe::Andere;
+    const nlohmann::json felder = schema.value(Zeiger("/properties"), nlohmann::json::object());
+    if (!felder.is_object()) return Planungsstufe::Andere;
     if (felder.contains("ordner")) return Planungsstufe::Struktur;
     if (felder.contains("eintraege")) return Planungsstufe::Benennung;
-    if (felder.contains("zuordnung")) {
-        const auto& element = felder["zuordnung"]["items"]["properties"];
-        if (element.contains("alt")) return Planungsstufe::Absender;
-        if (element.contains("pfad")) return Planungsstufe::Zuordnung;
-    }
+    const nlohmann::json element = felder.value(Zeiger("/zuordnung/items/properties"), nlohmann::json::object());
+    if (element.is_object() && element.contains("alt")) return Planungsstufe::Absender;
+    if (element.is_object() && element.contains("pfad")) return Planungsstufe::Zuordnung;
     return Planungsstufe::Andere;
 }
 
