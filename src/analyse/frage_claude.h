@@ -26,7 +26,8 @@ std::vector<claude::Inhaltsblock> nachrichtenbloecke(const std::string& dateinam
                                                      const std::string& ablageort);
 
 // Asks Claude once and reads the answer into an Info. The client's error texts come back unchanged;
-// an answer that does not fit gives "Antwort unvollständig: {}". A set cancel flag stops the request.
+// an answer that does not fit gives "Antwort unvollständig: {}". A set cancel flag stops a request
+// not yet sent; one already sent is answered and read as usual.
 gemein::Resultat<Info> frage_claude(const std::filesystem::path& pfad, const Settings& settings,
                                     const inhalt::Inhalt& inhalt, const std::string& ablageort,
                                     const std::atomic<bool>* abbruch = nullptr);

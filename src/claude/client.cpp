@@ -48,10 +48,10 @@ gemein::Resultat<nlohmann::json> lies_antwort(const std::string& body, const std
     try {
         antwort = nlohmann::json::parse(body);
     } catch (const nlohmann::json::exception& e) {
-        return gemein::fehler(fmt::format(fmt::runtime(text("Antwort unlesbar: {}", "Response unreadable: {}")),
-                                          e.what()));
+        return gemein::voruebergehender_fehler(
+            fmt::format(fmt::runtime(text("Antwort unlesbar: {}", "Response unreadable: {}")), e.what()));
     }
-    if (!antwort.is_object()) return gemein::fehler(text("Antwort ohne Text", "Response without text"));
+    if (!antwort.is_object()) return gemein::voruebergehender_fehler(text("Antwort ohne Text", "Response without text"));
 
     if (const auto usage = antwort.find("usage"); usage != antwort.end()) {
         const auto m = antwort.find("model");
@@ -78,7 +78,7 @@ gemein::Resultat<nlohmann::json> lies_antwort(const std::string& body, const std
             }
         }
     }
-    return gemein::fehler(text("Antwort ohne Text", "Response without text"));
+    return gemein::voruebergehender_fehler(text("Antwort ohne Text", "Response without text"));
 }
 
 gemein::Resultat<nlohmann::json> sende(const Settings& settings, const std::string& system,
@@ -86,10 +86,12 @@ gemein::Resultat<nlohmann::json> sende(const Settings& settings, const std::stri
                                        const std::atomic<bool>* abbruch) {
     const std::string schluessel = gemein::trimme(settings.api_key);
     if (schluessel.empty())
-        return gemein::fehler(text("Kein API-Schlüssel hinterlegt (Einstellungen).", "No API key set (Settings)."));
-    if (auto geprueft = pruefe_api_schluessel(schluessel); !geprueft) return gemein::fehler(geprueft.fehler());
+        return gemein::voruebergehender_fehler(
+            text("Kein API-Schlüssel hinterlegt (Einstellungen).", "No API key set (Settings)."));
+    if (auto geprueft = pruefe_api_schluessel(schluessel); !geprueft)
+        return gemein::voruebergehender_fehler(geprueft.fehler());
     auto url = api_adresse("/v1/messages");
-    if (!url) return gemein::fehler(url.fehler());
+    if (!url) return gemein::voruebergehender_fehler(url.fehler());
 
     const std::string nachrichten = nachrichten_text(bloecke);
     Anfrageoptionen optionen;
@@ -109,12 +111,12 @@ gemein::Resultat<nlohmann::json> sende(const Settings& settings, const std::stri
         if (optionen.mit_fallbacks) anfrage.kopfzeilen.push_back("anthropic-beta: server-side-fallback-2026-07-01");
 
         HttpErgebnis ergebnis = sende_http(anfrage, abbruch);
-        if (ergebnis.art == HttpErgebnis::Art::Abgebrochen) return gemein::fehler(abbruchtext());
+        if (ergebnis.art == HttpErgebnis::Art::Abgebrochen) return gemein::voruebergehender_fehler(abbruchtext());
         if (ergebnis.art == HttpErgebnis::Art::KeineVerbindung) {
             letzter_fehler = fmt::format(
                 fmt::runtime(text("Keine Verbindung zur API: {}", "No connection to the API: {}")), ergebnis.fehler);
             if (!warte(sekunden(std::min<std::int64_t>(std::int64_t{1} << versuch, 30)), abbruch))
-                return gemein::fehler(abbruchtext());
+                return gemein::voruebergehender_fehler(abbruchtext());
             continue;
         }
         const HttpAntwort& antwort = ergebnis.antwort;
@@ -130,14 +132,18 @@ gemein::Resultat<nlohmann::json> sende(const Settings& settings, const std::stri
             optionen.mit_fallbacks = false;
             continue;
         }
-        const auto status = static_cast<std::uint16_t>(std::clamp<long>(antwort.status, 0, 65535));
-        letzter_fehler = fehlertext(status, antwort.body);
-        if (antwort.status != 429 && antwort.status < 500) return gemein::fehler(letzter_fehler);
+        letzter_fehler = antwort_fehlertext(antwort, *url);
+        if (antwort.status != 429 && antwort.status < 500) {
+            // 400 and 413 are about this request's content; the others about key, access, model or address.
+            if (antwort.status == 400 || antwort.status == 413) return gemein::fehler(letzter_fehler);
+            return gemein::voruebergehender_fehler(letzter_fehler);
+        }
         const std::int64_t retry = retry_after_sekunden(antwort.kopf("retry-after"));
         const std::int64_t s = retry >= 0 ? retry : (std::int64_t{1} << versuch);
-        if (!warte(sekunden(std::min<std::int64_t>(s, 60)), abbruch)) return gemein::fehler(abbruchtext());
+        if (!warte(sekunden(std::min<std::int64_t>(s, 60)), abbruch)) return gemein::voruebergehender_fehler(abbruchtext());
     }
-    return gemein::fehler(letzter_fehler);
+    // Out of attempts: no connection, a rate limit or an overloaded service.
+    return gemein::voruebergehender_fehler(letzter_fehler);
 }
 
 }  // namespace
@@ -204,13 +210,27 @@ std::string fehlertext(std::uint16_t status, const std::string& body) {
     }
 }
 
+std::string antwort_fehlertext(const HttpAntwort& antwort, const std::string& adresse) {
+    const auto status = static_cast<std::uint16_t>(std::clamp<long>(antwort.status, 0, 65535));
+    if (status < 300 || status > 399) return fehlertext(status, antwort.body);
+    const std::string host = umleitungsziel(adresse, antwort.kopf("location"));
+    const std::string ziel = host.empty() ? text("Umleitung ohne Ziel", "redirect without a target")
+                                          : fmt::format(fmt::runtime(text("Umleitung nach {}", "redirect to {}")), host);
+    return fmt::format(fmt::runtime(text("API-Fehler {}: {} \u2013 wird nicht gefolgt, damit der API-Schlüssel nur an "
+                                         "die eingestellte Adresse geht.",
+                                         "API error {}: {} \u2013 not followed, so the API key goes only to the "
+                                         "configured address.")),
+                       status, ziel);
+}
+
 gemein::Resultat<nlohmann::json> sende_anfrage(const Settings& settings, const std::string& system,
                                                const std::vector<Inhaltsblock>& bloecke,
                                                const nlohmann::json& schema, const std::atomic<bool>* abbruch) {
     try {
         return sende(settings, system, bloecke, schema, abbruch);
     } catch (const std::bad_alloc&) {
-        return gemein::fehler(text("Nicht genug Arbeitsspeicher für die Anfrage.", "Not enough memory for the request."));
+        return gemein::voruebergehender_fehler(
+            text("Nicht genug Arbeitsspeicher für die Anfrage.", "Not enough memory for the request."));
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "claude/http.h"
 #include "claude/inhaltsblock.h"
 #include "einstellungen/settings.h"
 #include "gemein/resultat.h"
@@ -23,8 +24,11 @@ inline constexpr std::string_view FALLBACK_MODELLE[] = {"claude-fable-5-1", "cla
 
 // Sends the system prompt, the blocks as one user message and the schema; returns the JSON value
 // Claude wrote, or the user's error text. Blocks the calling thread, waits between attempts included.
-// A set cancel flag ends the call within about a second, also during a wait or a running transfer,
-// with "Abgebrochen" / "Cancelled".
+// A set cancel flag starts no further attempt and cuts a wait between attempts short, with
+// "Abgebrochen" / "Cancelled"; a request already sent is completed and its answer used, since it is
+// paid for. Failures that are not about this request's content (no key, no connection, key or model
+// rejected, rate limit, overload, cancel) are marked voruebergehend; a 400, a 413, a refusal, a
+// cut-off answer and an answer that is no JSON are not.
 gemein::Resultat<nlohmann::json> sende_anfrage(const Settings& settings, const std::string& system,
                                                const std::vector<Inhaltsblock>& bloecke,
                                                const nlohmann::json& schema,
@@ -32,6 +36,10 @@ gemein::Resultat<nlohmann::json> sende_anfrage(const Settings& settings, const s
 
 // The user text for an unsuccessful HTTP status.
 std::string fehlertext(std::uint16_t status, const std::string& body);
+
+// The user text for an unsuccessful answer to a request sent to `adresse`: a redirect, which is
+// never followed, says so and names the host it points to; any other status as fehlertext.
+std::string antwort_fehlertext(const HttpAntwort& antwort, const std::string& adresse);
 
 // "Antwort war kein gültiges JSON: {0}" / "Response was not valid JSON: {0}".
 std::string json_fehlertext(const std::string& parser_meldung);

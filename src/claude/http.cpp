@@ -65,7 +65,9 @@ int vor_anfrage(void* zeiger, char*, char*, int, int) {
 
 int fortschritt(void* zeiger, curl_off_t, curl_off_t, curl_off_t ul_gesamt, curl_off_t ul_jetzt) {
     auto& u = *static_cast<Uebertragung*>(zeiger);
-    if (u.abbruch != nullptr && u.abbruch->load()) {
+    // A cancel stops only what has not gone out yet: once the request is on its way its answer is
+    // paid for, so it is awaited and used.
+    if (!u.senden_ab && u.abbruch != nullptr && u.abbruch->load()) {
         u.abgebrochen = true;
         return 1;
     }
@@ -200,6 +202,23 @@ std::string HttpAntwort::kopf(std::string_view name) const {
     for (const auto& [n, w] : kopfzeilen)
         if (n == name) return w;
     return {};
+}
+
+std::string umleitungsziel(const std::string& adresse, std::string_view location) {
+    const std::string ziel = trimme_http(location);
+    if (ziel.empty()) return {};
+    CURLU* u = curl_url();
+    if (u == nullptr) return {};
+    std::string host;
+    // A relative target is resolved against the address the request went to.
+    if (curl_url_set(u, CURLUPART_URL, adresse.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_URL, ziel.c_str(), 0) == CURLUE_OK) {
+        char* h = nullptr;
+        if (curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK && h != nullptr) host = h;
+        curl_free(h);
+    }
+    curl_url_cleanup(u);
+    return host;
 }
 
 std::string abbruchtext() { return einstellungen::tr("Abgebrochen", "Cancelled"); }

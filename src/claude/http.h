@@ -1,6 +1,7 @@
 #pragma once
 // One HTTPS exchange with the Claude API on libcurl: a fresh handle per call, certificate checks on,
-// no redirects, proxies from the environment, time limits per phase and a cancel flag.
+// no redirects, proxies from the environment, time limits per phase and a cancel flag that stops an
+// exchange only while its request has not gone out.
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -55,6 +56,10 @@ gemein::Resultat<std::string> api_adresse(std::string_view pfad);
 
 // A key that would break the header (line breaks, other control characters) is refused.
 gemein::Erfolg pruefe_api_schluessel(std::string_view schluessel);
+
+// The host a redirect's Location points to, resolved against the address the request went to;
+// empty when there is none or it cannot be read. Only the host: path and query may hold anything.
+std::string umleitungsziel(const std::string& adresse, std::string_view location);
 
 // "Abgebrochen" / "Cancelled".
 std::string abbruchtext();

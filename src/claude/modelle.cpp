@@ -42,9 +42,7 @@ gemein::Resultat<std::vector<Modell>> rufe_modelle_ab(const Settings& settings) 
             fmt::format(fmt::runtime(einstellungen::tr("Keine Verbindung: {}", "No connection: {}")), ergebnis.fehler));
 
     const HttpAntwort& antwort = ergebnis.antwort;
-    if (antwort.status < 200 || antwort.status > 299)
-        return gemein::fehler(fehlertext(static_cast<std::uint16_t>(std::clamp<long>(antwort.status, 0, 65535)),
-                                         antwort.body));
+    if (antwort.status < 200 || antwort.status > 299) return gemein::fehler(antwort_fehlertext(antwort, *url));
     nlohmann::json wert;
     try {
         wert = nlohmann::json::parse(antwort.body);

@@ -343,49 +343,100 @@ TEST_F(ClientTest, BodiesThatCannotBeReadAreUnreadable) {
     EXPECT_EQ(fehler_von(sende()), "(ok) {\"datum\":\"2024\"}");
 }
 
-TEST_F(ClientTest, RedirectsAreNotFollowed) {
+// A redirect is never followed (the key would travel with it); the error says so and names the
+// host it points to, never its path or query, which may carry anything.
+TEST_F(ClientTest, RedirectsAreNotFollowedAndTheErrorNamesTheTargetHost) {
     testhilfe::FakeClaude anderer(false);
     anderer.sonst(testhilfe::erfolg(json::object()));
-    FakeAntwort umleitung = testhilfe::api_fehler(307, "moved");
-    umleitung.kopfzeilen.emplace_back("Location", anderer.adresse() + "/v1/messages");
-    fake.skript({umleitung});
-    EXPECT_EQ(fehler_von(sende()), "API-Fehler 307: moved");
+    const auto umleitung = [](int status, const std::string& ziel) {
+        FakeAntwort a{status, ""};
+        if (!ziel.empty()) a.kopfzeilen.emplace_back("Location", ziel);
+        return a;
+    };
+    const std::string de = " \u2013 wird nicht gefolgt, damit der API-Schl\u00fcssel nur an die eingestellte Adresse geht.";
+    struct Fall {
+        FakeAntwort antwort;
+        bool englisch;
+        std::string text;
+    };
+    const Fall faelle[] = {
+        {umleitung(307, anderer.adresse() + "/v1/messages?key=geheim"), false, "API-Fehler 307: Umleitung nach 127.0.0.1" + de},
+        {umleitung(301, "https://user:pw@api.example.org:8443/v2/messages#x"), false,
+         "API-Fehler 301: Umleitung nach api.example.org" + de},
+        {umleitung(302, "/anderswo"), false, "API-Fehler 302: Umleitung nach 127.0.0.1" + de},
+        {umleitung(307, ""), false, "API-Fehler 307: Umleitung ohne Ziel" + de},
+        {umleitung(308, "https://api.example.org/"), true,
+         "API error 308: redirect to api.example.org \u2013 not followed, so the API key goes only to the configured "
+         "address."},
+    };
+    for (const auto& f : faelle) {
+        einstellungen::ENGLISCH = f.englisch;
+        const std::size_t bisher = fake.anzahl();
+        fake.skript({f.antwort});
+        EXPECT_EQ(fehler_von(sende()), f.text);
+        EXPECT_EQ(fake.anzahl(), bisher + 1) << "no retry";
+    }
     EXPECT_EQ(anderer.anzahl(), 0u);
-    EXPECT_EQ(fake.anzahl(), 1u);
+    EXPECT_TRUE(warten().empty());
 }
 
-TEST_F(ClientTest, CancelStopsBeforeDuringWaitsAndInFlight) {
+TEST_F(ClientTest, CancelStartsNothingNewAndCutsWaitsShort) {
     std::atomic<bool> abbruch{true};
     EXPECT_EQ(fehler_von(sende(einstellung(), &abbruch)), "Abgebrochen");
     EXPECT_EQ(fake.anzahl(), 0u);
 
     claude::setze_schlaf({});  // the real wait, which must notice the flag
-    const auto abgebrochen_nach = [&](std::chrono::milliseconds d) {
-        abbruch = false;
+    abbruch = false;
+    fake.sonst(testhilfe::api_fehler(500, "boom"));  // a 2 s back-off follows the first attempt
+    std::thread setzer([&] {
+        std::this_thread::sleep_for(100ms);
+        abbruch = true;
+    });
+    const auto anfang = std::chrono::steady_clock::now();
+    einstellungen::ENGLISCH = true;
+    EXPECT_EQ(fehler_von(sende(einstellung(), &abbruch)), "Cancelled");
+    EXPECT_LT(std::chrono::steady_clock::now() - anfang, 1500ms);
+    setzer.join();
+    EXPECT_EQ(fake.anzahl(), 1u);
+}
+
+// The answer to a request that has gone out is paid for: a cancel that comes while it is on its
+// way, whether the head or the body is still outstanding, lets it complete, returns it and books it.
+// Only what would follow (a retry after an error) is not sent.
+TEST_F(ClientTest, ARequestAlreadySentIsAnsweredAndBookedDespiteACancel) {
+    FakeAntwort spaeter_kopf = testhilfe::erfolg({{"datum", "2024"}}, testhilfe::usage(1000, 500), "claude-sonnet-4-5");
+    spaeter_kopf.verzoegerung = 400ms;
+    FakeAntwort langsamer_body = spaeter_kopf;
+    langsamer_body.verzoegerung = 0ms;
+    langsamer_body.stockend = 60ms;
+    FakeAntwort fehler = testhilfe::api_fehler(500, "boom");
+    fehler.verzoegerung = 400ms;
+    struct Fall {
+        const char* name;
+        FakeAntwort antwort;
+        std::string ergebnis;
+        std::uint64_t gebucht;
+    };
+    const Fall faelle[] = {
+        {"head outstanding", spaeter_kopf, "(ok) {\"datum\":\"2024\"}", 1},
+        {"body outstanding", langsamer_body, "(ok) {\"datum\":\"2024\"}", 1},
+        {"error, no retry", fehler, "Abgebrochen", 0},
+    };
+    for (const auto& f : faelle) {
+        fake.skript({f.antwort});
+        const std::size_t bisher = fake.anzahl();
+        std::atomic<bool> abbruch{false};
         std::thread setzer([&] {
-            std::this_thread::sleep_for(d);
+            while (fake.anzahl() == bisher) std::this_thread::sleep_for(1ms);
             abbruch = true;
         });
-        const auto anfang = std::chrono::steady_clock::now();
-        const auto r = sende(einstellung(), &abbruch);
-        const auto dauer = std::chrono::steady_clock::now() - anfang;
+        const claude::Verbrauch vorher = claude::verbrauch();
+        EXPECT_EQ(fehler_von(sende(einstellung(), &abbruch)), f.ergebnis) << f.name;
         setzer.join();
-        return std::pair{fehler_von(r), dauer};
-    };
-
-    fake.sonst(testhilfe::api_fehler(500, "boom"));  // a 2 s back-off follows the first attempt
-    const auto [text, dauer] = abgebrochen_nach(100ms);
-    EXPECT_EQ(text, "Abgebrochen");
-    EXPECT_LT(dauer, 1500ms);
-    EXPECT_EQ(fake.anzahl(), 1u);
-
-    einstellungen::ENGLISCH = true;
-    FakeAntwort haengt = testhilfe::erfolg(json::object());
-    haengt.verzoegerung = 30s;
-    fake.skript({haengt});
-    const auto [text2, dauer2] = abgebrochen_nach(100ms);
-    EXPECT_EQ(text2, "Cancelled");
-    EXPECT_LT(dauer2, 3s);
+        EXPECT_EQ(claude::verbrauch().anfragen - vorher.anfragen, f.gebucht) << f.name;
+        EXPECT_EQ(claude::verbrauch().eingabe - vorher.eingabe, 1000 * f.gebucht) << f.name;
+        EXPECT_EQ(fake.anzahl(), bisher + 1) << f.name;
+    }
 }
 
 TEST_F(ClientTest, PlainHttpToAnotherHostIsRefusedBeforeSending) {
@@ -433,4 +484,32 @@ TEST_F(ClientTest, ParallelCallsBookExactTotalsAndOverlap) {
     EXPECT_EQ(nachher.cache_gelesen - vorher.cache_gelesen, 80u);
     EXPECT_EQ(nachher.cache_geschrieben - vorher.cache_geschrieben, 120u);
     EXPECT_GE(fake.hoechste_gleichzeitigkeit(), 4u);
+}
+
+TEST_F(ClientTest, FailuresOutsideTheRequestAreMarkedTemporary) {
+    // Whether a caller may record the failure as the document's own.
+    const std::vector<std::pair<FakeAntwort, bool>> faelle = {
+        {testhilfe::api_fehler(400, "could not process pdf"), false},
+        {testhilfe::api_fehler(413, "too large"), false},
+        {testhilfe::ablehnung(), false},
+        {testhilfe::zu_lang(), false},
+        {testhilfe::api_fehler(401, "invalid x-api-key"), true},
+        {testhilfe::api_fehler(403, "forbidden"), true},
+        {testhilfe::api_fehler(404, "model: claude-x"), true},
+        {testhilfe::api_fehler(429, "slow down"), true},
+        {testhilfe::api_fehler(529, "overloaded"), true},
+        {testhilfe::kein_json(502), true},
+    };
+    for (const auto& [antwort, voruebergehend] : faelle) {
+        fake.skript({});
+        fake.sonst(antwort);
+        const auto r = sende();
+        ASSERT_FALSE(r) << antwort.body;
+        EXPECT_EQ(r.fehlerwert().voruebergehend, voruebergehend) << r.fehler();
+    }
+    Settings ohne = einstellung();
+    ohne.api_key = " ";
+    EXPECT_TRUE(sende(ohne).fehlerwert().voruebergehend);
+    const std::atomic<bool> abgebrochen{true};
+    EXPECT_TRUE(sende(einstellung(), &abgebrochen).fehlerwert().voruebergehend);
 }

@@ -38,6 +38,12 @@ TEST(Modellliste, OneGetWithKeyAndVersion) {
     EXPECT_TRUE(a[0].body.empty());
 }
 
+testhilfe::FakeAntwort umleitung(int status, const std::string& ziel) {
+    testhilfe::FakeAntwort a{status, ""};
+    a.kopfzeilen.emplace_back("Location", ziel);
+    return a;
+}
+
 TEST(Modellliste, AnswersAndErrors) {
     testhilfe::FakeClaude fake;
     const auto daten = [](json d) { return testhilfe::nachricht({{"data", std::move(d)}}); };
@@ -51,6 +57,9 @@ TEST(Modellliste, AnswersAndErrors) {
         {testhilfe::nachricht(json::array({{{"id", "a"}}})), "Keine Modelle gefunden."},
         {testhilfe::api_fehler(401, "invalid x-api-key"), "API-Schlüssel ungültig."},
         {testhilfe::api_fehler(500, "boom"), "API-Fehler 500: boom"},
+        {umleitung(308, "https://models.example.org/v1/models"),
+         "API-Fehler 308: Umleitung nach models.example.org \u2013 wird nicht gefolgt, damit der API-Schl\u00fcssel "
+         "nur an die eingestellte Adresse geht."},
     };
     for (const auto& [antwort, text] : faelle) {
         fake.skript({antwort});

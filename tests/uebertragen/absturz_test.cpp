@@ -135,12 +135,12 @@ struct Szenario : werkstatt::Werkstatt {
     }
 
     void uebertrage_im_kind() {
-        testhilfe::Jobkanal k;
+        testhilfe::Kanal k;
         std::atomic<bool> nie{false};
         (void)uebertrage(vorschau, true, k.an, nie);
     }
     void gib_zurueck_im_kind(const fs::path& protokoll) {
-        testhilfe::Jobkanal k;
+        testhilfe::Kanal k;
         std::atomic<bool> nie{false};
         (void)uebertragen::gib_zurueck(protokoll, k.an, nie);
     }

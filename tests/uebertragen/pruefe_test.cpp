@@ -12,7 +12,7 @@
 
 #include "archivpaar.h"
 #include "einstellungen/sprache.h"
-#include "hilfe/jobkanal.h"
+#include "hilfe/jobtest.h"
 #include "hilfe/pdf_bau.h"
 #include "tags/tags.h"
 #include "uebertragen/bericht.h"
@@ -28,7 +28,7 @@ using testhilfe::schreibe_datei;
 
 struct Pruefen : ::testing::Test {
     Archivpaar a;
-    testhilfe::Jobkanal kanal;
+    testhilfe::Kanal kanal;
     std::atomic<bool> abbrechen{false};
 
     ~Pruefen() override { einstellungen::ENGLISCH = false; }

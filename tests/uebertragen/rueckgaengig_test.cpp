@@ -55,7 +55,7 @@ TEST_F(Rueckgaengig, GibtEinenLaufVollstaendigZurueck) {
     EXPECT_EQ(verlaufzeilen().back(), fmt::format("R\u00dcCKG\u00c4NGIG {}: 4 zur\u00fcck, 0 Fehler", u.protokoll.string()));
     // Last row first: the lines come in the reverse order of the rows.
     const auto rows = zeilen(u.protokoll);
-    const auto ok = zeilen_der_art(job::ProtokollArt::Ok);
+    const auto ok = kanal.zeilen(job::ProtokollArt::Ok);
     ASSERT_EQ(ok.size(), 4u);
     EXPECT_EQ(ok[0].titel, csv_felder(rows[3])[1]);
     EXPECT_EQ(ok[3].titel, csv_felder(rows[0])[1]);
@@ -67,7 +67,7 @@ TEST_F(Rueckgaengig, GibtEinenLaufVollstaendigZurueck) {
     const auto zweimal = gib_zurueck(u.protokoll);
     EXPECT_EQ(zweimal, (Rueckgabe{1, 0, 3, 0}));
     EXPECT_EQ(werkstatt::inhalt(a.alt), vorher);
-    const auto info = zeilen_der_art(job::ProtokollArt::Info);
+    const auto info = kanal.zeilen(job::ProtokollArt::Info);
     ASSERT_EQ(info.size(), 3u);
     EXPECT_EQ(info[0].detail, "nicht umbenannt \u2013 liegt noch unter dem alten Namen");
 }
@@ -84,7 +84,7 @@ TEST_F(Rueckgaengig, SpaetereAenderungDesNutzersWirdNieAbgeschnitten) {
     EXPECT_EQ(r, (Rueckgabe{1, 1, 0, 0}));
     EXPECT_EQ(lies_datei(brief), bearbeitet);  // name and bytes as the user left them
     EXPECT_TRUE(fs::exists(a.alt / "Post/notiz.txt"));
-    const auto fehler = zeilen_der_art(job::ProtokollArt::Fehler);
+    const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
     ASSERT_EQ(fehler.size(), 1u);
     EXPECT_EQ(fehler[0].titel, brief.string());
     EXPECT_EQ(fehler[0].detail, "Datei wurde nach der \u00dcbertragung ver\u00e4ndert \u2013 nicht ver\u00e4ndert");
@@ -128,10 +128,10 @@ TEST_F(Rueckgaengig, ProtokollMitFuenfSpaltenNachDenAltenRegeln) {
     EXPECT_EQ(lies_datei(a.alt / "Zahl.pdf"), std::string(120, 'z'));
     EXPECT_EQ(lies_datei(a.alt / "gross.txt"), "g");
     EXPECT_EQ(lies_datei(a.alt / "Anders.pdf"), "%PDF anders" + lang);
-    const auto fehler = zeilen_der_art(job::ProtokollArt::Fehler);
+    const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
     ASSERT_EQ(fehler.size(), 1u);
     EXPECT_EQ(fehler[0].detail, "Anfang der Datei passt nicht mehr zum Original \u2013 nicht ver\u00e4ndert");
-    const auto warnungen = zeilen_der_art(job::ProtokollArt::Warnung);
+    const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
     ASSERT_EQ(warnungen.size(), 1u);
     EXPECT_EQ(warnungen[0].detail, "Zeile \u00fcbergangen: \"vier\";\"Felder\";;");
 }
@@ -188,7 +188,7 @@ TEST_F(Rueckgaengig, AbgeschnitteneLetzteZeileWirdUebergangen) {
     schreibe_datei(p, text);
     EXPECT_EQ(gib_zurueck(p), (Rueckgabe{1, 0, 0, 0}));
     EXPECT_TRUE(fs::exists(a.alt / "alt.txt"));
-    EXPECT_EQ(zeilen_der_art(job::ProtokollArt::Warnung).size(), 1u);
+    EXPECT_EQ(kanal.zeilen(job::ProtokollArt::Warnung).size(), 1u);
 }
 
 TEST_F(Rueckgaengig, NamenZurueckNurWennFrei) {
@@ -208,7 +208,7 @@ TEST_F(Rueckgaengig, NamenZurueckNurWennFrei) {
     EXPECT_EQ(lies_datei(a.alt / "blockiert.txt"), "fremd");
     EXPECT_EQ(lies_datei(a.alt / "Blockiert neu.txt"), "B");
     std::map<std::string, std::string> fehler;
-    for (const auto& z : zeilen_der_art(job::ProtokollArt::Fehler)) fehler[fs::path(z.titel).filename().string()] = z.detail;
+    for (const auto& z : kanal.zeilen(job::ProtokollArt::Fehler)) fehler[fs::path(z.titel).filename().string()] = z.detail;
     EXPECT_EQ(fehler["Blockiert neu.txt"], "blockiert.txt gibt es schon");
     EXPECT_EQ(fehler["Auch fort.txt"], "Datei nicht mehr da");
 }
@@ -222,7 +222,7 @@ TEST_F(Rueckgaengig, GekuerztAberNichtUmbenanntLaesstSichSpaeterVollenden) {
     EXPECT_EQ(gib_zurueck(u.protokoll), (Rueckgabe{0, 1, 0, 0}));
     EXPECT_EQ(lies_datei(a.alt / "Post/Brief.pdf"), original);  // the content stays cut back
     EXPECT_EQ(archivpaar::zeit_ns(a.alt / "Post/Brief.pdf"), zeit);
-    EXPECT_EQ(zeilen_der_art(job::ProtokollArt::Fehler).at(0).detail, "scan.pdf gibt es schon");
+    EXPECT_EQ(kanal.zeilen(job::ProtokollArt::Fehler).at(0).detail, "scan.pdf gibt es schon");
     fs::remove(a.alt / "Post/scan.pdf");
     EXPECT_EQ(gib_zurueck(u.protokoll), (Rueckgabe{1, 0, 0, 0}));
     EXPECT_EQ(lies_datei(a.alt / "Post/scan.pdf"), original);

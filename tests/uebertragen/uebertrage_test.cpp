@@ -67,7 +67,7 @@ TEST_F(Uebertragen, BenenntUmHaengtAnUndProtokolliert) {
     ASSERT_EQ(verlauf.size(), 2u);
     EXPECT_EQ(verlauf[0], fmt::format("\u00dcBERTRAGEN  {} \u2192 {} (Protokoll {})", a.neu.string(), alt, u.protokoll.string()));
     EXPECT_EQ(verlauf[1], "\u00dcBERTRAGEN fertig: 2 umbenannt, 1 mit Schlagw\u00f6rtern, 0 Fehler");
-    const auto ok = zeilen_der_art(job::ProtokollArt::Ok);
+    const auto ok = kanal.zeilen(job::ProtokollArt::Ok);
     ASSERT_EQ(ok.size(), 2u);
     for (const auto& zeile : ok) {
         if (zeile.titel == "Post/scan1.PDF") EXPECT_EQ(zeile.detail, "\u2192 2024-03-07 Rechnung Strom.pdf  + Schlagw\u00f6rter");
@@ -183,7 +183,7 @@ TEST_F(Uebertragen, AbweisungenLassenDateiUndProtokollUnberuehrt) {
         EXPECT_EQ(u->fehler, 1u) << f.name;
         EXPECT_EQ(werkstatt::inhalt(b.alt), vorher) << f.name;
         EXPECT_TRUE(zeilen(u->protokoll).empty()) << f.name;
-        const auto fehler = zeilen_der_art(job::ProtokollArt::Fehler);
+        const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
         ASSERT_EQ(fehler.size(), 1u) << f.name;
         EXPECT_EQ(fehler[0].titel, "scan.txt") << f.name;
         EXPECT_EQ(fehler[0].detail, f.meldung) << f.name;
@@ -208,7 +208,7 @@ TEST_F(Uebertragen, NurDateienImAltenArchivWerdenVeraendert) {
     EXPECT_TRUE(fs::exists(a.wurzel / "Draussen/scan.txt"));
     EXPECT_TRUE(fs::exists(a.alt / "Zeilen\numbruch/brief.txt"));
     std::map<std::string, std::string> meldungen;
-    for (const auto& z : zeilen_der_art(job::ProtokollArt::Fehler)) meldungen[z.titel] = z.detail;
+    for (const auto& z : kanal.zeilen(job::ProtokollArt::Fehler)) meldungen[z.titel] = z.detail;
     EXPECT_EQ(meldungen["scan.txt"], "Liegt au\u00dferhalb des alten Archivs \u2013 \u00fcbersprungen");
     EXPECT_EQ(meldungen["brief.txt"], "Pfad mit Zeilenumbruch \u2013 \u00fcbersprungen");
     EXPECT_EQ(zeilen(u.protokoll).size(), 1u);
@@ -223,7 +223,7 @@ TEST_F(Uebertragen, KopieNichtMehrPassendLaesstNurUmbenannt) {
     EXPECT_EQ(u.umbenannt, 1u);
     EXPECT_EQ(u.mit_schlagwoertern, 0u);
     EXPECT_EQ(lies_datei(a.alt / "Post/Brief.pdf"), original);
-    const auto warnungen = zeilen_der_art(job::ProtokollArt::Warnung);
+    const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
     ASSERT_EQ(warnungen.size(), 1u);
     EXPECT_EQ(warnungen[0].titel, "Post/Brief.pdf");
     EXPECT_EQ(warnungen[0].detail, "umbenannt, Schlagw\u00f6rter nicht \u00fcbernommen: Kopie beginnt nicht mit dem "
@@ -262,7 +262,7 @@ TEST_F(Uebertragen, JournalUndGedaechtnisFolgenDenNamen) {
     EXPECT_EQ(notiz.fehler, "kaputt");
     // The result is found again under the file's new content.
     EXPECT_EQ(analyse::suche_ergebnis(md5(neu)), werkstatt::ergebnis("Brief"));
-    EXPECT_TRUE(zeilen_der_art(job::ProtokollArt::Warnung).empty());
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());
 }
 
 TEST_F(Uebertragen, NichtGespeichertesJournalIstEineWarnung) {
@@ -272,7 +272,7 @@ TEST_F(Uebertragen, NichtGespeichertesJournalIstEineWarnung) {
     schreibe_datei(daten / "archiv", "kein Ordner");  // the journal folder cannot be made
     const auto u = uebertrage_jetzt(v);
     EXPECT_EQ(u.umbenannt, 1u);
-    const auto warnungen = zeilen_der_art(job::ProtokollArt::Warnung);
+    const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
     ASSERT_EQ(warnungen.size(), 1u);
     EXPECT_EQ(warnungen[0].titel, "Journal");
     EXPECT_TRUE(warnungen[0].detail.starts_with("Analyse-Journal nicht gespeichert: ")) << warnungen[0].detail;
@@ -299,7 +299,7 @@ TEST_F(Uebertragen, MisslungeneProtokollzeileVerhindertDieAenderung) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit grenze{120, 120};
         ::setrlimit(RLIMIT_FSIZE, &grenze);
-        testhilfe::Jobkanal k;
+        testhilfe::Kanal k;
         std::atomic<bool> nie{false};
         auto u = uebertrage(v, true, k.an, nie);
         ::_exit(u && u->fehler == 1 && u->umbenannt == 0 ? 0 : 1);

@@ -14,7 +14,7 @@
 #include "archivpaar.h"
 #include "einstellungen/datenordner.h"
 #include "einstellungen/sprache.h"
-#include "hilfe/jobkanal.h"
+#include "hilfe/jobtest.h"
 #include "hilfe/pdf_bau.h"
 #include "hilfe/temp.h"
 #include "hilfe/umgebung.h"
@@ -63,7 +63,7 @@ struct Werkstatt : ::testing::Test {
     archivpaar::Archivpaar a;
     testhilfe::TempOrdner daten;
     testhilfe::Umgebung datenordner{"AKTENLOTSE_DATENORDNER", daten.pfad.c_str()};
-    testhilfe::Jobkanal kanal;
+    testhilfe::Kanal kanal;
     std::atomic<bool> abbrechen{false};
 
     Werkstatt() {
@@ -120,12 +120,6 @@ struct Werkstatt : ::testing::Test {
         std::vector<std::string> z;
         for (const auto& t : uebertragen::zerlege_zeilen(testhilfe::lies_datei(daten / "verlauf.log")))
             z.emplace_back(std::string(t.text).substr(21));  // without the time stamp
-        return z;
-    }
-    std::vector<job::Protokollzeile> zeilen_der_art(job::ProtokollArt art) {
-        std::vector<job::Protokollzeile> z;
-        for (const auto& p : kanal.hole().protokoll)
-            if (p.art == art) z.push_back(p);
         return z;
     }
 };

@@ -56,7 +56,7 @@ TEST_F(Jobs, PruefenLegtDieVorschauAbOderLaesstDieAlte) {
     EXPECT_EQ(v->paare.size(), 3u);
 
     // A failed check: its error as line and summary, the stored preview stays.
-    testhilfe::Jobkanal zweiter;
+    testhilfe::Kanal zweiter;
     pruefe_vorschau(zweiter.an, abbrechen, a.alt, a.alt, vorschau);
     zweiter.hole();
     ASSERT_EQ(zweiter.job.protokoll.size(), 1u);
@@ -90,7 +90,7 @@ TEST_F(Jobs, UebertragenLeertDieVorschauUndMeldetDasErgebnis) {
     }
     fs::remove_all(::uebertragen::protokollordner());
     testhilfe::schreibe_datei(::uebertragen::protokollordner(), "kein Ordner");
-    testhilfe::Jobkanal zweiter;
+    testhilfe::Kanal zweiter;
     uebertrage_namen(zweiter.an, abbrechen, v, true, vorschau, ergebnis);
     zweiter.hole();
     EXPECT_EQ(zweiter.job.protokoll.at(0).titel, "\u00dcbertragen");

@@ -364,4 +364,21 @@ TEST_F(Einstellungsseite, AlleAbschnitteInBeidenSprachen) {
         EXPECT_TRUE(b.zeigt(t)) << t << "\n" << b.alles();
 }
 
+// The note under the keyword switch says where the keywords show on this desktop, not on another.
+TEST_F(Einstellungsseite, VermerkHinweisNenntDieDokumenteigenschaften) {
+    const std::pair<bool, const char*> faelle[] = {
+        {false, "Die Schlagwörter stehen in den Dokumenteigenschaften, wie sie der Dateimanager und PDF-Betrachter "
+                "zeigen."},
+        {true, "The keywords show in the document properties of the file manager and of PDF viewers."},
+    };
+    for (const auto& [englisch, hinweis] : faelle) {
+        einstellungen::ENGLISCH = englisch;
+        b.bild(zeichne);
+        EXPECT_TRUE(b.zeigt(englisch ? "verified before replacing." : "wird vor dem Ersetzen geprüft."));
+        EXPECT_TRUE(b.zeigt(hinweis)) << b.alles();
+        EXPECT_FALSE(b.zeigt("Windows"));
+        EXPECT_FALSE(b.zeigt("Adobe"));
+    }
+}
+
 }  // namespace

@@ -252,6 +252,36 @@ TEST_F(AnalyseJobTest, AbbruchLaesstKeineZeileImAnalysieren) {
               std::to_string(bereit) + " von 10 mit Vorschlag \u2013 bitte pr\u00fcfen und \u00fcbernehmen");
 }
 
+TEST_F(AnalyseJobTest, AntwortNachDemAbbruchWirdBehalten) {
+    // The request was on its way when the cancel came: its paid-for answer fills the row and the
+    // memory (saved to disk); the documents behind it are not sent.
+    claude.sonst(testhilfe::erfolg(werkbank::info("2024-03-07", "Rechnung", "Strom", "Werke", {}, "Kurz.")));
+    claude.feste_verzoegerung(std::chrono::milliseconds(300));
+    settings.parallel = 1;
+    const std::vector<fs::path> dokumente{textpdf("a.pdf"), textpdf("b.pdf"), textpdf("c.pdf")};
+    neue_zeilen(dokumente);
+    std::thread lauf([&] {
+        analysiere_dokumente(kanal.an, abbrechen, dokumente, settings, true, false, Texterkennung::NurWoNoetig, liste);
+    });
+    while (claude.anzahl() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    abbrechen = true;
+    lauf.join();
+    kanal.hole();
+
+    const auto zeilen = werkbank::zeilen(liste);
+    ASSERT_TRUE(std::holds_alternative<Bereit>(zeilen[0].stand)) << zeilen[0].pfad;
+    EXPECT_EQ(zeilen[0].name, "2024-03-07 Rechnung Strom Werke");
+    EXPECT_TRUE(zeilen[0].uebernehmen);
+    EXPECT_TRUE(std::holds_alternative<NichtAnalysiert>(zeilen[1].stand));
+    EXPECT_TRUE(std::holds_alternative<NichtAnalysiert>(zeilen[2].stand));
+    EXPECT_EQ(claude.anzahl(), 1u);
+    const auto md5 = dateien::md5_datei(dokumente[0]);
+    ASSERT_TRUE(md5);
+    EXPECT_TRUE(analyse::suche_ergebnis(*md5));
+    EXPECT_NE(testhilfe::lies_datei(einstellungen::datenordner() / "gedaechtnis.json").find(*md5), std::string::npos);
+    EXPECT_EQ(*kanal.job.ergebnis, "1 von 3 mit Vorschlag \u2013 bitte pr\u00fcfen und \u00fcbernehmen");
+}
+
 TEST_F(AnalyseJobTest, ErgebnisLandetNurInDerZeileSeinesDokuments) {
     const std::vector<fs::path> dokumente{textpdf("a.pdf"), textpdf("b.pdf"), textpdf("c.pdf"), textpdf("d.pdf")};
     std::map<std::string, nlohmann::json> antworten;

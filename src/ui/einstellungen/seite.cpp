@@ -168,14 +168,12 @@ void abschnitt_allgemein(Settings& settings) {
     stil::zustandsrahmen(stil::Rahmenform::Kaestchen);
     graue_notiz(tr("Neben den Schlagwörtern wird ein Vermerk mit dem Analyseergebnis hinterlegt, damit die Datei "
                    "später nie wieder eine Anfrage kostet. Beides wird an das PDF angehängt, der ursprüngliche "
-                   "Inhalt bleibt Byte für Byte erhalten und wird vor dem Ersetzen geprüft. Ob der Windows-Explorer "
-                   "sie anzeigt, hängt vom installierten PDF-Programm ab (Adobe Reader liefert die nötige "
-                   "Erweiterung mit); PDF-Programme selbst lesen sie immer.",
+                   "Inhalt bleibt Byte für Byte erhalten und wird vor dem Ersetzen geprüft. Die Schlagwörter stehen "
+                   "in den Dokumenteigenschaften, wie sie der Dateimanager und PDF-Betrachter zeigen.",
                    "Along with the keywords, a note with the analysis result is stored so the file never costs "
                    "another request. Both are appended to the PDF; the original content stays intact byte for "
-                   "byte and is verified before replacing. Whether Windows Explorer shows them depends on the "
-                   "installed PDF software (Adobe Reader ships the required extension); PDF readers themselves "
-                   "always see them."));
+                   "byte and is verified before replacing. The keywords show in the document properties of the "
+                   "file manager and of PDF viewers."));
     gleichzeitige_anfragen(settings);
     stil::abstand(6.0f);
     zeile_datenordner();
