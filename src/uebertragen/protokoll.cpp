@@ -10,10 +10,12 @@
 #include <charconv>
 
 #include "dateien/dateiname.h"
+#include "dateien/deskriptor.h"
 #include "dateien/fehler.h"
 #include "dateien/pfadteile.h"
 #include "einstellungen/datenordner.h"
 #include "einstellungen/sprache.h"
+#include "gemein/csv.h"
 #include "gemein/text.h"
 #include "uebertragen/datei.h"
 
@@ -23,29 +25,6 @@ namespace {
 
 std::string mit_fehler(const char* deutsch, const char* englisch, int errnum) {
     return fmt::format(fmt::runtime(einstellungen::tr(deutsch, englisch)), dateien::os_fehlertext(errnum));
-}
-
-bool schreibe_alles(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// On disk; a file system without fsync is no reason to fail.
-bool synchronisiere(int fd) { return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP; }
-
-void synchronisiere_ordner(const std::filesystem::path& ordner) {
-    const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // Digits with an optional leading "+", up to the largest 64-bit number.
@@ -67,7 +46,7 @@ bool ist_md5(std::string_view text) {
 // An absolute path of plain components: no empty, "." or ".." piece, no line break, no NUL.
 bool ist_sauberer_pfad(std::string_view text) {
     if (!text.starts_with('/') || text.size() < 2 || text.ends_with('/')) return false;
-    if (hat_zeilenumbruch(text) || text.find('\0') != std::string_view::npos) return false;
+    if (gemein::hat_zeilenumbruch(text) || text.find('\0') != std::string_view::npos) return false;
     std::size_t i = 1;
     while (i <= text.size()) {
         const std::size_t ende = std::min(text.find('/', i), text.size());
@@ -114,7 +93,7 @@ std::optional<Protokolleintrag> eintrag_aus(const std::vector<std::string>& f, b
 std::filesystem::path protokollordner() { return einstellungen::datenordner() / "uebertragungen"; }
 
 std::string protokollzeile(const Protokolleintrag& e) {
-    std::string zeile = csv_feld(dateien::pfadtext(e.vorher)) + ";" + csv_feld(dateien::pfadtext(e.nachher)) + ";";
+    std::string zeile = gemein::csv_feld(dateien::pfadtext(e.vorher)) + ";" + gemein::csv_feld(dateien::pfadtext(e.nachher)) + ";";
     if (e.ergaenzt)
         zeile += fmt::format("{};{};ja;{};{}", e.alte_groesse, e.alte_md5, e.neue_groesse.value_or(0), e.neue_md5);
     else
@@ -145,28 +124,28 @@ gemein::Erfolg lege_protokoll_an(Protokoll& p, const std::filesystem::path& ordn
         fehler = p.fd < 0 ? errno : 0;
     }
     if (p.fd < 0) return gemein::fehler(mit_fehler("Protokoll anlegen: {0}", "Creating log: {0}", fehler));
-    const std::string kopf = "\xEF\xBB\xBF" + std::string(PROTOKOLL_KOPF) + "\n";
-    if (!schreibe_alles(p.fd, kopf) || !synchronisiere(p.fd))
+    const std::string kopf = std::string(gemein::CSV_BOM) + std::string(PROTOKOLL_KOPF) + "\n";
+    if (!dateien::schreibe_alles(p.fd, kopf) || !dateien::synchronisiere(p.fd))
         return gemein::fehler(mit_fehler("Protokoll: {0}", "Log: {0}", errno));
-    synchronisiere_ordner(ordner);
+    dateien::synchronisiere_ordner(ordner);
     p.laenge = static_cast<off_t>(kopf.size());
     return {};
 }
 
 gemein::Erfolg schreibe_zeile(Protokoll& p, std::string_view zeile) {
     if (p.defekt) return gemein::fehler(*p.defekt);
-    if (schreibe_alles(p.fd, zeile) && synchronisiere(p.fd)) {
+    if (dateien::schreibe_alles(p.fd, zeile) && dateien::synchronisiere(p.fd)) {
         p.laenge += static_cast<off_t>(zeile.size());
         return {};
     }
     const std::string text = mit_fehler("Protokoll: {0}", "Log: {0}", errno);
     // A half row would join the next one into a line the undo cannot read.
-    if (::ftruncate(p.fd, p.laenge) != 0 || !synchronisiere(p.fd)) p.defekt = text;
+    if (::ftruncate(p.fd, p.laenge) != 0 || !dateien::synchronisiere(p.fd)) p.defekt = text;
     return gemein::fehler(text);
 }
 
 void nimm_zeile_zurueck(Protokoll& p, off_t bis) {
-    if (::ftruncate(p.fd, bis) == 0 && synchronisiere(p.fd)) {
+    if (::ftruncate(p.fd, bis) == 0 && dateien::synchronisiere(p.fd)) {
         p.laenge = bis;
         return;
     }

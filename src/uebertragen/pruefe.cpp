@@ -14,6 +14,7 @@
 #include "dateien/auflisten.h"
 #include "dateien/bereinige_name.h"
 #include "dateien/dateiname.h"
+#include "dateien/deskriptor.h"
 #include "dateien/fehler.h"
 #include "dateien/muster.h"
 #include "dateien/pfadteile.h"
@@ -29,13 +30,6 @@ namespace uebertragen {
 namespace {
 
 constexpr std::size_t BLOCK = 1 << 20;
-
-struct Deskriptor {
-    int fd = -1;
-    ~Deskriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // Fills the buffer completely; false on an error or an early end of the file.
 bool lies_voll(int fd, char* ziel, std::size_t laenge, int& fehler) {
@@ -91,7 +85,7 @@ PaarStatus vergleiche(Paar& paar, int original, std::uint64_t groesse_original, 
 }
 
 void klassifiziere(Paar& paar) {
-    Deskriptor original{oeffne(paar.original)};
+    dateien::Deskriptor original(oeffne(paar.original));
     struct stat st_original {};
     if (original.fd < 0) {
         // A link, a folder or nothing at all is no original; a file that cannot be opened is one.
@@ -120,7 +114,7 @@ void klassifiziere(Paar& paar) {
     paar.groesse = paar.kennung->groesse;
     paar.geaendert = sekunden_von(st_original);
 
-    Deskriptor kopie{oeffne(paar.kopie)};
+    dateien::Deskriptor kopie(oeffne(paar.kopie));
     struct stat st_kopie {};
     if (kopie.fd < 0 || ::fstat(kopie.fd, &st_kopie) != 0) {
         paar.status = PaarStatus::InhaltWeichtAb;

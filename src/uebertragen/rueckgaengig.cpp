@@ -12,9 +12,9 @@
 #include "dateien/pfadteile.h"
 #include "dateien/umbenennen.h"
 #include "einstellungen/sprache.h"
+#include "gemein/haltepunkt.h"
 #include "tags/nebendatei.h"
 #include "uebertragen/datei.h"
-#include "uebertragen/haltepunkt.h"
 #include "verlauf/verlauf.h"
 
 namespace uebertragen {
@@ -53,7 +53,7 @@ std::optional<std::string> kuerze(const Protokolleintrag& zeile) {
     }
     auto ok = tags::ersetze_ueber_nebendatei(zeile.nachher, jetzt.substr(0, zeile.alte_groesse), jetzt, "pdf.zurueck");
     if (!ok) return ok.fehler();
-    haltepunkt("gekuerzt");
+    gemein::haltepunkt("gekuerzt");
     return std::nullopt;
 }
 
@@ -81,7 +81,7 @@ std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& 
     std::error_code f;
     if (!dateien::umbenennen_ohne_ersetzen(zeile.nachher, zeile.vorher, f))
         return fehler(f == std::errc::file_exists ? gibt_es_schon(zeile.vorher) : als_text(f));
-    haltepunkt("zurueck");
+    gemein::haltepunkt("zurueck");
     return {Zeilenausgang::Zurueck, ""};
 }
 

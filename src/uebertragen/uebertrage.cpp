@@ -14,10 +14,11 @@
 #include "dateien/pfadteile.h"
 #include "dateien/umbenennen.h"
 #include "einstellungen/sprache.h"
+#include "gemein/csv.h"
+#include "gemein/haltepunkt.h"
 #include "job/pool.h"
 #include "tags/nebendatei.h"
 #include "uebertragen/datei.h"
-#include "uebertragen/haltepunkt.h"
 #include "uebertragen/pfade.h"
 #include "verlauf/verlauf.h"
 
@@ -100,11 +101,11 @@ std::optional<std::string> protokolliere_und_benenne_um(Lauf& lauf, const Paar& 
     if (auto grund = pruefe_original(paar)) return grund;
     const off_t vorher = lauf.protokoll.laenge;
     if (auto ok = schreibe_zeile(lauf.protokoll, protokollzeile(eintrag)); !ok) return ok.fehler();
-    haltepunkt("zeile");
+    gemein::haltepunkt("zeile");
     if (!umbenennen) return std::nullopt;
     std::error_code fehler;
     if (dateien::umbenennen_ohne_ersetzen(paar.original, paar.ziel, fehler)) {
-        haltepunkt("umbenannt");
+        gemein::haltepunkt("umbenannt");
         return std::nullopt;
     }
     nimm_zeile_zurueck(lauf.protokoll, vorher);
@@ -177,7 +178,7 @@ std::vector<Paar> waehle_aus(const Vorschau& vorschau, bool schlagwoerter) {
 Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
     if (auto grund = pruefe_original(paar)) return fehlgeschlagen(std::move(*grund));
     // A row is one line: a path with a line break cannot be logged, so it is not changed.
-    if (hat_zeilenumbruch(dateien::pfadtext(paar.original)) || hat_zeilenumbruch(dateien::pfadtext(paar.ziel)))
+    if (gemein::hat_zeilenumbruch(dateien::pfadtext(paar.original)) || gemein::hat_zeilenumbruch(dateien::pfadtext(paar.ziel)))
         return fehlgeschlagen(tr("Pfad mit Zeilenumbruch \u2013 \u00fcbersprungen", "Path with a line break \u2013 skipped"));
     // Only files of the old archive are changed, also when a folder link inside it leads elsewhere.
     if (!lauf.kanonisches_alt || !liegt_wirklich_in(paar.original, *lauf.kanonisches_alt) ||
@@ -214,7 +215,7 @@ Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
         auto ok = tags::ersetze_ueber_nebendatei(paar.ziel, inhalt->kopie, inhalt->original, "pdf.uebertrag");
         if (ok) {
             ausgang.ergaenzt = true;
-            haltepunkt("ergaenzt");
+            gemein::haltepunkt("ergaenzt");
         } else {
             inhalt_fehler = ok.fehler();
         }

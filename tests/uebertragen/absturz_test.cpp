@@ -1,4 +1,5 @@
-// A transfer or an undo killed (SIGKILL) at chosen steps and at random moments: afterwards every
+// A transfer killed (SIGKILL) at chosen steps and at random moments, an undo killed before each of
+// its changes to the file system: afterwards every
 // original exists once, under its old or its new name, with its old bytes or, for a PDF, its old
 // bytes plus the tail; no file is half written; and the undo of the log gives back exactly the
 // names, bytes and modification times from before.
@@ -12,12 +13,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include <fmt/format.h>
 
-#include "uebertragen/haltepunkt.h"
+#include "hilfe/absturz.h"
+#include "hilfe/absturz_vor_aenderung.h"
 #include "werkstatt.h"
 
 namespace {
@@ -26,30 +29,15 @@ namespace fs = std::filesystem;
 using namespace uebertragen;
 using testhilfe::lies_datei;
 
-// In the child process: killed at the n-th time it reaches the step.
-const char* ZIEL_SCHRITT = "";
-int ZIEL_NUMMER = 0;
-std::atomic<int> ERREICHT{0};
-
-void halte(const char* schritt) {
-    if (std::strcmp(schritt, ZIEL_SCHRITT) == 0 && ++ERREICHT == ZIEL_NUMMER) ::raise(SIGKILL);
-}
-
-// Runs f in a child process, killed at the step or, with a step of "", after the delay. True when
-// it was killed.
-bool getoetet(const char* schritt, int nummer, std::chrono::microseconds verzoegerung, const std::function<void()>& f) {
+// Runs f in a child process killed by SIGKILL after the delay; true when it was still running.
+bool getoetet_nach(std::chrono::microseconds verzoegerung, const std::function<void()>& f) {
     const pid_t kind = ::fork();
     if (kind == 0) {
-        ZIEL_SCHRITT = schritt;
-        ZIEL_NUMMER = nummer;
-        HALTEPUNKT = halte;
         f();
         ::_exit(0);
     }
-    if (*schritt == '\0') {
-        std::this_thread::sleep_for(verzoegerung);
-        ::kill(kind, SIGKILL);
-    }
+    std::this_thread::sleep_for(verzoegerung);
+    ::kill(kind, SIGKILL);
     int status = 0;
     ::waitpid(kind, &status, 0);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
@@ -155,50 +143,43 @@ TEST(Absturz, UebertragungAnJedemSchritt) {
     for (const auto& [schritt, nummer] : schritte) {
         const std::string wo = fmt::format("{} {}", schritt, nummer);
         Szenario s;
-        ASSERT_TRUE(getoetet(schritt, nummer, {}, [&] { s.uebertrage_im_kind(); })) << wo;
+        ASSERT_EQ(testhilfe::toete_bei(schritt, nummer, [&] { s.uebertrage_im_kind(); }), testhilfe::Absturz::Getoetet) << wo;
         s.pruefe_zwischenstand(wo);
         const fs::path protokoll = s.protokoll_des_laufs();
         ASSERT_FALSE(protokoll.empty()) << wo;
-        const auto r = s.gib_zurueck(protokoll);
-        EXPECT_EQ(r.fehler, 0u) << wo;
+        EXPECT_EQ(s.gib_zurueck(protokoll).fehler, 0u) << wo;
         s.ist_wie_vorher(wo);
     }
 }
 
-TEST(Absturz, RueckgaengigAnJedemSchritt) {
-    const std::pair<const char*, int> schritte[] = {{"gekuerzt", 1}, {"gekuerzt", 3}, {"zurueck", 1}, {"zurueck", 4}};
-    for (const auto& [schritt, nummer] : schritte) {
-        const std::string wo = fmt::format("{} {}", schritt, nummer);
-        Szenario s;
-        const auto u = s.uebertrage_jetzt(s.vorschau);
-        ASSERT_EQ(u.fehler, 0u);
-        ASSERT_TRUE(getoetet(schritt, nummer, {}, [&] { s.gib_zurueck_im_kind(u.protokoll); })) << wo;
-        s.pruefe_zwischenstand(wo);
-        const auto r = s.gib_zurueck(u.protokoll);
-        EXPECT_EQ(r.fehler, 0u) << wo;
-        s.ist_wie_vorher(wo);
-    }
+TEST(Absturz, RueckgaengigVorJederAenderung) {
+    std::unique_ptr<Szenario> s;
+    fs::path protokoll;
+    const std::size_t getoetet = testhilfe::toete_an_jeder_stelle(
+        [&] {
+            s.reset();
+            s = std::make_unique<Szenario>();
+            protokoll = s->uebertrage_jetzt(s->vorschau).protokoll;
+        },
+        [&] { s->gib_zurueck_im_kind(protokoll); },
+        [&](std::size_t n) {
+            const std::string wo = fmt::format("vor \u00c4nderung {}", n);
+            s->pruefe_zwischenstand(wo);
+            EXPECT_EQ(s->gib_zurueck(protokoll).fehler, 0u) << wo;
+            s->ist_wie_vorher(wo);
+        });
+    EXPECT_GT(getoetet, 10u);  // cut-backs through side files, renames, the activity line
 }
 
-TEST(Absturz, UebertragungUndRueckgaengigZuZufaelligenZeiten) {
+TEST(Absturz, UebertragungZuZufaelligenZeiten) {
     // Large PDFs: reading, hashing and the side-file writes take long enough to be hit.
     for (const int ms : {2, 8, 20, 40, 70, 110}) {
         const std::string wo = fmt::format("nach {} ms", ms);
-        {
-            Szenario s(3, 2 << 20);
-            getoetet("", 0, std::chrono::milliseconds(ms), [&] { s.uebertrage_im_kind(); });
-            s.pruefe_zwischenstand(wo);
-            if (const fs::path protokoll = s.protokoll_des_laufs(); !protokoll.empty())
-                EXPECT_EQ(s.gib_zurueck(protokoll).fehler, 0u) << wo;
-            s.ist_wie_vorher(wo);
-        }
-        {
-            Szenario s(3, 2 << 20);
-            const auto u = s.uebertrage_jetzt(s.vorschau);
-            getoetet("", 0, std::chrono::milliseconds(ms), [&] { s.gib_zurueck_im_kind(u.protokoll); });
-            s.pruefe_zwischenstand(wo + ", R\u00fcckg\u00e4ngig");
-            EXPECT_EQ(s.gib_zurueck(u.protokoll).fehler, 0u) << wo;
-            s.ist_wie_vorher(wo + ", R\u00fcckg\u00e4ngig");
-        }
+        Szenario s(3, 2 << 20);
+        getoetet_nach(std::chrono::milliseconds(ms), [&] { s.uebertrage_im_kind(); });
+        s.pruefe_zwischenstand(wo);
+        if (const fs::path protokoll = s.protokoll_des_laufs(); !protokoll.empty())
+            EXPECT_EQ(s.gib_zurueck(protokoll).fehler, 0u) << wo;
+        s.ist_wie_vorher(wo);
     }
 }

@@ -13,7 +13,7 @@
 
 #include "archiv/journal.h"
 #include "dateien/md5.h"
-#include "uebertragen/haltepunkt.h"
+#include "gemein/haltepunkt.h"
 #include "werkstatt.h"
 
 namespace {
@@ -323,11 +323,11 @@ TEST_F(Uebertragen, AbbruchZaehltDieAusgelassenen) {
     static std::atomic<int> schritte;
     flagge = &abbrechen;
     schritte = 0;
-    HALTEPUNKT = [](const char* schritt) {
-        if (std::string_view(schritt) == "umbenannt" && ++schritte == 3) *flagge = true;
+    gemein::HALTEFUNKTION = [](std::string_view schritt) {
+        if (schritt == "umbenannt" && ++schritte == 3) *flagge = true;
     };
     const auto u = uebertrage_jetzt(v);
-    HALTEPUNKT = nullptr;
+    gemein::HALTEFUNKTION = nullptr;
     EXPECT_GE(u.umbenannt, 3u);
     EXPECT_EQ(u.umbenannt + u.ausgelassen, 12u);
     EXPECT_GT(u.ausgelassen, 0u);
