@@ -15,6 +15,7 @@
 #include "analyse/gedaechtnis.h"
 #include "einstellungen/datenordner.h"
 #include "hilfe/fake_claude.h"
+#include "hilfe/jobkanal.h"
 #include "hilfe/temp.h"
 #include "job/job.h"
 #include "einstellungen/settings.h"
@@ -23,28 +24,7 @@
 
 namespace werkbank {
 
-// The sending end a job body gets, and the Job that applies what it sent.
-struct Kanal {
-    job::Absender an;
-    job::Job job;
-
-    Kanal() {
-        auto [sender, empfaenger] = job::neuer_kanal<job::Nachricht>();
-        an = std::move(sender);
-        job.empfaenger = std::move(empfaenger);
-    }
-    job::Job& hole() {
-        job.hole_nachrichten();
-        return job;
-    }
-    std::size_t fehlerzeilen() {
-        hole();
-        std::size_t n = 0;
-        for (const auto& z : job.protokoll)
-            if (z.art == job::ProtokollArt::Fehler) ++n;
-        return n;
-    }
-};
+using Kanal = testhilfe::Jobkanal;
 
 // A recognisable answer of the ten Info fields.
 inline nlohmann::json info(const std::string& datum, const std::string& art, const std::string& thema,
