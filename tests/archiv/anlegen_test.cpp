@@ -12,7 +12,7 @@
 #include "einstellungen/datenordner.h"
 #include "einstellungen/sprache.h"
 #include "gemein/haltepunkt.h"
-#include "hilfe/jobkanal.h"
+#include "hilfe/jobtest.h"
 #include "hilfe/musterarchiv.h"
 #include "hilfe/temp.h"
 #include "tags/tags.h"
@@ -39,15 +39,12 @@ struct Anlegen : ::testing::Test {
     testhilfe::TempOrdner t;
     testhilfe::Musterarchiv archiv = testhilfe::baue_musterarchiv(t.pfad);
     Settings settings;
-    testhilfe::Jobkanal kanal;
+    testhilfe::Kanal kanal;
     std::atomic<bool> abbrechen{false};
 
     Anlegen() {
         einstellungen::ENGLISCH = false;
-        std::lock_guard<std::mutex> g(analyse::GEDAECHTNIS.sperre);
-        analyse::GEDAECHTNIS.eintraege.clear();
-        analyse::GEDAECHTNIS.geladen = true;
-        fs::remove(einstellungen::datenordner() / "verlauf.log");
+        testhilfe::frischer_zustand();
     }
     ~Anlegen() override { gemein::HALTEFUNKTION.store(nullptr); }
 
