@@ -30,15 +30,15 @@ struct Kanal {
         job.hole_nachrichten();
         return job;
     }
-    // The log lines of one kind, in order.
-    std::vector<job::Protokollzeile> zeilen(job::ProtokollArt art) {
-        hole();
-        std::vector<job::Protokollzeile> gefunden;
-        for (const auto& z : job.protokoll)
-            if (z.art == art) gefunden.push_back(z);
-        return gefunden;
-    }
     std::size_t fehlerzeilen() { return zeilen(job::ProtokollArt::Fehler).size(); }
+    // The log lines so far, all or of one kind.
+    const std::vector<job::Protokollzeile>& zeilen() { return hole().protokoll; }
+    std::vector<job::Protokollzeile> zeilen(job::ProtokollArt art) {
+        std::vector<job::Protokollzeile> aus;
+        for (const auto& z : zeilen())
+            if (z.art == art) aus.push_back(z);
+        return aus;
+    }
 };
 
 // A recognisable answer of the ten Info fields.
