@@ -12,6 +12,8 @@ PAKETE=(
   libsecret-1-dev gnome-keyring dbus dbus-x11 libsecret-tools
   libimgui-dev libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev libgtk-3-dev libstb-dev
   xvfb xauth xdotool x11-utils imagemagick
+  chromium
+  bindfs
 )
 
 fehlend=()

@@ -45,23 +45,23 @@ std::string md5_text(std::string_view bytes) {
     return hex(digest, laenge);
 }
 
-gemein::Resultat<std::string> md5_datei(const std::filesystem::path& pfad) {
-    Datei datei{::open(pfad.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (datei.fd < 0) return gemein::fehler(os_fehlertext(errno));
-    ::posix_fadvise(datei.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+gemein::Resultat<std::string> md5_deskriptor(int fd) {
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
     std::unique_ptr<EVP_MD_CTX, KontextFrei> kontext(EVP_MD_CTX_new());
     if (!kontext || EVP_DigestInit_ex(kontext.get(), EVP_md5(), nullptr) != 1)
         return gemein::fehler(os_fehlertext(ENOMEM));
 
     std::vector<unsigned char> puffer(1 << 20);
+    off_t position = 0;
     for (;;) {
-        const ssize_t n = ::read(datei.fd, puffer.data(), puffer.size());
+        const ssize_t n = ::pread(fd, puffer.data(), puffer.size(), position);
         if (n < 0) {
             if (errno == EINTR) continue;
             return gemein::fehler(os_fehlertext(errno));
         }
         if (n == 0) break;
+        position += n;
         EVP_DigestUpdate(kontext.get(), puffer.data(), static_cast<std::size_t>(n));
     }
 
@@ -69,6 +69,12 @@ gemein::Resultat<std::string> md5_datei(const std::filesystem::path& pfad) {
     unsigned int laenge = 0;
     EVP_DigestFinal_ex(kontext.get(), digest, &laenge);
     return hex(digest, laenge);
+}
+
+gemein::Resultat<std::string> md5_datei(const std::filesystem::path& pfad) {
+    Datei datei{::open(pfad.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (datei.fd < 0) return gemein::fehler(os_fehlertext(errno));
+    return md5_deskriptor(datei.fd);
 }
 
 }  // namespace dateien

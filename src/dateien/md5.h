@@ -12,6 +12,9 @@ namespace dateien {
 // stays constant for files of any size; other processes may use the file meanwhile.
 gemein::Resultat<std::string> md5_datei(const std::filesystem::path& pfad);
 
+// The same for the whole content of an open file, read from its start whatever its offset.
+gemein::Resultat<std::string> md5_deskriptor(int fd);
+
 // The MD5 of the bytes, as 32 lower-case hex digits.
 std::string md5_text(std::string_view bytes);
 

@@ -313,6 +313,10 @@ gemein::Resultat<Wert> parse_mit(std::string_view text, const std::function<geme
         if (bauer.fehler.empty()) bauer.fehler = "expected value" + ort(text, verbraucht);
         return gemein::fehler(std::move(bauer.fehler));
     }
+    // nlohmann's lexer takes a NUL byte for the end of the input. No JSON value holds a raw NUL,
+    // so one found after a complete value is trailing, like any other byte there.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        return gemein::fehler("trailing characters" + ort(text, nul + 1));
     return std::move(bauer.wurzel);
 }
 

@@ -43,7 +43,8 @@ struct Glied {
 // exhaust the stack.
 inline constexpr std::size_t TIEFE_MAX = 127;
 
-// Parses one JSON value; only JSON white space may surround it. Strings must be valid UTF-8 and a
+// Parses one JSON value; only JSON white space may surround it, and the whole text is read (a NUL
+// byte does not end it). Strings must be valid UTF-8 and a
 // byte-order mark is refused. Errors end in " at line {} column {}".
 gemein::Resultat<Wert> parse(std::string_view text);
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dateien/deskriptor.h"
 #include "dateien/fehler.h"
 #include "einstellungen/sprache.h"
 #include "uebertragen/pfade.h"
@@ -21,38 +22,12 @@ namespace tags {
 
 namespace {
 
+using dateien::Deskriptor;
+using dateien::schreibe_alles;
+
 constexpr std::size_t BLOCK = 1 << 20;
 
 std::error_code letzter_fehler() { return {errno, std::system_category()}; }
-
-// Closes the descriptor when the scope ends.
-struct Deskriptor {
-    int fd = -1;
-    explicit Deskriptor(int f) : fd(f) {}
-    ~Deskriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    Deskriptor(const Deskriptor&) = delete;
-    Deskriptor& operator=(const Deskriptor&) = delete;
-    int schliesse() {
-        const int r = ::close(fd);
-        fd = -1;
-        return r;
-    }
-};
-
-bool schreibe_alles(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 // Reads up to `laenge` bytes at `offset`; fewer only at the end of the file. -1 on error.
 ssize_t lies_an(int fd, char* ziel, std::size_t laenge, off_t offset) {

@@ -100,6 +100,8 @@ TEST(RecordsJson, ObjectFormRules) {
         {R"([[true,"","","","",[],[],"",false,""],"W"])",
          "invalid length 2, expected struct Ergebnis with 3 elements at line 1 column 41"},
         {R"([[true,"","","","",[],[],"",false,""],"W",1,2])", "trailing characters at line 1 column 45"},
+        {std::string(R"([[true,"","","","",[],[],"",false,""],"W",1])") + '\0' + "x",
+         "trailing characters at line 1 column 45"},
         {R"("text")", "invalid type: string \"text\", expected struct Ergebnis at line 1 column 6"},
         {R"({"info":5})", "invalid type: integer `5`, expected struct Info at line 1 column 9"},
         {R"([[1],"W",null])", "invalid type: integer `1`, expected a boolean at line 1 column 3"},

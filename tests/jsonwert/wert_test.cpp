@@ -27,12 +27,18 @@ TEST(JsonWert, KeepsMemberOrderAndRepeatedKeys) {
 }
 
 TEST(JsonWert, SyntaxErrorsNameLineAndColumn) {
+    using namespace std::string_literals;
     struct Fall {
-        const char* text;
+        std::string text;
         const char* fehler;
     };
     const Fall faelle[] = {
         {"", "EOF while parsing a value at line 1 column 0"},
+        // A NUL byte does not end the text: what follows a complete value is trailing.
+        {"{\"a\":1}\0x"s, "trailing characters at line 1 column 8"},
+        {"[1]\n \0"s, "trailing characters at line 2 column 2"},
+        {"7\0"s, "trailing characters at line 1 column 2"},
+        {"\"a\0\""s, "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
         {"{\"a\":1,\n  \"b\" 2}", "expected `:` at line 2 column 7"},
         {"[1,2", "EOF while parsing a list at line 1 column 4"},
         {"{\"a\":1", "EOF while parsing an object at line 1 column 6"},
@@ -46,6 +52,7 @@ TEST(JsonWert, SyntaxErrorsNameLineAndColumn) {
         auto w = jsonwert::parse(f.text);
         ASSERT_FALSE(w) << f.text;
         EXPECT_EQ(w.fehler(), f.fehler) << f.text;
+        EXPECT_FALSE(jsonwert::parse_glieder(f.text, [](jsonwert::Glied&) -> gemein::Erfolg { return {}; })) << f.text;
     }
 }
 

@@ -1,0 +1,116 @@
+#include "archiv/kopie.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "dateien/deskriptor.h"
+#include "dateien/fehler.h"
+#include "dateien/md5.h"
+#include "dateien/neue_datei.h"
+#include "dateien/umbenennen.h"
+#include "einstellungen/sprache.h"
+#include "gemein/haltepunkt.h"
+
+namespace archiv {
+
+namespace {
+
+constexpr std::size_t STUECK = std::size_t{8} << 20;
+
+gemein::Fehler kopierfehler(int fehler) {
+    return gemein::fehler(
+        fmt::format(fmt::runtime(einstellungen::tr("Kopieren: {}", "Copying: {}")), dateien::os_fehlertext(fehler)));
+}
+
+// Copies the whole file in the kernel where it can (no detour through our memory), else through a
+// buffer. The first piece is followed by a crash point, so tests can stop with half a copy.
+bool kopiere_inhalt(int von, int nach) {
+    bool im_kern = true;
+    std::vector<char> puffer;
+    bool erstes = true;
+    for (;;) {
+        ssize_t n;
+        if (im_kern) {
+            n = ::copy_file_range(von, nullptr, nach, nullptr, STUECK, 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) && erstes) {
+                im_kern = false;
+                continue;
+            }
+        } else {
+            if (puffer.empty()) puffer.resize(std::size_t{1} << 20);
+            n = ::read(von, puffer.data(), puffer.size());
+            if (n > 0 && !dateien::schreibe_alles(nach, std::string_view(puffer.data(), static_cast<std::size_t>(n))))
+                return false;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (erstes) gemein::haltepunkt("kopie_halb");
+        erstes = false;
+    }
+}
+
+}  // namespace
+
+gemein::Erfolg kopiere_verifiziert(const std::filesystem::path& quelle, const std::filesystem::path& ziel,
+                                   const std::string& md5) {
+    // Non-blocking, so that a FIFO under the original's name cannot hang the worker.
+    dateien::Deskriptor original(::open(quelle.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!original.offen()) return kopierfehler(errno);
+    struct stat st {};
+    if (::fstat(original.fd, &st) != 0) return kopierfehler(errno);
+    if (!S_ISREG(st.st_mode)) return kopierfehler(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    ::posix_fadvise(original.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    // Created new: a side file of that name that is already there belongs to someone else.
+    const std::filesystem::path teil = dateien::teil_pfad(ziel);
+    dateien::Deskriptor kopie(::open(teil.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
+    if (!kopie.offen()) return kopierfehler(errno);
+    const auto verwerfen = [&]() {
+        kopie.schliesse();
+        ::unlink(teil.c_str());
+    };
+
+    if (!kopiere_inhalt(original.fd, kopie.fd)) {
+        const int fehler = errno;
+        verwerfen();
+        return kopierfehler(fehler);
+    }
+    // The original's modification time (the access time stays the system's); a refusal is no error.
+    const struct timespec zeiten[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    ::futimens(kopie.fd, zeiten);
+    if (!dateien::synchronisiere(kopie.fd)) {
+        const int fehler = errno;
+        verwerfen();
+        return kopierfehler(fehler);
+    }
+    gemein::haltepunkt("kopie_synchron");
+
+    auto geprueft = dateien::md5_deskriptor(kopie.fd);
+    if (!geprueft || *geprueft != md5) {
+        verwerfen();
+        return gemein::fehler(
+            einstellungen::tr("Kopie weicht vom Original ab – verworfen", "Copy differs from the original – discarded"));
+    }
+    if (kopie.schliesse() != 0) {
+        const int fehler = errno;
+        ::unlink(teil.c_str());
+        return kopierfehler(fehler);
+    }
+    gemein::haltepunkt("kopie_geprueft");
+
+    std::error_code fehler;
+    if (!dateien::umbenennen_ohne_ersetzen(teil, ziel, fehler))
+        return gemein::fehler(fmt::format(fmt::runtime(einstellungen::tr("Abschließen: {}", "Finishing: {}")),
+                                          dateien::os_fehlertext(fehler)));
+    gemein::haltepunkt("kopie_umbenannt");
+    return {};
+}
+
+}  // namespace archiv

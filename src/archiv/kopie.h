@@ -1,0 +1,20 @@
+#pragma once
+// One verified copy into the new archive: written to a side file, synced, checked against the
+// original's MD5, stamped with its modification time and only then renamed to its final name, which
+// must still be free. A crash at any moment leaves at most the side file, never half a copy under
+// the final name.
+#include <filesystem>
+#include <string>
+
+#include "gemein/resultat.h"
+
+namespace archiv {
+
+// Copies quelle to ziel (which must not exist; its folder must). md5 is the original's as planned.
+// Errors, in the user's language: "Kopieren: {}" (reading the original or writing the side file),
+// "Kopie weicht vom Original ab – verworfen" (the copy read back has another MD5; the side file is
+// removed), "Abschließen: {}" (the rename; the verified side file stays).
+gemein::Erfolg kopiere_verifiziert(const std::filesystem::path& quelle, const std::filesystem::path& ziel,
+                                   const std::string& md5);
+
+}  // namespace archiv

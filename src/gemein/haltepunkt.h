@@ -1,0 +1,18 @@
+#pragma once
+// Named points inside operations that write the user's files. Crash tests install a function that
+// stops the process at a chosen point and kill it there; otherwise a point costs one atomic load.
+#include <atomic>
+#include <string_view>
+
+namespace gemein {
+
+using Haltefunktion = void (*)(std::string_view punkt);
+
+// None outside of crash tests.
+extern std::atomic<Haltefunktion> HALTEFUNKTION;
+
+inline void haltepunkt(std::string_view punkt) {
+    if (const Haltefunktion f = HALTEFUNKTION.load(std::memory_order_relaxed)) f(punkt);
+}
+
+}  // namespace gemein

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "archiv/kopie.h"
+#include "dateien/md5.h"
+#include "einstellungen/sprache.h"
+#include "hilfe/absturz.h"
+#include "hilfe/temp.h"
+
+namespace fs = std::filesystem;
+using testhilfe::lies_datei;
+using testhilfe::schreibe_datei;
+using testhilfe::TempOrdner;
+
+namespace {
+
+std::string zufall(std::size_t laenge, unsigned saat) {
+    std::mt19937 gen(saat);
+    std::string bytes(laenge, '\0');
+    for (char& c : bytes) c = static_cast<char>(gen());
+    return bytes;
+}
+
+struct timespec mtime(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mtim;
+}
+
+// An original with an odd modification time (nanoseconds included) and its MD5.
+struct Original {
+    fs::path pfad;
+    std::string bytes;
+    std::string md5;
+};
+
+Original lege_original(const fs::path& pfad, std::size_t laenge) {
+    Original o{pfad, zufall(laenge, 7), ""};
+    schreibe_datei(pfad, o.bytes);
+    const struct timespec zeiten[2] = {{0, UTIME_OMIT}, {1262304000, 123456789}};
+    ::utimensat(AT_FDCWD, pfad.c_str(), zeiten, 0);
+    o.md5 = *dateien::md5_datei(pfad);
+    return o;
+}
+
+}  // namespace
+
+TEST(KopiereVerifiziert, GleicheBytesUndZeitOhneNebendatei) {
+    TempOrdner t;
+    // Several pieces of the in-kernel copy, and an empty file.
+    for (const std::size_t laenge : {std::size_t{0}, std::size_t{20} << 20}) {
+        const Original o = lege_original(t / ("alt" + std::to_string(laenge) + ".pdf"), laenge);
+        ::chmod(o.pfad.c_str(), 0640);
+        const fs::path ziel = t / ("neu" + std::to_string(laenge) + ".pdf");
+        ASSERT_TRUE(archiv::kopiere_verifiziert(o.pfad, ziel, o.md5));
+        EXPECT_TRUE(lies_datei(ziel) == o.bytes);
+        EXPECT_EQ(mtime(ziel).tv_sec, 1262304000);
+        EXPECT_EQ(mtime(ziel).tv_nsec, 123456789);
+        EXPECT_EQ(fs::status(ziel).permissions() & fs::perms::all, fs::perms(0640));
+        EXPECT_FALSE(fs::exists(ziel.string() + ".teil"));
+        EXPECT_TRUE(lies_datei(o.pfad) == o.bytes);
+    }
+}
+
+TEST(KopiereVerifiziert, Fehler) {
+    TempOrdner t;
+    einstellungen::ENGLISCH = false;
+    const Original o = lege_original(t / "Brief.pdf", 5000);
+
+    // The MD5 of the plan does not match (or is unknown): the copy is discarded whole.
+    for (const std::string& md5 : {std::string(32, '0'), std::string()}) {
+        auto r = archiv::kopiere_verifiziert(o.pfad, t / "a.pdf", md5);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.fehler(), "Kopie weicht vom Original ab – verworfen");
+        EXPECT_FALSE(fs::exists(t / "a.pdf"));
+        EXPECT_FALSE(fs::exists(t / "a.pdf.teil"));
+    }
+
+    auto fehlt = archiv::kopiere_verifiziert(t / "fehlt.pdf", t / "b.pdf", o.md5);
+    ASSERT_FALSE(fehlt);
+    EXPECT_EQ(fehlt.fehler(), "Kopieren: No such file or directory (os error 2)");
+
+    // A FIFO under the original's name must not hang the worker.
+    ASSERT_EQ(::mkfifo((t / "rohr.pdf").c_str(), 0600), 0);
+    auto rohr = archiv::kopiere_verifiziert(t / "rohr.pdf", t / "c.pdf", o.md5);
+    ASSERT_FALSE(rohr);
+    EXPECT_EQ(rohr.fehler(), "Kopieren: Invalid argument (os error 22)");
+    EXPECT_FALSE(fs::exists(t / "c.pdf.teil"));
+
+    // Someone else's side file stays as it is.
+    schreibe_datei(t / "d.pdf.teil", "fremd");
+    auto fremd = archiv::kopiere_verifiziert(o.pfad, t / "d.pdf", o.md5);
+    ASSERT_FALSE(fremd);
+    EXPECT_EQ(fremd.fehler(), "Kopieren: File exists (os error 17)");
+    EXPECT_EQ(lies_datei(t / "d.pdf.teil"), "fremd");
+    EXPECT_FALSE(fs::exists(t / "d.pdf"));
+
+    // A file that took the target name meanwhile is never replaced; the verified side file stays.
+    schreibe_datei(t / "e.pdf", "schon da");
+    einstellungen::ENGLISCH = true;
+    auto belegt = archiv::kopiere_verifiziert(o.pfad, t / "e.pdf", o.md5);
+    einstellungen::ENGLISCH = false;
+    ASSERT_FALSE(belegt);
+    EXPECT_EQ(belegt.fehler(), "Finishing: File exists (os error 17)");
+    EXPECT_EQ(lies_datei(t / "e.pdf"), "schon da");
+    EXPECT_TRUE(lies_datei(t / "e.pdf.teil") == o.bytes);
+}
+
+// Killed at every step, the final name holds either nothing or the whole verified copy, and the
+// original is untouched.
+TEST(KopiereVerifiziert, AbsturzLaesstKeineHalbeKopie) {
+    TempOrdner t;
+    const Original o = lege_original(t / "alt" / "Brief.pdf", std::size_t{24} << 20);
+    const struct timespec vorher = mtime(o.pfad);
+    const struct {
+        const char* punkt;
+        bool ziel_da;
+    } faelle[] = {{"kopie_halb", false}, {"kopie_synchron", false}, {"kopie_geprueft", false}, {"kopie_umbenannt", true}};
+    for (const auto& f : faelle) {
+        const fs::path ziel = t / f.punkt / "Brief.pdf";
+        fs::create_directories(ziel.parent_path());
+        const auto ausgang = testhilfe::toete_bei(f.punkt, 1, [&] { (void)archiv::kopiere_verifiziert(o.pfad, ziel, o.md5); });
+        ASSERT_EQ(ausgang, testhilfe::Absturz::Getoetet) << f.punkt;
+        EXPECT_EQ(fs::exists(ziel), f.ziel_da) << f.punkt;
+        if (fs::exists(ziel)) {
+            EXPECT_TRUE(lies_datei(ziel) == o.bytes) << f.punkt;
+        }
+        if (std::string(f.punkt) == "kopie_halb") {
+            EXPECT_LT(fs::file_size(ziel.string() + ".teil"), o.bytes.size());
+        }
+        EXPECT_TRUE(lies_datei(o.pfad) == o.bytes) << f.punkt;
+        EXPECT_EQ(mtime(o.pfad).tv_nsec, vorher.tv_nsec);
+    }
+}
