@@ -105,11 +105,15 @@ std::vector<std::filesystem::path> waehle_dateien(const Dateifilter& filter, boo
     return fuehre_aus(d);
 }
 
-std::optional<std::filesystem::path> waehle_speicherziel(const Dateifilter& filter, const std::string& vorschlag) {
+std::optional<std::filesystem::path> waehle_speicherziel(const Dateifilter& filter, const std::string& vorschlag,
+                                                         const std::optional<std::filesystem::path>& ordner) {
     if (!gtk_bereit()) return std::nullopt;
     GtkWidget* d = neuer_dialog(GTK_FILE_CHOOSER_ACTION_SAVE);
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(d), TRUE);
     setze_filter(GTK_FILE_CHOOSER(d), filter);
+    std::error_code fehler;
+    if (ordner && std::filesystem::is_directory(*ordner, fehler))
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(d), ordner->c_str());
     if (!vorschlag.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(d), vorschlag.c_str());
     auto pfade = fuehre_aus(d);
     if (pfade.empty()) return std::nullopt;

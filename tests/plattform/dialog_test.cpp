@@ -132,3 +132,14 @@ TEST(Dialog, OeffnetImPersoenlichenOrdner) {
     EXPECT_EQ(speichern.geoeffnet_in, heim.pfad.string());
     EXPECT_EQ(ziel, heim / "Aktenlotse-Plan.csv");
 }
+
+TEST(Dialog, SpeichernOeffnetImGegebenenOrdner) {
+    if (!hat_anzeige()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(plattform::gtk_bereit());
+    testhilfe::TempOrdner t;
+    const auto ziel = mit_antwort(Antwort{GTK_RESPONSE_ACCEPT, ""}, [&] {
+        return plattform::waehle_speicherziel({"CSV", {"csv"}}, "Aktenlotse-Plan.csv", t.pfad);
+    });
+    ASSERT_TRUE(ziel.has_value());
+    EXPECT_EQ(*ziel, t / "Aktenlotse-Plan.csv");
+}
