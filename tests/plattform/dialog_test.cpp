@@ -29,6 +29,7 @@ struct Antwort {
     bool ordner_gesetzt = false;
     std::string geoeffnet_in;  // the folder the dialog showed when it was first seen
     int antworten = 0;         // a dialog that ignores the answer this often is cancelled
+    int ohne_ordner = 0;       // ticks the dialog showed no folder yet
 };
 
 gboolean beantworte(gpointer daten) {
@@ -37,9 +38,12 @@ gboolean beantworte(gpointer daten) {
     for (GList* e = fenster; e != nullptr; e = e->next) {
         if (!GTK_IS_FILE_CHOOSER_DIALOG(e->data) || !gtk_widget_get_visible(GTK_WIDGET(e->data))) continue;
         if (a->geoeffnet_in.empty()) {
+            // The chooser names its folder only once it has loaded it; one without a folder
+            // (the list of recent files) is answered after two seconds all the same.
             gchar* ordner = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(e->data));
-            a->geoeffnet_in = ordner != nullptr ? ordner : "(none)";
+            if (ordner != nullptr) a->geoeffnet_in = ordner;
             g_free(ordner);
+            if (ordner == nullptr && ++a->ohne_ordner < 10) break;
         }
         if (!a->ordner.empty() && !a->ordner_gesetzt) {
             gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(e->data), a->ordner.c_str());
