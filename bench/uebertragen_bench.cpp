@@ -18,7 +18,6 @@
 #include "hilfe/befehl.h"
 #include "hilfe/temp.h"
 #include "job/job.h"
-#include "gemein/csv.h"
 #include "uebertragen/csv.h"
 #include "uebertragen/datei.h"
 #include "uebertragen/pruefe.h"
@@ -81,7 +80,7 @@ int main(int argc, char** argv) {
         const std::string n = fmt::format("Thema {:02}/Dokument {:05}.bin", i % 25, i);
         schreibe(alt / a, puffer);
         schreibe(neu / n, puffer);
-        bericht += gemein::csv_feld(n) + ";" + gemein::csv_feld(a) + ";kopiert;\"\"\n";
+        bericht += uebertragen::csv_feld(n) + ";" + uebertragen::csv_feld(a) + ";kopiert;\"\"\n";
         liste += (alt / a).string() + '\0' + (neu / n).string() + '\0';
     }
     schreibe(neu / "_Aktenlotse-Bericht.csv", bericht);

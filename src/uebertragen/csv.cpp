@@ -32,6 +32,18 @@ std::vector<std::string> csv_felder(std::string_view zeile) {
     return felder;
 }
 
+std::string csv_feld(std::string_view text) {
+    std::string feld;
+    feld.reserve(text.size() + 2);
+    feld += '"';
+    for (const char c : text) {
+        if (c == '"') feld += '"';
+        feld += c;
+    }
+    feld += '"';
+    return feld;
+}
+
 std::vector<Textzeile> zerlege_zeilen(std::string_view text) {
     while (text.starts_with(gemein::CSV_BOM)) text.remove_prefix(gemein::CSV_BOM.size());
     std::vector<Textzeile> zeilen;

@@ -12,6 +12,9 @@ namespace uebertragen {
 // are neither trimmed nor changed otherwise.
 std::vector<std::string> csv_felder(std::string_view zeile);
 
+// The text as a quoted field: a quote, the text with every quote doubled, a quote.
+std::string csv_feld(std::string_view text);
+
 // One line of a text and whether a line feed ended it (a last line may have none).
 struct Textzeile {
     std::string_view text;

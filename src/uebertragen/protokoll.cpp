@@ -93,7 +93,7 @@ std::optional<Protokolleintrag> eintrag_aus(const std::vector<std::string>& f, b
 std::filesystem::path protokollordner() { return einstellungen::datenordner() / "uebertragungen"; }
 
 std::string protokollzeile(const Protokolleintrag& e) {
-    std::string zeile = gemein::csv_feld(dateien::pfadtext(e.vorher)) + ";" + gemein::csv_feld(dateien::pfadtext(e.nachher)) + ";";
+    std::string zeile = csv_feld(dateien::pfadtext(e.vorher)) + ";" + csv_feld(dateien::pfadtext(e.nachher)) + ";";
     if (e.ergaenzt)
         zeile += fmt::format("{};{};ja;{};{}", e.alte_groesse, e.alte_md5, e.neue_groesse.value_or(0), e.neue_md5);
     else

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "hilfe/temp.h"
-#include "gemein/csv.h"
 #include "uebertragen/csv.h"
 
 namespace archivpaar {
@@ -30,8 +29,8 @@ struct Archivpaar {
     // A report row as the creation writes it.
     void zeile(const std::string& neuer_pfad, const std::string& alter_pfad, const std::string& status = "kopiert",
                const std::string& hinweis = "") {
-        zeilen.push_back(gemein::csv_feld(neuer_pfad) + ";" + gemein::csv_feld(alter_pfad) + ";" + status +
-                         ";" + gemein::csv_feld(hinweis));
+        zeilen.push_back(uebertragen::csv_feld(neuer_pfad) + ";" + uebertragen::csv_feld(alter_pfad) + ";" + status +
+                         ";" + uebertragen::csv_feld(hinweis));
     }
 
     // The original under its old path, its copy under the new one, and their row.

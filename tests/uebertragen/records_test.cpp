@@ -7,7 +7,6 @@
 #include "einstellungen/sprache.h"
 #include "hilfe/temp.h"
 #include "uebertragen/altes_archiv.h"
-#include "gemein/csv.h"
 #include "uebertragen/csv.h"
 #include "uebertragen/records.h"
 
@@ -34,11 +33,11 @@ TEST(CsvFelder, TeiltEineZeile) {
 
 TEST(CsvFelder, GeschriebenesFeldKommtUnveraendertZurueck) {
     for (const std::string text : {"", "schlicht", "mit \"Anf\u00fchrung\"", "a;b", "\"\"", "\u00c4rger/Brief.pdf"}) {
-        const std::string feld = gemein::csv_feld(text);
+        const std::string feld = uebertragen::csv_feld(text);
         EXPECT_EQ(feld.front(), '"');
         EXPECT_EQ(csv_felder(feld + ";nein"), (std::vector<std::string>{text, "nein"})) << text;
     }
-    EXPECT_EQ(gemein::csv_feld("d\"e"), "\"d\"\"e\"");
+    EXPECT_EQ(uebertragen::csv_feld("d\"e"), "\"d\"\"e\"");
 }
 
 TEST(ZerlegeZeilen, BomsZeilenendenUndLetzteZeile) {

@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "dateien/md5.h"
-#include "gemein/csv.h"
 #include "werkstatt.h"
 
 namespace {
@@ -28,7 +27,7 @@ struct Rueckgaengig : werkstatt::Werkstatt {
         return p;
     }
     std::string zeile(const fs::path& vorher, const fs::path& nachher, const std::string& rest = ";;nein;;") {
-        return gemein::csv_feld(vorher.string()) + ";" + gemein::csv_feld(nachher.string()) + ";" + rest;
+        return uebertragen::csv_feld(vorher.string()) + ";" + uebertragen::csv_feld(nachher.string()) + ";" + rest;
     }
     static std::string md5(std::string_view b) { return dateien::md5_text(b); }
 };
