@@ -6,6 +6,7 @@
 
 #include "einstellungen/sprache.h"
 #include "gemein/csv.h"
+#include "uebertragen/csv.h"
 #include "uebertragen/pfade.h"
 
 namespace archiv {
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A text field a spreadsheet shows as text, never runs as a formula.
-std::string anzeigefeld(std::string_view text) { return gemein::csv_feld(gemein::ohne_formel(std::string(text))); }
+std::string anzeigefeld(std::string_view text) { return uebertragen::csv_feld(gemein::ohne_formel(std::string(text))); }
 
 std::string verbunden(const std::vector<std::string>& teile) {
     std::string text;

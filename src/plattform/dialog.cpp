@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdlib>
 #include <system_error>
 
 #include "einstellungen/sprache.h"
@@ -59,6 +60,15 @@ std::vector<std::filesystem::path> gewaehlte(GtkFileChooser* waehler) {
     return pfade;
 }
 
+// Without a folder of its own GTK opens on the list of recent files, where a typed path does
+// nothing and nothing can be confirmed; every dialog starts in the user's home folder instead.
+std::string startordner() {
+    const char* heim = std::getenv("HOME");
+    std::error_code fehler;
+    if (heim != nullptr && *heim != '\0' && std::filesystem::is_directory(heim, fehler)) return heim;
+    return g_get_home_dir();
+}
+
 GtkWidget* neuer_dialog(GtkFileChooserAction art) {
     const char* ok = art == GTK_FILE_CHOOSER_ACTION_SAVE ? einstellungen::tr("_Speichern", "_Save")
                                                          : einstellungen::tr("_Öffnen", "_Open");
@@ -66,6 +76,7 @@ GtkWidget* neuer_dialog(GtkFileChooserAction art) {
                                                GTK_RESPONSE_CANCEL, ok, GTK_RESPONSE_ACCEPT, nullptr);
     gtk_window_set_keep_above(GTK_WINDOW(d), TRUE);
     gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(d), TRUE);
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(d), startordner().c_str());
     return d;
 }
 

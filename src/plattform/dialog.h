@@ -20,7 +20,7 @@ std::vector<std::filesystem::path> waehle_ordner(bool mehrere);
 std::vector<std::filesystem::path> waehle_dateien(const Dateifilter& filter, bool mehrere);
 
 // A target to save to, with the proposed file name; the dialog asks before replacing a file. It
-// opens in `ordner` when that is an existing folder, else where the toolkit chooses.
+// opens in `ordner` when that is an existing folder, else in the user's home folder.
 std::optional<std::filesystem::path> waehle_speicherziel(const Dateifilter& filter, const std::string& vorschlag,
                                                          const std::optional<std::filesystem::path>& ordner = {});
 
