@@ -13,6 +13,7 @@ PAKETE=(
   libimgui-dev libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev libgtk-3-dev libstb-dev
   xvfb xauth xdotool x11-utils imagemagick
   chromium
+  bindfs
 )
 
 fehlend=()

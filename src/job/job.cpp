@@ -20,7 +20,9 @@ struct Anwenden {
     void operator()(Fortschritt& n) const { job.erledigt = n.anzahl; }
     void operator()(Zeile& z) const { job.protokoll.push_back(std::move(z.zeile)); }
     void operator()(Fertig& f) const {
-        if (!job.ergebnis) job.ergebnis = std::move(f.text);
+        if (job.ergebnis) return;
+        job.ergebnis = std::move(f.text);
+        job.fehlgeschlagen = f.fehlgeschlagen;
     }
 };
 
@@ -41,6 +43,8 @@ void sende_zeile(const Absender& an, std::string titel, std::string detail, Prot
 }
 
 void sende_fertig(const Absender& an, std::string text) { an.sende(Fertig{std::move(text)}); }
+
+void sende_fehlschlag(const Absender& an, std::string text) { an.sende(Fertig{std::move(text), true}); }
 
 namespace detail {
 
