@@ -45,7 +45,8 @@ int main() {
     std::atomic<bool> abbrechen{false};
 
     const auto start = std::chrono::steady_clock::now();
-    ui::archiv::analysiere_und_plane(kanal.an, abbrechen, archiv, {}, settings, bestand, plan, 0, true, true,
+    // A trial run of all files: the analysis alone, without the planning that follows it.
+    ui::archiv::analysiere_und_plane(kanal.an, abbrechen, archiv, {}, settings, bestand, plan, DATEIEN, true, true,
                                      inhalt::Texterkennung::NurWoNoetig);
     const double zeit = bench::sekunden(start);
     kanal.hole();
