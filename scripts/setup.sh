@@ -6,13 +6,14 @@ set -euo pipefail
 PAKETE=(
   build-essential cmake ninja-build pkg-config git ca-certificates
   libgtest-dev libgmock-dev
-  nlohmann-json3-dev libfmt-dev libicu-dev libpcre2-dev libssl-dev
+  nlohmann-json3-dev rapidjson-dev libfmt-dev libicu-dev libpcre2-dev libssl-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libqpdf-dev qpdf libpoppler-cpp-dev poppler-utils libzip-dev
   libsecret-1-dev gnome-keyring dbus dbus-x11 libsecret-tools
   libimgui-dev libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev libgtk-3-dev libstb-dev
   xvfb xauth xdotool x11-utils imagemagick
   chromium
+  bindfs
 )
 
 fehlend=()

@@ -40,7 +40,7 @@ gemein::Resultat<Ergebnis> frage_nach_inhalt(const std::filesystem::path& pfad, 
     gemein::Resultat<inhalt::Inhalt> erster_inhalt = inhalt::lies_inhalt(pfad, modus, false);
     if (!erster_inhalt) return gemein::fehler(erster_inhalt.fehler());
     gemein::Resultat<Info> erste = frage_claude(pfad, settings, *erster_inhalt, ablageort, abbruch);
-    if (!erste) return gemein::fehler(erste.fehler());
+    if (!erste) return erste.fehlerwert();
     // A cancelled job sends nothing more; what it has paid for stands.
     const bool abgebrochen = abbruch != nullptr && abbruch->load();
     if (abgebrochen || !zweiter_versuch_lohnt(*erste, *erster_inhalt, modus, ist_pdf))
@@ -68,11 +68,11 @@ gemein::Resultat<Analyse> analysiere_datei(const std::filesystem::path& pfad, co
     std::optional<Ergebnis> frisch;
     if (nur_name && dateien::trifft(dateien::datum_muster(), dateien::dateiname(pfad))) {
         gemein::Resultat<Info> info = frage_claude(pfad, settings, inhalt::nur_name(), ablageort, abbruch);
-        if (!info) return gemein::fehler(info.fehler());
+        if (!info) return info.fehlerwert();
         frisch = Ergebnis{std::move(*info), WEG_SCHON_BENANNT, std::nullopt};
     } else {
         gemein::Resultat<Ergebnis> ergebnis = frage_nach_inhalt(pfad, settings, texterkennung, ist_pdf, ablageort, abbruch);
-        if (!ergebnis) return gemein::fehler(ergebnis.fehler());
+        if (!ergebnis) return ergebnis.fehlerwert();
         frisch = std::move(*ergebnis);
     }
 

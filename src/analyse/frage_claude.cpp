@@ -99,7 +99,7 @@ gemein::Resultat<Info> frage_claude(const std::filesystem::path& pfad, const Set
     const std::vector<claude::Inhaltsblock> bloecke = nachrichtenbloecke(dateien::dateiname(pfad), inhalt, ablageort);
     const std::string system = claude::systemprompt(settings);
     gemein::Resultat<nlohmann::json> antwort = claude::sende_anfrage(settings, system, bloecke, INFO_SCHEMA, abbruch);
-    if (!antwort) return gemein::fehler(antwort.fehler());
+    if (!antwort) return antwort.fehlerwert();
 
     gemein::Resultat<jsonwert::Wert> wert = jsonwert::von_json(*antwort);
     if (!wert) return unvollstaendig(wert.fehler());

@@ -48,10 +48,10 @@ gemein::Resultat<nlohmann::json> lies_antwort(const std::string& body, const std
     try {
         antwort = nlohmann::json::parse(body);
     } catch (const nlohmann::json::exception& e) {
-        return gemein::fehler(fmt::format(fmt::runtime(text("Antwort unlesbar: {}", "Response unreadable: {}")),
-                                          e.what()));
+        return gemein::voruebergehender_fehler(
+            fmt::format(fmt::runtime(text("Antwort unlesbar: {}", "Response unreadable: {}")), e.what()));
     }
-    if (!antwort.is_object()) return gemein::fehler(text("Antwort ohne Text", "Response without text"));
+    if (!antwort.is_object()) return gemein::voruebergehender_fehler(text("Antwort ohne Text", "Response without text"));
 
     if (const auto usage = antwort.find("usage"); usage != antwort.end()) {
         const auto m = antwort.find("model");
@@ -78,7 +78,7 @@ gemein::Resultat<nlohmann::json> lies_antwort(const std::string& body, const std
             }
         }
     }
-    return gemein::fehler(text("Antwort ohne Text", "Response without text"));
+    return gemein::voruebergehender_fehler(text("Antwort ohne Text", "Response without text"));
 }
 
 gemein::Resultat<nlohmann::json> sende(const Settings& settings, const std::string& system,
@@ -86,10 +86,12 @@ gemein::Resultat<nlohmann::json> sende(const Settings& settings, const std::stri
                                        const std::atomic<bool>* abbruch) {
     const std::string schluessel = gemein::trimme(settings.api_key);
     if (schluessel.empty())
-        return gemein::fehler(text("Kein API-Schlüssel hinterlegt (Einstellungen).", "No API key set (Settings)."));
-    if (auto geprueft = pruefe_api_schluessel(schluessel); !geprueft) return gemein::fehler(geprueft.fehler());
+        return gemein::voruebergehender_fehler(
+            text("Kein API-Schlüssel hinterlegt (Einstellungen).", "No API key set (Settings)."));
+    if (auto geprueft = pruefe_api_schluessel(schluessel); !geprueft)
+        return gemein::voruebergehender_fehler(geprueft.fehler());
     auto url = api_adresse("/v1/messages");
-    if (!url) return gemein::fehler(url.fehler());
+    if (!url) return gemein::voruebergehender_fehler(url.fehler());
 
     const std::string nachrichten = nachrichten_text(bloecke);
     Anfrageoptionen optionen;
@@ -109,12 +111,12 @@ gemein::Resultat<nlohmann::json> sende(const Settings& settings, const std::stri
         if (optionen.mit_fallbacks) anfrage.kopfzeilen.push_back("anthropic-beta: server-side-fallback-2026-07-01");
 
         HttpErgebnis ergebnis = sende_http(anfrage, abbruch);
-        if (ergebnis.art == HttpErgebnis::Art::Abgebrochen) return gemein::fehler(abbruchtext());
+        if (ergebnis.art == HttpErgebnis::Art::Abgebrochen) return gemein::voruebergehender_fehler(abbruchtext());
         if (ergebnis.art == HttpErgebnis::Art::KeineVerbindung) {
             letzter_fehler = fmt::format(
                 fmt::runtime(text("Keine Verbindung zur API: {}", "No connection to the API: {}")), ergebnis.fehler);
             if (!warte(sekunden(std::min<std::int64_t>(std::int64_t{1} << versuch, 30)), abbruch))
-                return gemein::fehler(abbruchtext());
+                return gemein::voruebergehender_fehler(abbruchtext());
             continue;
         }
         const HttpAntwort& antwort = ergebnis.antwort;
@@ -131,12 +133,17 @@ gemein::Resultat<nlohmann::json> sende(const Settings& settings, const std::stri
             continue;
         }
         letzter_fehler = antwort_fehlertext(antwort, *url);
-        if (antwort.status != 429 && antwort.status < 500) return gemein::fehler(letzter_fehler);
+        if (antwort.status != 429 && antwort.status < 500) {
+            // 400 and 413 are about this request's content; the others about key, access, model or address.
+            if (antwort.status == 400 || antwort.status == 413) return gemein::fehler(letzter_fehler);
+            return gemein::voruebergehender_fehler(letzter_fehler);
+        }
         const std::int64_t retry = retry_after_sekunden(antwort.kopf("retry-after"));
         const std::int64_t s = retry >= 0 ? retry : (std::int64_t{1} << versuch);
-        if (!warte(sekunden(std::min<std::int64_t>(s, 60)), abbruch)) return gemein::fehler(abbruchtext());
+        if (!warte(sekunden(std::min<std::int64_t>(s, 60)), abbruch)) return gemein::voruebergehender_fehler(abbruchtext());
     }
-    return gemein::fehler(letzter_fehler);
+    // Out of attempts: no connection, a rate limit or an overloaded service.
+    return gemein::voruebergehender_fehler(letzter_fehler);
 }
 
 }  // namespace
@@ -222,7 +229,8 @@ gemein::Resultat<nlohmann::json> sende_anfrage(const Settings& settings, const s
     try {
         return sende(settings, system, bloecke, schema, abbruch);
     } catch (const std::bad_alloc&) {
-        return gemein::fehler(text("Nicht genug Arbeitsspeicher für die Anfrage.", "Not enough memory for the request."));
+        return gemein::voruebergehender_fehler(
+            text("Nicht genug Arbeitsspeicher für die Anfrage.", "Not enough memory for the request."));
     }
 }
 

@@ -26,7 +26,9 @@ inline constexpr std::string_view FALLBACK_MODELLE[] = {"claude-fable-5-1", "cla
 // Claude wrote, or the user's error text. Blocks the calling thread, waits between attempts included.
 // A set cancel flag starts no further attempt and cuts a wait between attempts short, with
 // "Abgebrochen" / "Cancelled"; a request already sent is completed and its answer used, since it is
-// paid for.
+// paid for. Failures that are not about this request's content (no key, no connection, key or model
+// rejected, rate limit, overload, cancel) are marked voruebergehend; a 400, a 413, a refusal, a
+// cut-off answer and an answer that is no JSON are not.
 gemein::Resultat<nlohmann::json> sende_anfrage(const Settings& settings, const std::string& system,
                                                const std::vector<Inhaltsblock>& bloecke,
                                                const nlohmann::json& schema,

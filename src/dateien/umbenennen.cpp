@@ -1,10 +1,13 @@
 #include "dateien/umbenennen.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "dateien/fehler.h"
 
@@ -23,27 +26,96 @@ bool umbenennen_auf_sich(const std::filesystem::path& von, const std::filesystem
     return true;
 }
 
-// For file systems without renameat2 flags: a hard link fails on an existing name like the
-// rename would, then the old name goes.
-bool ueber_verknuepfung(const std::filesystem::path& von, const std::filesystem::path& nach,
-                        std::error_code& fehler) {
-    if (::link(von.c_str(), nach.c_str()) == 0) {
-        if (::unlink(von.c_str()) == 0) return true;
-        const int e = errno;
-        ::unlink(nach.c_str());
-        return fehlschlag(e, fehler);
-    }
-    const int e = errno;
-    if (e == EEXIST) {
-        if (selber_eintrag(von, nach)) return umbenennen_auf_sich(von, nach, fehler);
-        return fehlschlag(EEXIST, fehler);
-    }
-    if (e != EPERM && e != EOPNOTSUPP && e != ENOSYS && e != EMLINK) return fehlschlag(e, fehler);
-    // Neither flags nor hard links (FAT, some network shares, folders): check right before renaming.
+// Where renameat2 takes no flags (FUSE mounts, some network file systems) the target name is first
+// claimed by a placeholder that holds no data, and a single rename then moves the document over
+// it. That rename is the only step that touches the document, so at every moment it has exactly
+// one of its two names. A crash before the rename leaves the placeholder beside the untouched
+// document: a symbolic link that leads nowhere, which listings pass by like any broken link, and
+// which keeps the name taken. Where there are no symbolic links the placeholder is an empty file;
+// for a folder it is an empty folder, which is all a folder can be renamed over.
+struct Platzhalter {
+    enum class Art { Verweis, Datei, Ordner } art = Art::Verweis;
+    dev_t geraet = 0;
+    ino_t knoten = 0;
+    std::string text;  // what the link holds
+};
+
+// A text that no other link holds. Under /dev/null nothing can exist, so the link leads nowhere.
+std::string platzhalter_text() {
+    static std::atomic<unsigned long> zaehler{0};
+    return "/dev/null/aktenlotse-umbenennung-" + std::to_string(::getpid()) + "-" + std::to_string(++zaehler);
+}
+
+// The placeholder still stands as it was made: nobody has replaced or filled it.
+bool noch_platzhalter(const std::filesystem::path& nach, const Platzhalter& p) {
     struct stat st {};
-    if (::lstat(nach.c_str(), &st) == 0) return fehlschlag(EEXIST, fehler);
-    if (errno != ENOENT) return fehlschlag(errno, fehler);
-    return umbenennen_auf_sich(von, nach, fehler);
+    if (::lstat(nach.c_str(), &st) != 0 || st.st_dev != p.geraet || st.st_ino != p.knoten) return false;
+    switch (p.art) {
+        case Platzhalter::Art::Verweis: {
+            if (!S_ISLNK(st.st_mode)) return false;
+            std::string gelesen(p.text.size() + 1, '\0');
+            const ssize_t n = ::readlink(nach.c_str(), gelesen.data(), gelesen.size());
+            return n == static_cast<ssize_t>(p.text.size()) && gelesen.compare(0, p.text.size(), p.text) == 0;
+        }
+        case Platzhalter::Art::Datei: return S_ISREG(st.st_mode) && st.st_size == 0;
+        case Platzhalter::Art::Ordner: return S_ISDIR(st.st_mode);  // one filled meanwhile refuses the rename
+    }
+    return false;
+}
+
+// Makes the placeholder; fails with EEXIST when the name is taken, as a hard link would.
+bool belege(const std::filesystem::path& nach, bool fuer_ordner, Platzhalter& p, std::error_code& fehler) {
+    if (fuer_ordner) {
+        if (::mkdir(nach.c_str(), 0700) != 0) return fehlschlag(errno, fehler);
+        p.art = Platzhalter::Art::Ordner;
+    } else {
+        p.text = platzhalter_text();
+        if (::symlink(p.text.c_str(), nach.c_str()) == 0) {
+            p.art = Platzhalter::Art::Verweis;
+        } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+            // No symbolic links here (FAT, some network shares).
+            const int fd = ::open(nach.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0) return fehlschlag(errno, fehler);
+            struct stat st {};
+            const bool gesehen = ::fstat(fd, &st) == 0;
+            ::close(fd);
+            if (!gesehen) return fehlschlag(EEXIST, fehler);
+            p.art = Platzhalter::Art::Datei;
+            p.geraet = st.st_dev;
+            p.knoten = st.st_ino;
+            return true;
+        } else {
+            return fehlschlag(errno, fehler);
+        }
+    }
+    struct stat st {};
+    if (::lstat(nach.c_str(), &st) != 0) return fehlschlag(EEXIST, fehler);  // gone already: not ours to use
+    p.geraet = st.st_dev;
+    p.knoten = st.st_ino;
+    return true;
+}
+
+bool ueber_platzhalter(const std::filesystem::path& von, const std::filesystem::path& nach,
+                       std::error_code& fehler) {
+    struct stat quelle {};
+    if (::lstat(von.c_str(), &quelle) != 0) return fehlschlag(errno, fehler);
+    Platzhalter platzhalter;
+    if (!belege(nach, S_ISDIR(quelle.st_mode), platzhalter, fehler)) {
+        if (fehler == std::errc::file_exists && selber_eintrag(von, nach)) return umbenennen_auf_sich(von, nach, fehler);
+        return false;
+    }
+    // Checked right before the rename: an entry another process put there by removing or replacing
+    // the placeholder is not replaced. Only what it does between this check and the rename escapes.
+    if (!noch_platzhalter(nach, platzhalter)) return fehlschlag(EEXIST, fehler);
+    if (::rename(von.c_str(), nach.c_str()) == 0) return true;
+    const int e = errno;
+    if (noch_platzhalter(nach, platzhalter)) {
+        if (platzhalter.art == Platzhalter::Art::Ordner)
+            ::rmdir(nach.c_str());
+        else
+            ::unlink(nach.c_str());
+    }
+    return fehlschlag(e, fehler);
 }
 
 }  // namespace
@@ -66,7 +138,7 @@ bool umbenennen_ohne_ersetzen(const std::filesystem::path& von, const std::files
         if (selber_eintrag(von, nach)) return umbenennen_auf_sich(von, nach, fehler);
         return fehlschlag(EEXIST, fehler);
     }
-    if (e == EINVAL || e == ENOSYS || e == EOPNOTSUPP) return ueber_verknuepfung(von, nach, fehler);
+    if (e == EINVAL || e == ENOSYS || e == EOPNOTSUPP) return ueber_platzhalter(von, nach, fehler);
     return fehlschlag(e, fehler);
 }
 

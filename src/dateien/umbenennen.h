@@ -15,7 +15,10 @@ bool selber_eintrag(const std::filesystem::path& von, const std::filesystem::pat
 // Renames von to nach unless an entry of that name exists. On failure the code is set;
 // std::errc::file_exists means the target is taken, so the caller may try the next free name.
 // Renaming a file to its own name, or to a name that a case-insensitive file system maps to the
-// same file, succeeds.
+// same file, succeeds. The rename is one step: interrupted at any point, the entry has exactly one
+// of its two names. Where the file system refuses the no-replace flag, a placeholder claims the
+// name first (see umbenennen.cpp); a crash right before the rename leaves it under the new name,
+// a symbolic link that leads nowhere.
 bool umbenennen_ohne_ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach,
                               std::error_code& fehler);
 

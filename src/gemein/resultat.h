@@ -9,9 +9,14 @@ namespace gemein {
 
 struct Fehler {
     std::string text;
+    // The cause lies outside the thing worked on (no connection, a missing or rejected key, a quota,
+    // an overloaded service, a cancel): the same work may succeed later, so callers that record
+    // outcomes must not record it as the thing's own failure.
+    bool voruebergehend = false;
 };
 
 inline Fehler fehler(std::string text) { return Fehler{std::move(text)}; }
+inline Fehler voruebergehender_fehler(std::string text) { return Fehler{std::move(text), true}; }
 
 template <class T>
 class Resultat {
@@ -31,6 +36,8 @@ public:
     const T& operator*() const& { return wert(); }
 
     const std::string& fehler() const { return std::get<1>(inhalt_).text; }
+    // The whole failure, to pass it on with its kind.
+    const Fehler& fehlerwert() const { return std::get<1>(inhalt_); }
 
 private:
     std::variant<T, Fehler> inhalt_;
@@ -41,14 +48,15 @@ template <>
 class Resultat<void> {
 public:
     Resultat() = default;
-    Resultat(Fehler f) : fehler_(std::move(f.text)) {}
+    Resultat(Fehler f) : fehler_(std::move(f)) {}
 
     bool ok() const { return !fehler_.has_value(); }
     explicit operator bool() const { return ok(); }
-    const std::string& fehler() const { return *fehler_; }
+    const std::string& fehler() const { return fehler_->text; }
+    const Fehler& fehlerwert() const { return *fehler_; }
 
 private:
-    std::optional<std::string> fehler_;
+    std::optional<Fehler> fehler_;
 };
 
 using Erfolg = Resultat<void>;

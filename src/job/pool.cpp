@@ -48,11 +48,17 @@ void melde_fehler(const Absender& an, const Eintragsname& name, std::size_t i, c
 
 void verteile(std::size_t anzahl, std::size_t gewuenscht, const std::atomic<bool>& abbrechen, const Absender& an,
               const std::function<void(std::size_t)>& eintrag, const Eintragsname& name) {
+    verteile_bis(
+        anzahl, gewuenscht, [&] { return abbrechen.load(std::memory_order_relaxed); }, an, eintrag, name);
+}
+
+void verteile_bis(std::size_t anzahl, std::size_t gewuenscht, const std::function<bool()>& anhalten,
+                  const Absender& an, const std::function<void(std::size_t)>& eintrag, const Eintragsname& name) {
     std::atomic<std::size_t> naechster{0};
     std::atomic<std::uint64_t> fertig{0};
 
     auto arbeiter = [&]() noexcept {
-        while (!abbrechen.load(std::memory_order_relaxed)) {
+        while (!anhalten()) {
             const std::size_t i = naechster.fetch_add(1);
             if (i >= anzahl) return;
             try {

@@ -34,6 +34,11 @@ using Eintragsname = std::function<std::string(std::size_t)>;
 void verteile(std::size_t anzahl, std::size_t gewuenscht, const std::atomic<bool>& abbrechen, const Absender& an,
               const std::function<void(std::size_t)>& eintrag, const Eintragsname& name = {});
 
+// The same, with the workers asking `anhalten` before each item instead of reading a cancel flag,
+// for pools that also stop for a reason of their own.
+void verteile_bis(std::size_t anzahl, std::size_t gewuenscht, const std::function<bool()>& anhalten,
+                  const Absender& an, const std::function<void(std::size_t)>& eintrag, const Eintragsname& name = {});
+
 // The results of arbeit(i) in input order; a slot stays empty for an item not taken after a cancel
 // and for an item whose work function failed by an escaping fault.
 template <class Arbeit>

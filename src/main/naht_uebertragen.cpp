@@ -1,6 +1,9 @@
 // The transfer screen's side of the seam: its body, the jobs its buttons ask for, and dropped folders.
+#include <memory>
+
 #include "job/job.h"
 #include "main/nahtstellen.h"
+#include "ui/uebertragen/jobs.h"
 #include "ui/uebertragen/seite.h"
 
 namespace main {
@@ -14,13 +17,18 @@ std::optional<std::string> zeichne_uebertragen(App& app, bool beschaeftigt, bool
 
 void fuehre_uebertragaktion_aus(App& app, const std::string& aktion) {
     UebertragenZustand& z = app.uebertragen;
-    // The controls that ask for work are disabled while a job runs; a job is never replaced.
+    // The controls that ask for work are disabled while a job runs; a running job is never replaced.
     if (job::beschaeftigt(z.job)) return;
     if (aktion == "pruefen") {
         if (!z.alt || !z.neu) return;
-        // The check job is not built yet.
+        ui::leere(z.ergebnis);
+        job::starte(z.job, ui::uebertragen::pruefe_vorschau, *z.alt, *z.neu, z.vorschau);
     } else if (aktion == "uebertragen") {
-        // The transfer job is not built yet.
+        const std::shared_ptr<::uebertragen::Vorschau> vorschau = ui::kopie(z.vorschau);
+        if (!vorschau) return;
+        const bool schlagwoerter = z.schlagwoerter.value_or(app.einstellungen.schlagwoerter_schreiben);
+        job::starte(z.job, ui::uebertragen::uebertrage_namen, ::uebertragen::Vorschau(*vorschau), schlagwoerter,
+                    z.vorschau, z.ergebnis);
     }
 }
 

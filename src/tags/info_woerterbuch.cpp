@@ -93,7 +93,8 @@ std::optional<std::vector<RohEintrag>> roh_info_objekt(QPDF& pdf, std::string_vi
     const auto eintrag = tabelle.find(og);
     if (eintrag == tabelle.end()) return std::nullopt;
     if (eintrag->second.getType() == 1) {
-        const auto woerterbuch = woerterbuch_nach_objektkopf(bytes, static_cast<std::size_t>(eintrag->second.getOffset()));
+        const auto woerterbuch = woerterbuch_nach_objektkopf(
+            bytes, kopf_offset(bytes) + static_cast<std::size_t>(eintrag->second.getOffset()));
         if (!woerterbuch) return std::nullopt;
         return roh_woerterbuch(bytes, *woerterbuch);
     }
@@ -162,6 +163,24 @@ bool hat_schluessel(std::string_view bytes, std::size_t offset, const std::strin
     for (const RohEintrag& e : *eintraege)
         if (e.name == name) return true;
     return false;
+}
+
+std::size_t kopf_offset(std::string_view bytes) {
+    const auto ziffern = [&](std::size_t i) {
+        std::size_t n = 0;
+        while (i + n < bytes.size() && bytes[i + n] >= '0' && bytes[i + n] <= '9') ++n;
+        return n;
+    };
+    constexpr std::string_view KOPF = "%PDF-";
+    constexpr std::size_t SUCHBEREICH = 1024;
+    const std::string_view anfang = bytes.substr(0, SUCHBEREICH);
+    for (std::size_t p = anfang.find(KOPF); p != std::string_view::npos; p = anfang.find(KOPF, p + 1)) {
+        // Only a version "digits.digits" makes a header.
+        const std::size_t haupt = ziffern(p + KOPF.size());
+        const std::size_t punkt = p + KOPF.size() + haupt;
+        if (haupt > 0 && punkt < bytes.size() && bytes[punkt] == '.' && ziffern(punkt + 1) > 0) return p;
+    }
+    return 0;
 }
 
 std::optional<std::size_t> woerterbuch_nach_objektkopf(std::string_view bytes, std::size_t offset) {

@@ -34,11 +34,17 @@ std::optional<std::vector<RohEintrag>> roh_woerterbuch(std::string_view bytes, s
 // True when the raw dictionary at the offset holds the key, whatever its value (null included).
 bool hat_schluessel(std::string_view bytes, std::size_t offset, const std::string& name);
 
+// Where the header "%PDF-n.m" stands: the first one in the first 1024 bytes, as readers look for it,
+// or 0 when there is none. Bytes before it (a mail gateway's or scanner's prefix) do not count in
+// the offsets of the file: an offset n in it means the byte at header + n.
+std::size_t kopf_offset(std::string_view bytes);
+
 // Offset of the dictionary of the indirect object "n g obj" at the offset, or none.
 std::optional<std::size_t> woerterbuch_nach_objektkopf(std::string_view bytes, std::size_t offset);
 
 // The information dictionary of the loaded document `pdf` made from `bytes`; `trailer_offset` is
-// where the raw dictionary of its last trailer stands (for an Info written directly into it).
+// where the raw dictionary of its last trailer stands in `bytes` (for an Info written directly
+// into it).
 // Only a reference to a dictionary whose object number stands under no other generation is kept;
 // any other reference (missing object, stream, array…) gives neither entries nor reference.
 InfoWoerterbuch info_woerterbuch(QPDF& pdf, std::string_view bytes, std::optional<std::size_t> trailer_offset);

@@ -45,16 +45,18 @@ gemein::Resultat<LetzterAbschnitt> letzter_abschnitt(std::string_view bytes) {
     while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && i - ziffern_anfang < 19)
         offset = offset * 10 + static_cast<std::uint64_t>(bytes[i++] - '0');
     const bool zahl_endet = i == bytes.size() || ist_leerzeichen(bytes[i]) || bytes[i] == '%';
-    if (i == ziffern_anfang || !zahl_endet || offset >= bytes.size())
+    LetzterAbschnitt abschnitt;
+    abschnitt.kopf = kopf_offset(bytes);
+    if (i == ziffern_anfang || !zahl_endet || offset >= bytes.size() - abschnitt.kopf)
         return gemein::fehler("startxref offset invalid");
 
-    LetzterAbschnitt abschnitt;
     abschnitt.offset = static_cast<std::size_t>(offset);
-    std::size_t kopf = abschnitt.offset;
-    while (kopf < bytes.size() && ist_leerzeichen(bytes[kopf])) ++kopf;
-    if (bytes.substr(kopf, 4) == "xref") {
+    const std::size_t anfang = abschnitt.kopf + abschnitt.offset;
+    std::size_t stichwort = anfang;
+    while (stichwort < bytes.size() && ist_leerzeichen(bytes[stichwort])) ++stichwort;
+    if (bytes.substr(stichwort, 4) == "xref") {
         // The entries hold only digits, "n", "f" and white space up to the trailer.
-        const std::size_t trailer = bytes.find("trailer", abschnitt.offset);
+        const std::size_t trailer = bytes.find("trailer", anfang);
         if (trailer == std::string_view::npos) return gemein::fehler("trailer not found");
         std::size_t d = trailer + 7;
         while (d < bytes.size() && ist_leerzeichen(bytes[d])) ++d;
@@ -63,7 +65,7 @@ gemein::Resultat<LetzterAbschnitt> letzter_abschnitt(std::string_view bytes) {
         abschnitt.trailer_woerterbuch = d;
         return abschnitt;
     }
-    const auto woerterbuch = woerterbuch_nach_objektkopf(bytes, abschnitt.offset);
+    const auto woerterbuch = woerterbuch_nach_objektkopf(bytes, anfang);
     if (!woerterbuch) return gemein::fehler("startxref points to no cross-reference section");
     abschnitt.art = QuerverweisArt::Strom;
     abschnitt.trailer_woerterbuch = *woerterbuch;
@@ -98,7 +100,9 @@ gemein::Resultat<Nachtrag> baue_nachtrag(QPDF& pdf, std::string_view alt, const 
 
     std::string& t = n.bytes;
     if (alt.empty() || alt.back() != '\n') t += '\n';
-    n.info_offset = alt.size() + t.size();
+    // Offsets written into the file count from its header, like those of the earlier sections.
+    const auto offset_hier = [&] { return alt.size() - abschnitt.kopf + t.size(); };
+    n.info_offset = offset_hier();
     t += fmt::format("{} {} obj\n<<", ziel.getObj(), ziel.getGen());
     for (const RohEintrag& e : eintraege) t += "\n" + e.roh_name + " " + e.roh_wert;
     t += "\n>>\nendobj\n";
@@ -117,7 +121,7 @@ gemein::Resultat<Nachtrag> baue_nachtrag(QPDF& pdf, std::string_view alt, const 
         for (const RohEintrag& e : *vorige)
             if (!EIGENE.contains(e.name)) weitere += " " + e.roh_name + " " + e.roh_wert;
 
-    const std::size_t abschnitt_offset = alt.size() + t.size();
+    const std::size_t abschnitt_offset = offset_hier();
     if (abschnitt.art == QuerverweisArt::Tabelle) {
         t += fmt::format("xref\n{} 1\n{:010} {:05} n \n", ziel.getObj(), n.info_offset, ziel.getGen());
         t += fmt::format("trailer\n<< /Size {} {} >>\n", groesse, weitere);

@@ -18,10 +18,12 @@ enum class QuerverweisArt {
     Strom,    // cross-reference stream
 };
 
+// Offsets written in a file count from its header (kopf_offset), positions in its bytes from 0.
 struct LetzterAbschnitt {
-    std::size_t offset = 0;               // where "startxref" points
+    std::size_t kopf = 0;                 // position of the header
+    std::size_t offset = 0;               // the offset "startxref" gives
     QuerverweisArt art = QuerverweisArt::Tabelle;
-    std::size_t trailer_woerterbuch = 0;  // offset of the "<<" of its trailer dictionary
+    std::size_t trailer_woerterbuch = 0;  // position of the "<<" of its trailer dictionary
 };
 
 // The section the file's final "startxref" points to. Error: a short technical text.
@@ -33,9 +35,9 @@ int hoechste_objektnummer(QPDF& pdf);
 struct Nachtrag {
     std::string bytes;             // appended right behind the earlier bytes
     QPDFObjGen info;               // the new revision of the information dictionary
-    std::size_t info_offset = 0;   // absolute offset of its "n g obj"
+    std::size_t info_offset = 0;   // offset of its "n g obj", as the cross-reference data gives it
     std::optional<QPDFObjGen> strom;  // the cross-reference stream object, when one is written
-    std::size_t strom_offset = 0;
+    std::size_t strom_offset = 0;     // likewise
 };
 
 // Builds the revision for a document `pdf` loaded from `alt`, writing the entries as object `ziel`.

@@ -4,7 +4,6 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFXRefEntry.hh>
 
-#include <algorithm>
 
 namespace tags {
 
@@ -37,14 +36,14 @@ std::unique_ptr<QPDF> lade_ohne_reparatur(std::string_view bytes) {
 
 std::size_t seitenzahl(QPDF& pdf) { return pdf.getAllPages().size(); }
 
-std::vector<std::string> warnungen(QPDF& pdf) {
-    std::vector<std::string> texte;
-    for (const QPDFExc& w : pdf.getWarnings()) texte.emplace_back(w.what());
-    return texte;
+std::set<std::string> warnungen(QPDF& pdf) {
+    std::set<std::string> arten;
+    for (const QPDFExc& w : pdf.getWarnings()) arten.insert(w.getObject() + ": " + w.getMessageDetail());
+    return arten;
 }
 
 std::optional<Zurueckgelesen> lies_zurueck(std::string_view neu, const Nachtrag& nachtrag,
-                                           const std::vector<std::string>& fruehere_warnungen) {
+                                           const std::set<std::string>& fruehere_warnungen) {
     try {
         auto pdf = lade_ohne_reparatur(neu);
         Zurueckgelesen z;
@@ -57,14 +56,11 @@ std::optional<Zurueckgelesen> lies_zurueck(std::string_view neu, const Nachtrag&
         z.betreff = zeichenkette(info, "/Subject");
         z.vermerk = zeichenkette(info, "/Aktenlotse");
         z.werte = werte_von(info);
-        // Warnings about the earlier bytes come again; anything new points at the revision.
-        std::vector<std::string> vorher = fruehere_warnungen;
-        std::sort(vorher.begin(), vorher.end());
-        for (const std::string& w : warnungen(*pdf)) {
-            const auto it = std::lower_bound(vorher.begin(), vorher.end(), w);
-            if (it == vorher.end() || *it != w) return std::nullopt;
-            vorher.erase(it);
-        }
+        // Warnings about the earlier bytes come again, and an entry the revision carries over as it
+        // stands (a name with a stray "#" in the trailer…) draws its warning once more; anything of
+        // another kind points at a fault of the revision.
+        for (const std::string& art : warnungen(*pdf))
+            if (!fruehere_warnungen.contains(art)) return std::nullopt;
         return z;
     } catch (...) {
         return std::nullopt;

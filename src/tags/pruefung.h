@@ -3,6 +3,7 @@
 #include "tags/nachtrag.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,10 @@ std::unique_ptr<QPDF> lade_ohne_reparatur(std::string_view bytes);
 // Pages of the page tree. Throws qpdf's exceptions.
 std::size_t seitenzahl(QPDF& pdf);
 
-// qpdf's warnings so far (taking them out of the document).
-std::vector<std::string> warnungen(QPDF& pdf);
+// The kinds of qpdf's warnings so far (taking them out of the document): what each concerns (an
+// object, the trailer…) and its message, without the position, so that the same fault read again
+// at another place is the same kind.
+std::set<std::string> warnungen(QPDF& pdf);
 
 struct Zurueckgelesen {
     std::size_t seiten = 0;
@@ -28,9 +31,9 @@ struct Zurueckgelesen {
 };
 
 // Reads the new bytes as another reader would: the newest trailer must lead to exactly the objects
-// of the revision, at their offsets; no warning may arise that the earlier bytes did not give.
-// None when anything of that fails.
+// of the revision, at their offsets; no kind of warning may arise that the earlier bytes did not
+// give (entries carried over as they stand may repeat theirs). None when anything of that fails.
 std::optional<Zurueckgelesen> lies_zurueck(std::string_view neu, const Nachtrag& nachtrag,
-                                           const std::vector<std::string>& fruehere_warnungen);
+                                           const std::set<std::string>& fruehere_warnungen);
 
 }  // namespace tags

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <limits>
+#include <set>
 
 #include "analyse/records_json.h"
 #include "einstellungen/sprache.h"
@@ -42,7 +43,7 @@ struct Plan {
     Nachtrag nachtrag;
     Werte werte;  // the entries the new dictionary carries over
     std::size_t seiten = 0;
-    std::vector<std::string> warnungen;
+    std::set<std::string> warnungen;
 };
 
 std::string verbinde(const std::vector<std::string>& woerter) {
@@ -70,8 +71,9 @@ gemein::Resultat<Plan> plane(std::string_view alt, const Anhang& anhang) {
             return text("verschlüsseltes PDF – unverändert gelassen", "encrypted PDF – left unchanged");
         };
         if (pdf->getTrailer().hasKey("/Encrypt")) return verschluesselt();
+        // A file whose last section cannot be found as its offsets say opens only after a repair.
         const auto abschnitt = letzter_abschnitt(alt);
-        if (!abschnitt) return text_mit("speichern: {}", "saving: {}", abschnitt.fehler());
+        if (!abschnitt) return text_mit("PDF nicht lesbar: {}", "PDF not readable: {}", abschnitt.fehler());
         // qpdf hides an entry whose value is null or a missing object; any entry counts.
         if (hat_schluessel(alt, abschnitt->trailer_woerterbuch, "/Encrypt")) return verschluesselt();
         const int hoechste = hoechste_objektnummer(*pdf);

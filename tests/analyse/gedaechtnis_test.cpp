@@ -110,6 +110,7 @@ TEST_F(GedaechtnisTest, UnusableFileIsKeptAsideBeforeTheNextSave) {
         "\"{}\"",
         "{\"a\":" + gut + ",\"b\":{\"info\":1}}",
         "{\"a\":" + gut + "} x",
+        "{\"a\":" + gut + "}" + std::string(1, '\0') + "x",
         "{\"a\":" + gut.substr(0, gut.size() / 2),
         "{\"a\xff\":" + gut + "}",
         std::string(300000, '{'),

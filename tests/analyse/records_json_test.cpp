@@ -55,6 +55,27 @@ TEST(RecordsJson, EscapesOnlyWhatJsonRequires) {
     EXPECT_NE(aus.find(R"("zusammenfassung":"Zeile1\nZeile2\tTab\u0001\u001f\b\f\r")"), std::string::npos);
 }
 
+TEST(RecordsJson, DirectWriterGivesTheTextOfAJsonLibrary) {
+    // Control characters, U+007F, non-BMP characters and broken UTF-8 as a JSON library writes them.
+    Ergebnis e = beispiel();
+    e.info.thema = std::string("a\x7f\xf0\x9f\x93\x84 \xff\xc3 \xed\xa0\x80 z", 16);
+    e.info.personen = {"", std::string("\0x", 2)};
+    e.info.sammelscan = true;
+    e.seiten = 18446744073709551615ull;
+    nlohmann::ordered_json info = {{"erkennbar", true},
+                                   {"datum", e.info.datum},
+                                   {"art", e.info.art},
+                                   {"thema", e.info.thema},
+                                   {"absender", e.info.absender},
+                                   {"personen", e.info.personen},
+                                   {"schlagwoerter", e.info.schlagwoerter},
+                                   {"zusammenfassung", e.info.zusammenfassung},
+                                   {"sammelscan", true},
+                                   {"sicherheit", e.info.sicherheit}};
+    nlohmann::ordered_json baum = {{"info", info}, {"weg", e.weg}, {"seiten", *e.seiten}};
+    EXPECT_EQ(json_von(e), baum.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
 TEST(RecordsJson, RoundTripsEveryRecord) {
     const Ergebnis voll = beispiel();
     Ergebnis ohne_seiten = voll;
@@ -100,6 +121,8 @@ TEST(RecordsJson, ObjectFormRules) {
         {R"([[true,"","","","",[],[],"",false,""],"W"])",
          "invalid length 2, expected struct Ergebnis with 3 elements at line 1 column 41"},
         {R"([[true,"","","","",[],[],"",false,""],"W",1,2])", "trailing characters at line 1 column 45"},
+        {std::string(R"([[true,"","","","",[],[],"",false,""],"W",1])") + '\0' + "x",
+         "trailing characters at line 1 column 45"},
         {R"("text")", "invalid type: string \"text\", expected struct Ergebnis at line 1 column 6"},
         {R"({"info":5})", "invalid type: integer `5`, expected struct Info at line 1 column 9"},
         {R"([[1],"W",null])", "invalid type: integer `1`, expected a boolean at line 1 column 3"},

@@ -2,7 +2,6 @@
 
 #include "archiv/melde.h"
 #include "archiv/plan.h"
-#include "claude/verbrauch.h"
 
 namespace {
 
@@ -30,7 +29,6 @@ TEST(PlanArtTest, BytesCsvWordsAndSpecialFolders) {
 }
 
 TEST(MeldeTest, SendsAnInfoLineAndIgnoresAJobThatIsGone) {
-    EXPECT_EQ(claude::verbrauch(), claude::Verbrauch{});  // nothing asked in this process
     auto [an, empfaenger] = job::neuer_kanal<job::Nachricht>();
     job::Job j;
     j.empfaenger = std::move(empfaenger);

@@ -485,3 +485,31 @@ TEST_F(ClientTest, ParallelCallsBookExactTotalsAndOverlap) {
     EXPECT_EQ(nachher.cache_geschrieben - vorher.cache_geschrieben, 120u);
     EXPECT_GE(fake.hoechste_gleichzeitigkeit(), 4u);
 }
+
+TEST_F(ClientTest, FailuresOutsideTheRequestAreMarkedTemporary) {
+    // Whether a caller may record the failure as the document's own.
+    const std::vector<std::pair<FakeAntwort, bool>> faelle = {
+        {testhilfe::api_fehler(400, "could not process pdf"), false},
+        {testhilfe::api_fehler(413, "too large"), false},
+        {testhilfe::ablehnung(), false},
+        {testhilfe::zu_lang(), false},
+        {testhilfe::api_fehler(401, "invalid x-api-key"), true},
+        {testhilfe::api_fehler(403, "forbidden"), true},
+        {testhilfe::api_fehler(404, "model: claude-x"), true},
+        {testhilfe::api_fehler(429, "slow down"), true},
+        {testhilfe::api_fehler(529, "overloaded"), true},
+        {testhilfe::kein_json(502), true},
+    };
+    for (const auto& [antwort, voruebergehend] : faelle) {
+        fake.skript({});
+        fake.sonst(antwort);
+        const auto r = sende();
+        ASSERT_FALSE(r) << antwort.body;
+        EXPECT_EQ(r.fehlerwert().voruebergehend, voruebergehend) << r.fehler();
+    }
+    Settings ohne = einstellung();
+    ohne.api_key = " ";
+    EXPECT_TRUE(sende(ohne).fehlerwert().voruebergehend);
+    const std::atomic<bool> abgebrochen{true};
+    EXPECT_TRUE(sende(einstellung(), &abgebrochen).fehlerwert().voruebergehend);
+}

@@ -114,6 +114,8 @@ TEST_F(EinstellungenLesen, AnyFaultGivesTheCompleteDefaults) {
         "",
     };
     for (const char* inhalt : faelle) EXPECT_EQ(lies(inhalt), Settings{}) << inhalt;
+    // A NUL byte does not end the file.
+    EXPECT_EQ(lies(std::string(R"({"modell":"claude-x","parallel":7})") + '\0' + "Müll"), Settings{});
     EXPECT_EQ(lies(std::string(100000, '[')), Settings{});
     EXPECT_EQ(lies(std::string("{\"modell\":\"") + std::string(1 << 22, 'a') + "\""), Settings{});
 }

@@ -61,6 +61,31 @@ std::string FakeAnfrage::system() const {
                                                                                      : std::string();
 }
 
+nlohmann::json FakeAnfrage::schema() const {
+    const nlohmann::json wert = json();
+    const nlohmann::json::json_pointer zeiger("/output_config/format/schema");
+    return wert.is_object() && wert.contains(zeiger) ? wert.at(zeiger) : nlohmann::json(nlohmann::json::value_t::discarded);
+}
+
+bool FakeAnfrage::schema_hat(std::string_view eigenschaft) const {
+    const nlohmann::json s = schema();
+    if (!s.is_object()) return false;
+    const auto eigenschaften = s.find("properties");
+    return eigenschaften != s.end() && eigenschaften->is_object() && eigenschaften->contains(std::string(eigenschaft));
+}
+
+Beantworter nach_schema(std::vector<std::pair<std::string, Beantworter>> regeln) {
+    return [regeln = std::move(regeln)](const FakeAnfrage& anfrage) {
+        for (const auto& [eigenschaft, antwort] : regeln)
+            if (anfrage.schema_hat(eigenschaft)) return antwort(anfrage);
+        std::string namen;
+        const nlohmann::json s = anfrage.schema();
+        if (s.is_object() && s.contains("properties") && s["properties"].is_object())
+            for (const auto& [name, wert] : s["properties"].items()) namen += (namen.empty() ? "" : ",") + name;
+        return api_fehler(400, "fake server: no rule for a schema with properties " + namen);
+    };
+}
+
 struct OhneWarten::Innen {
     std::mutex sperre;
     std::vector<std::chrono::milliseconds> wartezeiten;

@@ -26,6 +26,10 @@ struct FakeAnfrage {
     nlohmann::json json() const;                    // the body parsed; a discarded value when it is no JSON
     nlohmann::json inhalt() const;  // the content blocks of the user message of a Messages request
     std::string system() const;     // the system prompt of a Messages request
+    // The JSON schema a Messages request asks the answer to follow; a discarded value without one.
+    nlohmann::json schema() const;
+    // True when the schema's top-level object has a property of this name.
+    bool schema_hat(std::string_view eigenschaft) const;
 };
 
 // While it lives, the client's waits between attempts only record their length and return at once.
@@ -72,8 +76,15 @@ FakeAntwort kein_json(int status = 200, const std::string& body = "<html><body>B
 // A Models API answer listing (id, display_name) pairs.
 FakeAntwort modellliste(const std::vector<std::pair<std::string, std::string>>& modelle);
 
+using Beantworter = std::function<FakeAntwort(const FakeAnfrage&)>;
+
+// A responder for requests of several kinds, told apart by the schema they carry: the first rule
+// whose property name the request's schema has (FakeAnfrage::schema_hat) answers; a request no
+// rule fits gets a 400 naming the schema's properties, so a missing rule shows at once.
+Beantworter nach_schema(std::vector<std::pair<std::string, Beantworter>> regeln);
+
 struct FakeClaude {
-    using Beantworter = std::function<FakeAntwort(const FakeAnfrage&)>;
+    using Beantworter = testhilfe::Beantworter;
 
     // als_api: point ANTHROPIC_BASE_URL here (restored at the end); false for a second server.
     explicit FakeClaude(bool als_api = true);

@@ -135,7 +135,7 @@ std::string baue_pdf(const PdfOptionen& optionen) {
     if (optionen.aufbau == PdfAufbau::Hybrid) bytes = als_hybrid(std::move(bytes));
     if (!optionen.letzter_zeilenumbruch)
         while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
-    return bytes;
+    return optionen.vorspann + bytes;
 }
 
 std::string pdf_mit_info_text(const std::string& info_text, const std::string& trailer_zusatz) {

@@ -30,6 +30,8 @@ struct PdfOptionen {
     std::string besitzer_passwort;  // non-empty: AES-256 encrypted with this owner password
     std::string benutzer_passwort;  // non-empty: a password is needed to open the file at all
     bool letzter_zeilenumbruch = true;  // false: the file ends right after "%%EOF"
+    // Bytes before "%PDF-", as a mail gateway or scanner leaves them; offsets still count from there.
+    std::string vorspann;
 };
 
 // Builds the PDF described by the options (deterministic bytes).

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include "einstellungen/sprache.h"
 #include "hilfe/laufender_job.h"
 #include "hilfe/temp.h"
@@ -65,9 +69,22 @@ TEST_F(Ablegen, ArchivNimmtDenErstenOrdner) {
         std::lock_guard<std::mutex> g(app.archiv.angelegt->sperre);
         app.archiv.angelegt->wert = fs::path("/frueher");
     }
+    testhilfe::schreibe_datei(ordner / "a.pdf", "%PDF-1.4");
     verarbeite_ablage(app, {pdf, ordner, ordner2});
     EXPECT_EQ(app.archiv.ordner, ordner);
     EXPECT_FALSE(app.archiv.angelegt->wert.has_value());
+    // The folder is scanned at once.
+    ASSERT_TRUE(app.archiv.job.has_value());
+    for (int i = 0; i < 2000 && !app.archiv.job->ergebnis; ++i) {
+        app.archiv.job->hole_nachrichten();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(app.archiv.job->ergebnis, "1 Dateien erfasst");
+    {
+        std::lock_guard<std::mutex> g(app.archiv.bestand->sperre);
+        ASSERT_TRUE(app.archiv.bestand->wert);
+        EXPECT_EQ(app.archiv.bestand->wert->dateien.size(), 1u);
+    }
     app.status.clear();
     verarbeite_ablage(app, {pdf, txt});
     EXPECT_EQ(app.status, "Hier bitte einen Ordner ablegen.");

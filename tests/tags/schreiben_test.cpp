@@ -9,6 +9,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -74,6 +76,15 @@ std::vector<Art> arten() {
     o = basis; o.info = PdfInfo::Direkt; a.push_back({"Info direkt im Trailer", o, true});
     o = basis; o.info = PdfInfo::Keine; a.push_back({"ohne Info", o, true});
     o = basis; o.aufbau = PdfAufbau::Objektstroeme; o.info = PdfInfo::Keine; a.push_back({"objektstroeme ohne Info", o, false});
+    // 31 bytes a mail gateway put before the header: every offset of the file counts from "%PDF-".
+    const std::string vorspann = "X-Gateway: scanned 2025-03-14\r\n";
+    o = basis; o.vorspann = vorspann; a.push_back({"Bytes vor dem Kopf, klassisch", o, true});
+    o = basis; o.vorspann = vorspann; o.aufbau = PdfAufbau::Objektstroeme;
+    a.push_back({"Bytes vor dem Kopf, objektstroeme", o, false});
+    o = basis; o.vorspann = vorspann; o.aufbau = PdfAufbau::Hybrid; a.push_back({"Bytes vor dem Kopf, hybrid", o, true});
+    o = basis; o.vorspann = vorspann; o.aufbau = PdfAufbau::Linearisiert;
+    a.push_back({"Bytes vor dem Kopf, linearisiert", o, true});
+    o = basis; o.vorspann = vorspann; o.info = PdfInfo::Keine; a.push_back({"Bytes vor dem Kopf, ohne Info", o, true});
     return a;
 }
 
@@ -168,6 +179,45 @@ TEST(SchreibeSchlagwoerter, ZweitesSchreibenErsetztAnIhrenPlaetzenUndBehaeltDieR
     }
 }
 
+TEST(SchreibeSchlagwoerter, BytesVorDemKopfZaehlenInKeinemOffsetMit) {
+    const std::string vorspann(31, 'v');
+    for (const PdfAufbau aufbau : {PdfAufbau::Klassisch, PdfAufbau::Objektstroeme}) {
+        SCOPED_TRACE(aufbau == PdfAufbau::Klassisch ? "klassisch" : "objektstroeme");
+        PdfOptionen o;
+        o.aufbau = aufbau;
+        o.vorspann = vorspann + "\n";
+        const std::string alt = testhilfe::baue_pdf(o);
+        const std::size_t kopf = vorspann.size() + 1;
+        testhilfe::TempOrdner ordner;
+        const fs::path pfad = ordner / "Brief.pdf";
+        testhilfe::schreibe_datei(pfad, alt);
+        ASSERT_TRUE(tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Erst"}, "", tagstest::beispiel_ergebnis()).ok());
+        auto zweites = tagstest::beispiel_ergebnis();
+        zweites.info.thema = "Zweiter Stand";
+        const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Zweit"}, "", zweites);
+        ASSERT_TRUE(r.ok()) << r.fehler();
+
+        // Each update's startxref and /Prev count from the header, as the original's own do.
+        const std::string neu = testhilfe::lies_datei(pfad);
+        const auto startxref = [&](std::size_t bis) {
+            const std::size_t p = neu.rfind("startxref", bis);
+            return std::stoull(neu.substr(p + 9));
+        };
+        const std::size_t erstes_ende = neu.rfind("%%EOF", neu.rfind("startxref") - 1);
+        const auto letzter = startxref(std::string::npos);
+        const auto voriger = startxref(erstes_ende);
+        const std::string ziel = neu.substr(kopf + letzter, 20);
+        EXPECT_TRUE(ziel.rfind("xref", 0) == 0 || ziel.find(" obj") != std::string::npos) << ziel;
+        EXPECT_NE(neu.find("/Prev " + std::to_string(voriger), erstes_ende), std::string::npos);
+        EXPECT_NE(neu.find("/Prev " + std::to_string(startxref(alt.size() - 1)), alt.size()), std::string::npos);
+
+        EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Zweit");
+        EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Title"), "Testbrief");
+        EXPECT_EQ(tags::lies_vermerk(pfad), zweites);
+    }
+}
+
 TEST(SchreibeSchlagwoerter, OhneInfoErhaeltDasWoerterbuchDieNaechsteFreieNummer) {
     PdfOptionen o;
     o.info = PdfInfo::Keine;
@@ -226,6 +276,18 @@ TEST(SchreibeSchlagwoerter, NurDerVermerkOhneSchlagwoerter) {
     EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
 }
 
+// Every kind of warning qpdf and poppler draw from the result they drew from the original already.
+::testing::AssertionResult nur_was_das_original_zog(const fs::path& pdf, const fs::path& original) {
+    std::string neue;
+    for (const auto arten : {tagstest::qpdf_warnungsarten, tagstest::poppler_warnungsarten}) {
+        const auto vorher = arten(original);
+        for (const std::string& art : arten(pdf))
+            if (!vorher.contains(art)) neue += "\n" + art;
+    }
+    if (neue.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "new from qpdf or poppler:" << neue;
+}
+
 std::string mit_ersetzt(std::string bytes, const std::string& alt, const std::string& neu) {
     const std::size_t p = bytes.rfind(alt);
     if (p != std::string::npos) bytes.replace(p, alt.size(), neu);
@@ -255,22 +317,27 @@ TEST(SchreibeSchlagwoerter, UngewoehnlicheDateienWerdenKorrektFortgeschrieben) {
         {"Generation 3", generation, "2 3 obj\n"},
         {"eigene Trailer-Einträge", mit_ersetzt(gut, "/Info 2 0 R", "/Info 2 0 R /Zusatz (bleibt) /Eigen [4 0 R]"),
          "2 0 obj\n"},
+        // Readers open these with a warning; the update repeats the entry as it stands.
+        {"Name mit losem # im Trailer", mit_ersetzt(gut, "/Info 2 0 R", "/Info 2 0 R /Som#ething 1"), "2 0 obj\n"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         testhilfe::TempOrdner ordner;
         const fs::path pfad = ordner / "Brief.pdf";
+        const fs::path original = ordner / "Original.pdf";
         testhilfe::schreibe_datei(pfad, fall.bytes);
+        testhilfe::schreibe_datei(original, fall.bytes);
         const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "", tagstest::beispiel_ergebnis());
         ASSERT_TRUE(r.ok()) << r.fehler();
         const std::string neu = testhilfe::lies_datei(pfad);
         ASSERT_EQ(neu.compare(0, fall.bytes.size(), fall.bytes), 0);
         EXPECT_EQ(neu.compare(fall.bytes.size(), fall.anhang_beginnt.size(), fall.anhang_beginnt), 0)
             << neu.substr(fall.bytes.size());
-        EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
+        EXPECT_TRUE(nur_was_das_original_zog(pfad, original));
         EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Strom");
         EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Title"), "Testbrief");
-        const auto text = testhilfe::fuehre_aus("pdftotext " + testhilfe::shell_wort(pfad.string()) + " -");
+        // The text alone: complaints are compared with the original's above.
+        const auto text = testhilfe::fuehre_aus("{ pdftotext " + testhilfe::shell_wort(pfad.string()) + " - 2>/dev/null; }");
         EXPECT_EQ(text.ausgabe.find("Inhalt bleibt\n"), 0u) << text.ausgabe;
         EXPECT_EQ(tags::lies_vermerk(pfad), tagstest::beispiel_ergebnis());
         // The update's trailer carries every entry of the previous one on.
@@ -301,13 +368,17 @@ TEST(SchreibeSchlagwoerter, JederUebrigeInfoEintragBleibtWieErWar) {
         "<<%c1\n/Title%c2\n(T)%c3\n/Author\f(A)%c4\n>>",
         "<< /Keywords (a) /Title (T) /Keywords (b) /Subject 4 0 R /Aktenlotse (alt) >>",
         "<</Title(T)/Author<FEFF0041>/Keywords(alt)/Leer()/Null null>>",
+        // Readers open these with a warning; the new revision repeats the entry as it stands.
+        "<< /Title (T) /Som#ething 1 >>",
     };
     for (const std::string& woerterbuch : woerterbuecher) {
         SCOPED_TRACE(woerterbuch);
         const std::string alt = testhilfe::pdf_mit_info_text(woerterbuch);
         testhilfe::TempOrdner ordner;
         const fs::path pfad = ordner / "Brief.pdf";
+        const fs::path original = ordner / "Original.pdf";
         testhilfe::schreibe_datei(pfad, alt);
+        testhilfe::schreibe_datei(original, alt);
         const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfad, {"Strom"}, "Neu", tagstest::beispiel_ergebnis());
         ASSERT_TRUE(r.ok()) << r.fehler();
         const std::string neu = testhilfe::lies_datei(pfad);
@@ -318,7 +389,7 @@ TEST(SchreibeSchlagwoerter, JederUebrigeInfoEintragBleibtWieErWar) {
             EXPECT_EQ(nachher.erase(gesetzt), 1u) << gesetzt;
         }
         EXPECT_EQ(nachher, vorher);
-        EXPECT_EQ(tagstest::qpdf_beanstandung(pfad), "");
+        EXPECT_TRUE(nur_was_das_original_zog(pfad, original));
         EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Keywords"), "Strom");
         EXPECT_EQ(tagstest::pdfinfo_feld(pfad, "Subject"), "Neu");
         EXPECT_EQ(tags::lies_vermerk(pfad), tagstest::beispiel_ergebnis());
@@ -330,6 +401,23 @@ struct Abweisung {
     std::string bytes;
     std::string fehleranfang;  // the error text, or its start where the library's text follows
 };
+
+// The file behind `vorspann`, its offsets counted from the start of the file instead of the header.
+std::string mit_offsets_ab_dateianfang(const std::string& vorspann, const std::string& pdf) {
+    const std::regex eintrag("(\\d{10}) (\\d{5}) n|startxref\n(\\d+)");
+    std::string aus = vorspann;
+    std::size_t bis = 0;
+    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), eintrag); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        aus += pdf.substr(bis, static_cast<std::size_t>(m.position()) - bis);
+        if (m[1].matched)
+            aus += fmt::format("{:010} {} n", std::stoull(m[1]) + vorspann.size(), m[2].str());
+        else
+            aus += fmt::format("startxref\n{}", std::stoull(m[3]) + vorspann.size());
+        bis = static_cast<std::size_t>(m.position() + m.length());
+    }
+    return aus + pdf.substr(bis);
+}
 
 TEST(SchreibeSchlagwoerter, AbweisungenLassenDieDateiUnberuehrt) {
     PdfOptionen besitzer;
@@ -356,6 +444,9 @@ TEST(SchreibeSchlagwoerter, AbweisungenLassenDieDateiUnberuehrt) {
         {"Encrypt auf fehlendes Objekt", mit_ersetzt(gut, "/Info 2 0 R", "/Info 2 0 R /Encrypt 99 0 R"),
          "verschlüsseltes PDF – unverändert gelassen"},
         {"riesig und leer", std::string(8 << 20, '\0'), "PDF nicht lesbar: "},
+        // Opens only after a repair: its offsets miss by the bytes before the header.
+        {"Offsets ab Dateianfang trotz Bytes vor dem Kopf", mit_offsets_ab_dateianfang(std::string(31, 'v'), gut),
+         "PDF nicht lesbar: "},
     };
     for (const Abweisung& fall : faelle) {
         SCOPED_TRACE(fall.name);

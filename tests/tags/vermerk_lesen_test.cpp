@@ -70,6 +70,7 @@ TEST(LetzterVermerk, Faelle) {
         {"späteres v 2 zählt nicht", "/Aktenlotse <" + ha + "> /Aktenlotse <" + hex(vermerk_json(b, 2)) + ">", a},
         {"späteres v 1 gewinnt", "/Aktenlotse <" + ha + "> /Aktenlotse <" + hb + ">", b},
         {"JSON mit Rest", "/Aktenlotse <" + ha + hex("x") + ">", std::nullopt},
+        {"JSON mit NUL und Rest", "/Aktenlotse <" + ha + hex(std::string("\0x", 2)) + ">", std::nullopt},
         {"JSON mit Leerraum danach", "/Aktenlotse <" + ha + hex(" \n\t") + ">", a},
         {"kein JSON", "/Aktenlotse <" + hex("hallo") + ">", std::nullopt},
         {"Byte-Order-Mark vor dem JSON", "/Aktenlotse <EFBBBF" + ha + ">", std::nullopt},

@@ -14,7 +14,7 @@
 #include "stil/symbole.h"
 #include "stil/texte.h"
 #include "stil/thema.h"
-#include "ui/archiv/scan.h"
+#include "ui/archiv/bestand_job.h"
 #include "ui/mod/plattformdienste.h"
 #include "uebertragen/pfade.h"
 
@@ -86,7 +86,7 @@ bool setze_archivordner(main::App& app, const fs::path& ordner) {
     z.bestand = neuer_platz<std::shared_ptr<::archiv::Bestand>>();
     z.plan = neuer_platz<std::shared_ptr<::archiv::Plan>>();
     z.angelegt = neuer_platz<std::optional<fs::path>>();
-    starte_scan(z);
+    starte_bestandserfassung(z);
     return true;
 }
 

@@ -16,6 +16,10 @@
 
 namespace ui::archiv {
 
+// The shared cells of the screen; a null pointer is an empty slot.
+using Bestandsplatz = GeteilterPlatz<std::shared_ptr<::archiv::Bestand>>;
+using Planplatz = GeteilterPlatz<std::shared_ptr<::archiv::Plan>>;
+
 struct ArchivZustand {
     std::optional<job::Job> job;
     std::optional<std::filesystem::path> ordner;
@@ -27,8 +31,8 @@ struct ArchivZustand {
     std::uint64_t probelauf = 0;  // files of a trial run; 0 = off
 
     // Shared with the jobs; a null pointer is an empty slot.
-    GeteilterPlatz<std::shared_ptr<::archiv::Bestand>> bestand = neuer_platz<std::shared_ptr<::archiv::Bestand>>();
-    GeteilterPlatz<std::shared_ptr<::archiv::Plan>> plan = neuer_platz<std::shared_ptr<::archiv::Plan>>();
+    Bestandsplatz bestand = neuer_platz<std::shared_ptr<::archiv::Bestand>>();
+    Planplatz plan = neuer_platz<std::shared_ptr<::archiv::Plan>>();
     GeteilterPlatz<std::optional<std::filesystem::path>> angelegt =
         neuer_platz<std::optional<std::filesystem::path>>();
 

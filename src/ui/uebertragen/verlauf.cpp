@@ -10,25 +10,19 @@
 #include "stil/texte.h"
 #include "stil/thema.h"
 #include "uebertragen/pfade.h"
+#include "uebertragen/protokoll.h"
+#include "ui/uebertragen/jobs.h"
 
 namespace ui::uebertragen {
 
 namespace fs = std::filesystem;
 using ::einstellungen::tr;
 
-namespace {
-
-// The undo job is not built yet: a click starts nothing.
-void starte_undo(UebertragenZustand&, const fs::path&) {}
-
-}  // namespace
-
-// The transfer logs are not written yet: there is nothing to list.
-std::vector<fs::path> liste_protokolle() { return {}; }
+std::vector<fs::path> liste_protokolle() { return ::uebertragen::protokolldateien(::uebertragen::protokollordner()); }
 
 void knopf_rueckgaengig(bool aktiv, const fs::path& protokoll, UebertragenZustand& z) {
     ImGui::BeginDisabled(!aktiv);
-    if (stil::knopf(stil::SYMBOL_AKTUALISIEREN, tr("Rückgängig machen", "Undo")) && aktiv) starte_undo(z, protokoll);
+    if (stil::knopf(stil::SYMBOL_AKTUALISIEREN, tr("Rückgängig machen", "Undo")) && aktiv) starte_rueckgaengig(z, protokoll);
     ImGui::EndDisabled();
 }
 

@@ -1,0 +1,361 @@
+// The scan and analysis jobs of the archive screen against the fake Messages API.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "archiv/analyselauf.h"
+#include "archiv/journal.h"
+#include "dateien/md5.h"
+#include "dateien/dateiname.h"
+#include "einstellungen/sprache.h"
+#include "hilfe/fake_claude.h"
+#include "hilfe/jobtest.h"
+#include "hilfe/pdf_bau.h"
+#include "hilfe/planung_fake.h"
+#include "hilfe/temp.h"
+#include "hilfe/zip_bau.h"
+#include "ui/archiv/analyse_job.h"
+#include "ui/archiv/bestand_job.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testhilfe::schreibe_datei;
+
+// The fake answers every document request by its file name; the names it was asked for are kept.
+struct Antworten {
+    std::mutex sperre;
+    std::vector<std::string> gefragt;
+    std::atomic<bool> ausfall{false};          // every request gets a 529
+    std::atomic<std::size_t> abbruch_nach{0};  // cancel after this many answers (0: never)
+    std::atomic<bool>* abbrechen = nullptr;
+
+    testhilfe::FakeAntwort beantworte(const testhilfe::FakeAnfrage& anfrage) {
+        if (ausfall.load()) return testhilfe::api_fehler(529, "Overloaded");
+        const std::string name = testhilfe::dateiname_der_anfrage(anfrage);
+        std::size_t n = 0;
+        {
+            std::lock_guard<std::mutex> g(sperre);
+            gefragt.push_back(name);
+            n = gefragt.size();
+        }
+        if (abbrechen != nullptr && abbruch_nach.load() > 0 && n >= abbruch_nach.load()) abbrechen->store(true);
+        const std::string stamm = name.substr(0, name.rfind('.'));
+        return testhilfe::erfolg(testhilfe::info("2023-05-01", "Brief", stamm, "Stadtwerke", {"Strom"}, "Ein Brief."));
+    }
+    std::vector<std::string> namen() {
+        std::lock_guard<std::mutex> g(sperre);
+        return gefragt;
+    }
+};
+
+class ArchivJobTest : public ::testing::Test {
+protected:
+    testhilfe::TempOrdner tmp;
+    fs::path archiv = tmp / "Archiv";
+    testhilfe::FakeClaude claude;
+    testhilfe::OhneWarten ohne_warten;
+    Antworten antworten;
+    testhilfe::Planungsfake planung;
+    std::atomic<bool> abbrechen{false};
+    einstellungen::Settings settings;
+    ui::archiv::Bestandsplatz bestand = ui::neuer_platz<std::shared_ptr<archiv::Bestand>>();
+    ui::archiv::Planplatz plan = ui::neuer_platz<std::shared_ptr<archiv::Plan>>();
+    archiv::ArchivOptionen optionen;
+
+    void SetUp() override {
+        setenv("AKTENLOTSE_DATENORDNER", (tmp / "daten").c_str(), 1);
+        testhilfe::frischer_zustand();
+        settings.api_key = "sk-test";
+        settings.parallel = 8;
+        antworten.abbrechen = &abbrechen;
+        planung.struktur = {{"01 Post", "Briefe"}};
+        planung.zuordnung = [](const testhilfe::Promptzeile&) { return std::string("01 Post"); };
+        claude.beantworter(testhilfe::nach_schema(
+            {{"erkennbar", [this](const testhilfe::FakeAnfrage& a) { return antworten.beantworte(a); }},
+             {"zuordnung", [this](const testhilfe::FakeAnfrage& a) { return planung(a); }},
+             {"eintraege", [this](const testhilfe::FakeAnfrage& a) { return planung(a); }},
+             {"ordner", [this](const testhilfe::FakeAnfrage& a) { return planung(a); }}}));
+    }
+    void TearDown() override { einstellungen::ENGLISCH = false; }
+
+    // `anzahl` letters of distinct content in nested folders.
+    void briefe(std::size_t anzahl) {
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            const std::string ordner = i % 3 == 0 ? "Post" : i % 3 == 1 ? "Post/Bank" : "Post/Bank/2023";
+            schreibe_datei(archiv / ordner / ("Brief " + std::to_string(100 + i) + ".txt"),
+                           testhilfe::brieftext("Brief " + std::to_string(i)));
+        }
+    }
+
+    job::Job& analysiere(testhilfe::Kanal& kanal, std::uint64_t probelauf = 0) {
+        ui::archiv::analysiere_und_plane(kanal.an, abbrechen, archiv, optionen, settings, bestand, plan, probelauf,
+                                         true, true, inhalt::Texterkennung::NurWoNoetig);
+        return kanal.hole();
+    }
+
+    std::shared_ptr<archiv::Bestand> im_platz() {
+        std::lock_guard<std::mutex> g(bestand->sperre);
+        return bestand->wert;
+    }
+
+    static std::vector<job::Protokollzeile> zeilen(const job::Job& j, job::ProtokollArt art) {
+        std::vector<job::Protokollzeile> aus;
+        std::copy_if(j.protokoll.begin(), j.protokoll.end(), std::back_inserter(aus),
+                     [&](const auto& z) { return z.art == art; });
+        return aus;
+    }
+};
+
+TEST_F(ArchivJobTest, ScansThenAnalysesEveryDistinctContentOnceAndJournalsEveryOutcome) {
+    briefe(52);
+    const std::string original = testhilfe::brieftext("das Original");
+    schreibe_datei(archiv / "A-Original.txt", original);
+    schreibe_datei(archiv / "Z-Kopie.txt", original);  // listed last: the original is known by then
+    schreibe_datei(archiv / "Scans/Rechnung.pdf", testhilfe::einfaches_pdf({testhilfe::brieftext("pdf")}));
+    fs::create_directories(archiv / "Word");
+    testhilfe::schreibe_docx(archiv / "Word/Vertrag.docx",
+                             "<w:p><w:r><w:t>" + testhilfe::brieftext("docx") + "</w:t></w:r></w:p>");
+    schreibe_datei(archiv / "Bilder/Foto.png", "\x89PNG\r\n\x1a\n-fake-");
+    schreibe_datei(archiv / "Sonstiges/daten.bin", "\x01\x02");
+    schreibe_datei(archiv / "Kaputt.pdf", "kein PDF");
+    schreibe_datei(archiv / ".versteckt.txt", "hidden");
+    schreibe_datei(archiv / "Alt/2019/alt.txt", "alt");
+    schreibe_datei(archiv / "alt/auch.txt", "auch alt");
+    schreibe_datei(archiv / "Name\xff.txt", "kein UTF-8");
+    optionen.ausgeschlossen = {"Alt"};
+    const std::size_t dateien = 52 + 7;
+
+    testhilfe::Kanal scan;
+    ui::archiv::erfasse_bestand(scan.an, abbrechen, archiv, optionen.ausgeschlossen, bestand);
+    const job::Job& gescannt = scan.hole();
+    EXPECT_EQ(gescannt.ergebnis, std::to_string(dateien) + " Dateien erfasst");
+    ASSERT_EQ(gescannt.protokoll.size(), 2u);
+    EXPECT_EQ(gescannt.protokoll[0], (job::Protokollzeile{"Bestand", "wird erfasst \u2026", job::ProtokollArt::Info}));
+    EXPECT_EQ(gescannt.protokoll[1].art, job::ProtokollArt::Warnung);
+    ASSERT_TRUE(im_platz());
+    EXPECT_EQ(im_platz()->dateien.size(), dateien);
+    EXPECT_EQ(im_platz()->ausgeschlossen.size(), 2u);
+    EXPECT_EQ(im_platz()->bekannt, 0u);
+
+    testhilfe::Kanal kanal;
+    const job::Job& j = analysiere(kanal);
+    // The files to reorganise and the two excluded ones, in the one folder Claude proposed.
+    EXPECT_EQ(j.ergebnis, "Plan fertig: " + std::to_string(dateien + 2) + " Dateien in 1 Ordnern \u2013 bitte prüfen");
+    EXPECT_EQ(j.gesamt, dateien);
+    EXPECT_EQ(j.erledigt, 1u);  // after the analysis, the planning counts its one assignment batch
+    EXPECT_EQ(j.protokoll.front(), (job::Protokollzeile{std::to_string(dateien) + " Dateien zu analysieren",
+                                                        "0 schon bekannt", job::ProtokollArt::Info}));
+    // One request per distinct content: the damaged PDF fails before any, the copy comes from the original.
+    const auto namen = antworten.namen();
+    EXPECT_EQ(namen.size(), dateien - 2);
+    EXPECT_EQ(std::set<std::string>(namen.begin(), namen.end()).size(), namen.size());
+    EXPECT_EQ(std::count(namen.begin(), namen.end(), "Z-Kopie.txt"), 0);
+    EXPECT_LE(claude.hoechste_gleichzeitigkeit(), 8u);
+
+    const auto fehler = zeilen(j, job::ProtokollArt::Fehler);
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0].titel, "Kaputt.pdf");
+    EXPECT_EQ(zeilen(j, job::ProtokollArt::Ok).size(), dateien - 1 + 1);  // and the proposed structure
+    const auto kosten = std::find_if(j.protokoll.begin(), j.protokoll.end(), [](const auto& z) { return z.titel == "Kosten"; });
+    ASSERT_NE(kosten, j.protokoll.end());
+    EXPECT_TRUE(kosten->detail.starts_with("50/" + std::to_string(dateien) + ": bisher ")) << kosten->detail;
+
+    const archiv::Journal journal = archiv::lade_journal(archiv);
+    EXPECT_TRUE(fs::exists(tmp / "daten" / "archiv" / archiv::journal_pfad(archiv).filename()));
+    ASSERT_EQ(journal.eintraege.size(), dateien);
+    for (const auto& [rel, e] : journal.eintraege) {
+        EXPECT_EQ(e.ergebnis.has_value(), rel != "Kaputt.pdf") << rel;
+        EXPECT_EQ(e.fehler.has_value(), rel == "Kaputt.pdf") << rel;
+        EXPECT_EQ(e.md5.size(), 32u) << rel;
+    }
+    EXPECT_EQ(journal.eintraege.at("Z-Kopie.txt").md5, journal.eintraege.at("A-Original.txt").md5);
+    EXPECT_EQ(journal.eintraege.at("Z-Kopie.txt").ergebnis, journal.eintraege.at("A-Original.txt").ergebnis);
+    EXPECT_EQ(journal.eintraege.at("Post/Bank/Brief 101.txt").ergebnis->info.thema, "Brief 101");
+    ASSERT_TRUE(im_platz());
+    EXPECT_EQ(im_platz()->bekannt, dateien);
+    ASSERT_TRUE(plan->wert);
+    EXPECT_EQ(plan->wert->eintraege.size(), dateien + 2);
+    EXPECT_EQ(plan->wert->quelle, archiv);
+
+    // A second run finds nothing to do and asks nothing.
+    testhilfe::Kanal nochmal;
+    analysiere(nochmal);
+    EXPECT_EQ(nochmal.job.gesamt, 0u);
+    EXPECT_EQ(antworten.namen().size(), dateien - 2);
+}
+
+TEST_F(ArchivJobTest, CancelledRunResumesWithOnlyTheRestAndNothingTwice) {
+    briefe(40);
+    settings.parallel = 4;
+    antworten.abbruch_nach = 12;
+    testhilfe::Kanal erster;
+    EXPECT_EQ(analysiere(erster).ergebnis, "Abgebrochen \u2013 Zwischenstand ist gesichert, später einfach weitermachen");
+    const std::size_t erfasst = archiv::lade_journal(archiv).eintraege.size();
+    EXPECT_GE(erfasst, 12u);
+    EXPECT_LT(erfasst, 40u);
+    EXPECT_EQ(im_platz()->bekannt, erfasst);
+
+    abbrechen = false;
+    antworten.abbruch_nach = 0;
+    testhilfe::Kanal zweiter;
+    analysiere(zweiter);
+    EXPECT_EQ(zweiter.job.gesamt, 40 - erfasst);
+    EXPECT_EQ(zweiter.job.protokoll.front().detail, std::to_string(erfasst) + " schon bekannt");
+    const auto namen = antworten.namen();
+    EXPECT_EQ(namen.size(), 40u);
+    EXPECT_EQ(std::set<std::string>(namen.begin(), namen.end()).size(), 40u);
+    EXPECT_EQ(archiv::lade_journal(archiv).eintraege.size(), 40u);
+}
+
+TEST_F(ArchivJobTest, TrialRunStopsAtItsCount) {
+    briefe(12);
+    testhilfe::Kanal kanal;
+    EXPECT_EQ(analysiere(kanal, 5).ergebnis,
+              "Probelauf beendet \u2013 Zwischenstand gesichert; Probelauf abwählen und weitermachen");
+    EXPECT_EQ(kanal.job.gesamt, 5u);
+    EXPECT_EQ(antworten.namen().size(), 5u);
+    EXPECT_EQ(archiv::lade_journal(archiv).eintraege.size(), 5u);
+    EXPECT_EQ(im_platz()->bekannt, 5u);
+    EXPECT_FALSE(plan->wert);
+    // A trial larger than what is left analyses the rest and still ends as a trial.
+    testhilfe::Kanal rest;
+    einstellungen::ENGLISCH = true;
+    EXPECT_EQ(analysiere(rest, 100).ergebnis, "Trial run finished \u2013 progress saved; untick trial run and carry on");
+    EXPECT_EQ(rest.job.gesamt, 7u);
+    EXPECT_EQ(antworten.namen().size(), 12u);
+}
+
+TEST_F(ArchivJobTest, AnOutageLeavesFilesPendingInsteadOfUnreadable) {
+    briefe(20);
+    settings.parallel = 4;
+    antworten.ausfall = true;
+    testhilfe::Kanal erster;
+    const job::Job& j = analysiere(erster);
+    EXPECT_EQ(j.ergebnis, "Unterbrochen: Claude ist überlastet. \u2013 Zwischenstand ist gesichert, später einfach weitermachen");
+    EXPECT_TRUE(j.fehlgeschlagen);
+    const auto warnungen = zeilen(j, job::ProtokollArt::Warnung);
+    EXPECT_GE(warnungen.size(), 1u);
+    EXPECT_LE(warnungen.size(), 4u);  // the files in flight; no further file is taken
+    EXPECT_EQ(warnungen[0].detail, "Claude ist überlastet.");
+    EXPECT_TRUE(zeilen(j, job::ProtokollArt::Fehler).empty());
+    EXPECT_TRUE(archiv::lade_journal(archiv).eintraege.empty());
+    EXPECT_LE(claude.anzahl(), 4u * 6u);
+
+    antworten.ausfall = false;
+    testhilfe::Kanal zweiter;
+    analysiere(zweiter);
+    EXPECT_EQ(zweiter.job.gesamt, 20u);
+    const archiv::Journal journal = archiv::lade_journal(archiv);
+    ASSERT_EQ(journal.eintraege.size(), 20u);
+    for (const auto& [rel, e] : journal.eintraege) EXPECT_TRUE(e.ergebnis && !e.fehler) << rel;
+}
+
+TEST_F(ArchivJobTest, AFailedSaveIsNotReportedAsSaved) {
+    briefe(3);
+    fs::create_directories(tmp / "daten");
+    schreibe_datei(tmp / "daten" / "archiv", "a file where the folder belongs");
+    testhilfe::Kanal kanal;
+    const job::Job& j = analysiere(kanal, 3);
+    ASSERT_TRUE(j.ergebnis);
+    EXPECT_TRUE(j.ergebnis->starts_with("Probelauf beendet \u2013 Zwischenstand konnte nicht gesichert werden: ")) << *j.ergebnis;
+    EXPECT_TRUE(j.fehlgeschlagen);
+    const auto warnungen = zeilen(j, job::ProtokollArt::Warnung);
+    ASSERT_EQ(warnungen.size(), 1u);
+    EXPECT_EQ(warnungen[0].titel, "Journal");
+    EXPECT_TRUE(warnungen[0].detail.starts_with("Zwischenstand konnte nicht gesichert werden: ")) << warnungen[0].detail;
+}
+
+TEST_F(ArchivJobTest, ADamagedJournalIsSetAsideWithAWarningAndTheRunStartsAfresh) {
+    briefe(4);
+    const fs::path datei = archiv::journal_pfad(archiv);
+    schreibe_datei(datei, "{\"quelle\":");
+    testhilfe::Kanal kanal;
+    const job::Job& j = analysiere(kanal);
+    const auto warnungen = zeilen(j, job::ProtokollArt::Warnung);
+    ASSERT_EQ(warnungen.size(), 1u);
+    EXPECT_NE(warnungen[0].detail.find(datei.filename().string() + ".defekt"), std::string::npos) << warnungen[0].detail;
+    EXPECT_EQ(testhilfe::lies_datei(datei.string() + ".defekt"), "{\"quelle\":");
+    EXPECT_EQ(archiv::lade_journal(archiv).eintraege.size(), 4u);
+}
+
+TEST_F(ArchivJobTest, PlanningThatIsNotPossibleKeepsNoPlan) {
+    briefe(3);
+    planung.struktur.clear();  // Claude proposes no folder
+    testhilfe::Kanal kanal;
+    const job::Job& j = analysiere(kanal);
+    const std::string grund = "Claude hat keine Ordnerstruktur geliefert.";
+    EXPECT_EQ(j.ergebnis, "Planung nicht möglich: " + grund);
+    EXPECT_TRUE(j.fehlgeschlagen);
+    EXPECT_EQ(j.protokoll.back(), (job::Protokollzeile{"Planung", grund, job::ProtokollArt::Fehler}));
+    EXPECT_FALSE(plan->wert);
+    EXPECT_EQ(im_platz()->bekannt, 3u);
+
+    planung.struktur = {{"01 Post", "Briefe"}};
+    einstellungen::ENGLISCH = true;
+    testhilfe::Kanal nochmal;
+    EXPECT_EQ(analysiere(nochmal).ergebnis, "Plan ready: 3 files in 1 folders \u2013 please review");
+    EXPECT_FALSE(nochmal.job.fehlgeschlagen);
+    ASSERT_TRUE(plan->wert);
+}
+
+TEST_F(ArchivJobTest, KnownContentCostsNoRequest) {
+    // Content the journal knows under another name, and content the memory knows.
+    const std::string bekannt = testhilfe::brieftext("im Journal"), gemerkt = testhilfe::brieftext("im Gedächtnis");
+    schreibe_datei(archiv / "frueher.txt", bekannt);
+    testhilfe::Kanal erster;
+    analysiere(erster, 1);
+    ASSERT_EQ(antworten.namen().size(), 1u);
+    fs::remove(archiv / "frueher.txt");
+    schreibe_datei(archiv / "umbenannt.txt", bekannt);
+    schreibe_datei(archiv / "gemerkt.txt", gemerkt);
+    analyse::Ergebnis aus_dem_gedaechtnis;
+    aus_dem_gedaechtnis.info.erkennbar = true;
+    aus_dem_gedaechtnis.info.thema = "Gemerkt";
+    analyse::merke_ergebnis(dateien::md5_text(gemerkt), aus_dem_gedaechtnis);
+
+    testhilfe::Kanal zweiter;
+    const job::Job& j = analysiere(zweiter, 10);
+    EXPECT_EQ(antworten.namen().size(), 1u);
+    const archiv::Journal journal = archiv::lade_journal(archiv);
+    EXPECT_EQ(journal.eintraege.at("umbenannt.txt").ergebnis, journal.eintraege.at("frueher.txt").ergebnis);
+    EXPECT_EQ(journal.eintraege.at("gemerkt.txt").ergebnis->info.thema, "Gemerkt");
+    const auto gespart = std::find_if(j.protokoll.begin(), j.protokoll.end(), [](const auto& z) { return z.titel == "Gespart"; });
+    ASSERT_NE(gespart, j.protokoll.end());
+    EXPECT_EQ(gespart->detail, "1 Dateien waren schon bekannt (Vermerk/Gedächtnis) \u2013 keine Anfrage nötig");
+}
+
+TEST(Analyselauf, WorkerCountsFollowTheSetting) {
+    EXPECT_EQ(archiv::analyse_arbeiter(0, 500), 1u);
+    EXPECT_EQ(archiv::analyse_arbeiter(8, 3), 3u);
+    EXPECT_EQ(archiv::analyse_arbeiter(40, 500), 16u);
+    EXPECT_EQ(archiv::analyse_arbeiter(8, 0), 1u);
+}
+
+TEST(Analyselauf, CostLineProjectsFromTheRequestsSoFar) {
+    claude::Verbrauch basis;
+    basis.kosten = 1.0;
+    basis.eingabe = 100;
+    claude::Verbrauch jetzt = basis;
+    jetzt.kosten = 3.5;
+    jetzt.eingabe = 1100;
+    jetzt.ausgabe = 200;
+    jetzt.cache_gelesen = 30;
+    jetzt.cache_geschrieben = 4;
+    // K = 2.5, T = 1234, 40 requests: D = 0.0625, R = 150, H = 0.0625*150*(40/50) + 2.5 = 10.
+    EXPECT_EQ(archiv::kostenzeile(jetzt, basis, 40, 10, 50, 200),
+              "50/200: bisher 2.50 $ (1234 Tokens, \u00d8 0.062 $ je Anfrage, 10 ohne Anfrage) \u2013 hochgerechnet \u2248 10 $");
+    // Nothing asked: one stands for none; at the end the projection is the cost so far.
+    einstellungen::ENGLISCH = true;
+    EXPECT_EQ(archiv::kostenzeile(jetzt, basis, 0, 50, 50, 50),
+              "50/50: so far $2.50 (1234 tokens, avg $2.500 per request, 50 without a request) \u2013 projected \u2248 $2");
+    einstellungen::ENGLISCH = false;
+}
+
+}  // namespace

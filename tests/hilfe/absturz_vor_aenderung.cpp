@@ -1,0 +1,170 @@
+#include "hilfe/absturz_vor_aenderung.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace testhilfe {
+
+namespace {
+
+// Whether the system call whose entry the tracer sees changes a file or a name.
+bool ist_aenderung(std::uint64_t nr, const std::uint64_t* args) {
+    const auto schreibend = [](std::uint64_t flags) { return (flags & (O_CREAT | O_TRUNC)) != 0; };
+    switch (nr) {
+        case SYS_open: return schreibend(args[1]);
+        case SYS_openat: return schreibend(args[2]);
+        case SYS_openat2: return true;  // its flags stand in memory of the child; count it always
+        // Writes to standard output and error are the test's own reports, not file changes.
+        case SYS_write:
+        case SYS_pwrite64:
+        case SYS_writev:
+        case SYS_pwritev:
+        case SYS_pwritev2: return args[0] > 2;
+        case SYS_creat:
+        case SYS_truncate:
+        case SYS_ftruncate:
+        case SYS_fallocate:
+        case SYS_copy_file_range:
+        case SYS_sendfile:
+        case SYS_rename:
+        case SYS_renameat:
+        case SYS_renameat2:
+        case SYS_link:
+        case SYS_linkat:
+        case SYS_unlink:
+        case SYS_unlinkat:
+        case SYS_symlink:
+        case SYS_symlinkat:
+        case SYS_mkdir:
+        case SYS_mkdirat:
+        case SYS_rmdir:
+        case SYS_mknod:
+        case SYS_mknodat:
+        case SYS_chmod:
+        case SYS_fchmod:
+        case SYS_fchmodat:
+        case SYS_chown:
+        case SYS_fchown:
+        case SYS_lchown:
+        case SYS_fchownat:
+        case SYS_utime:
+        case SYS_utimes:
+        case SYS_utimensat:
+        case SYS_futimesat:
+        case SYS_setxattr:
+        case SYS_lsetxattr:
+        case SYS_fsetxattr:
+        case SYS_removexattr:
+        case SYS_lremovexattr:
+        case SYS_fremovexattr: return true;
+        default: return false;
+    }
+}
+
+int warte(pid_t kind) {
+    int status = 0;
+    while (::waitpid(kind, &status, __WALL) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+}  // namespace
+
+Kindlauf fuehre_im_kind_aus(const std::function<void()>& arbeit, const Absturzplan& plan) {
+    Kindlauf lauf;
+    const pid_t kind = ::fork();
+    if (kind < 0) {
+        ADD_FAILURE() << "fork failed";
+        return lauf;
+    }
+    if (kind == 0) {
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::raise(SIGSTOP);
+        try {
+            arbeit();
+        } catch (...) {
+            ::_exit(70);
+        }
+        ::_exit(0);
+    }
+    int status = warte(kind);
+    if (!WIFSTOPPED(status)) {
+        ADD_FAILURE() << "child did not stop for the tracer";
+        return lauf;
+    }
+    // The child dies with this process, should a test end early.
+    ::ptrace(PTRACE_SETOPTIONS, kind, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    int weiterzugeben = 0;
+    bool verweigert = false;  // the call now returning was skipped and is to fail with EINVAL
+    while (true) {
+        ::ptrace(PTRACE_SYSCALL, kind, nullptr, weiterzugeben);
+        weiterzugeben = 0;
+        status = warte(kind);
+        if (WIFEXITED(status)) {
+            lauf.status = WEXITSTATUS(status);
+            return lauf;
+        }
+        if (WIFSIGNALED(status)) return lauf;  // crashed by itself: status stays -1
+        if (!WIFSTOPPED(status)) continue;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            weiterzugeben = WSTOPSIG(status);
+            continue;
+        }
+        __ptrace_syscall_info info{};
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, kind, sizeof info, &info) <= 0) continue;
+        if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+            if (plan.flags_verweigern && info.entry.nr == SYS_renameat2 && info.entry.args[4] != 0) {
+                // No call at all: the kernel skips a call numbered -1, and its result is set on exit.
+                user_regs_struct register_{};
+                ::ptrace(PTRACE_GETREGS, kind, nullptr, &register_);
+                register_.orig_rax = static_cast<unsigned long long>(-1);
+                ::ptrace(PTRACE_SETREGS, kind, nullptr, &register_);
+                verweigert = true;
+                continue;
+            }
+            if (!ist_aenderung(info.entry.nr, info.entry.args)) continue;
+            ++lauf.aenderungen;
+            if (lauf.aenderungen == plan.toeten_vor) {
+                ::kill(kind, SIGKILL);
+                warte(kind);
+                lauf.getoetet = true;
+                return lauf;
+            }
+        } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && verweigert) {
+            user_regs_struct register_{};
+            ::ptrace(PTRACE_GETREGS, kind, nullptr, &register_);
+            register_.rax = static_cast<unsigned long long>(-EINVAL);
+            ::ptrace(PTRACE_SETREGS, kind, nullptr, &register_);
+            verweigert = false;
+        }
+    }
+}
+
+std::size_t toete_an_jeder_stelle(const std::function<void()>& vorher, const std::function<void()>& arbeit,
+                                  const std::function<void(std::size_t)>& pruefe, bool flags_verweigern) {
+    constexpr std::size_t HOECHSTENS = 10000;
+    for (std::size_t n = 1; n <= HOECHSTENS; ++n) {
+        vorher();
+        const Kindlauf lauf = fuehre_im_kind_aus(arbeit, {n, flags_verweigern});
+        if (!lauf.getoetet) {
+            EXPECT_EQ(lauf.status, 0) << "the work did not come to its end";
+            pruefe(0);
+            return n - 1;
+        }
+        pruefe(n);
+    }
+    ADD_FAILURE() << "more than " << HOECHSTENS << " changes";
+    return HOECHSTENS;
+}
+
+}  // namespace testhilfe
