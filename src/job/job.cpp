@@ -53,7 +53,7 @@ void melde_absturz(const Absender& an, const char* was) {
         const std::string grund = was != nullptr && *was != '\0' ? std::string(was)
                                                                   : einstellungen::tr("unbekannter Fehler", "unknown error");
         sende_zeile(an, einstellungen::tr("Interner Fehler", "Internal error"), grund, ProtokollArt::Fehler);
-        sende_fertig(an, fmt::format(fmt::runtime(einstellungen::tr("Abgebrochen: {}", "Stopped: {}")), grund));
+        sende_fehlschlag(an, fmt::format(fmt::runtime(einstellungen::tr("Abgebrochen: {}", "Stopped: {}")), grund));
     } catch (...) {
         // Out of memory while reporting: the closing message still ends the job.
     }
@@ -65,6 +65,7 @@ Job nicht_gestartet() {
                                                "Could not start a background thread.");
     j.protokoll.push_back(Protokollzeile{einstellungen::tr("Interner Fehler", "Internal error"), text, ProtokollArt::Fehler});
     j.ergebnis = text;
+    j.fehlgeschlagen = true;
     return j;
 }
 

@@ -11,6 +11,7 @@
 
 #include "archiv/analyselauf.h"
 #include "archiv/journal.h"
+#include "dateien/md5.h"
 #include "dateien/dateiname.h"
 #include "einstellungen/sprache.h"
 #include "hilfe/fake_claude.h"
@@ -298,6 +299,32 @@ TEST_F(ArchivJobTest, PlanningThatIsNotPossibleKeepsNoPlan) {
     testhilfe::Kanal nochmal;
     EXPECT_EQ(analysiere(nochmal).ergebnis, "Plan ready: 3 files in 1 folders \u2013 please review");
     ASSERT_TRUE(plan->wert);
+}
+
+TEST_F(ArchivJobTest, KnownContentCostsNoRequest) {
+    // Content the journal knows under another name, and content the memory knows.
+    const std::string bekannt = testhilfe::brieftext("im Journal"), gemerkt = testhilfe::brieftext("im Gedächtnis");
+    schreibe_datei(archiv / "frueher.txt", bekannt);
+    testhilfe::Kanal erster;
+    analysiere(erster, 1);
+    ASSERT_EQ(antworten.namen().size(), 1u);
+    fs::remove(archiv / "frueher.txt");
+    schreibe_datei(archiv / "umbenannt.txt", bekannt);
+    schreibe_datei(archiv / "gemerkt.txt", gemerkt);
+    analyse::Ergebnis aus_dem_gedaechtnis;
+    aus_dem_gedaechtnis.info.erkennbar = true;
+    aus_dem_gedaechtnis.info.thema = "Gemerkt";
+    analyse::merke_ergebnis(dateien::md5_text(gemerkt), aus_dem_gedaechtnis);
+
+    testhilfe::Kanal zweiter;
+    const job::Job& j = analysiere(zweiter, 10);
+    EXPECT_EQ(antworten.namen().size(), 1u);
+    const archiv::Journal journal = archiv::lade_journal(archiv);
+    EXPECT_EQ(journal.eintraege.at("umbenannt.txt").ergebnis, journal.eintraege.at("frueher.txt").ergebnis);
+    EXPECT_EQ(journal.eintraege.at("gemerkt.txt").ergebnis->info.thema, "Gemerkt");
+    const auto gespart = std::find_if(j.protokoll.begin(), j.protokoll.end(), [](const auto& z) { return z.titel == "Gespart"; });
+    ASSERT_NE(gespart, j.protokoll.end());
+    EXPECT_EQ(gespart->detail, "1 Dateien waren schon bekannt (Vermerk/Gedächtnis) \u2013 keine Anfrage nötig");
 }
 
 TEST(Analyselauf, WorkerCountsFollowTheSetting) {
