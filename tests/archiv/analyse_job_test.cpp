@@ -239,6 +239,7 @@ TEST_F(ArchivJobTest, AnOutageLeavesFilesPendingInsteadOfUnreadable) {
     testhilfe::Kanal erster;
     const job::Job& j = analysiere(erster);
     EXPECT_EQ(j.ergebnis, "Unterbrochen: Claude ist überlastet. \u2013 Zwischenstand ist gesichert, später einfach weitermachen");
+    EXPECT_TRUE(j.fehlgeschlagen);
     const auto warnungen = zeilen(j, job::ProtokollArt::Warnung);
     EXPECT_GE(warnungen.size(), 1u);
     EXPECT_LE(warnungen.size(), 4u);  // the files in flight; no further file is taken
@@ -264,6 +265,7 @@ TEST_F(ArchivJobTest, AFailedSaveIsNotReportedAsSaved) {
     const job::Job& j = analysiere(kanal, 3);
     ASSERT_TRUE(j.ergebnis);
     EXPECT_TRUE(j.ergebnis->starts_with("Probelauf beendet \u2013 Zwischenstand konnte nicht gesichert werden: ")) << *j.ergebnis;
+    EXPECT_TRUE(j.fehlgeschlagen);
     const auto warnungen = zeilen(j, job::ProtokollArt::Warnung);
     ASSERT_EQ(warnungen.size(), 1u);
     EXPECT_EQ(warnungen[0].titel, "Journal");
@@ -290,6 +292,7 @@ TEST_F(ArchivJobTest, PlanningThatIsNotPossibleKeepsNoPlan) {
     const job::Job& j = analysiere(kanal);
     const std::string grund = "Claude hat keine Ordnerstruktur geliefert.";
     EXPECT_EQ(j.ergebnis, "Planung nicht möglich: " + grund);
+    EXPECT_TRUE(j.fehlgeschlagen);
     EXPECT_EQ(j.protokoll.back(), (job::Protokollzeile{"Planung", grund, job::ProtokollArt::Fehler}));
     EXPECT_FALSE(plan->wert);
     EXPECT_EQ(im_platz()->bekannt, 3u);
@@ -298,6 +301,7 @@ TEST_F(ArchivJobTest, PlanningThatIsNotPossibleKeepsNoPlan) {
     einstellungen::ENGLISCH = true;
     testhilfe::Kanal nochmal;
     EXPECT_EQ(analysiere(nochmal).ergebnis, "Plan ready: 3 files in 1 folders \u2013 please review");
+    EXPECT_FALSE(nochmal.job.fehlgeschlagen);
     ASSERT_TRUE(plan->wert);
 }
 
