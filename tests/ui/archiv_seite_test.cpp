@@ -1,8 +1,10 @@
 // The archive screen headless: what each state shows in both languages, the folder and exclusion
 // choosers, the analysis section with its estimate and trial run, and the plan view.
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -60,6 +62,15 @@ struct Archivseite : ::testing::Test {
         einstellungen::ENGLISCH = false;
         ui::ORDNERWAHL = nullptr;
         ui::ORDNER_OEFFNEN = nullptr;
+    }
+    // Takes the job's messages until it has its summary (at most 10 s), as the job panel would.
+    bool warte_auf_job() {
+        for (int i = 0; i < 2000 && app.archiv.job; ++i) {
+            app.archiv.job->hole_nachrichten();
+            if (app.archiv.job->ergebnis) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
     }
     bool gedimmt(std::string_view text) {
         const auto f = b.finde_erstes(text);
@@ -147,9 +158,14 @@ TEST_F(Archivseite, OrdnerWaehlenLeertAllesUndNimmtDieKanonischeForm) {
     ASSERT_TRUE(b.klicke("Ordner wählen", zeichne));
     EXPECT_EQ(dialog_starts, std::vector<std::optional<fs::path>>{std::nullopt});  // no start folder
     EXPECT_EQ(app.archiv.ordner, archiv);
+    ASSERT_TRUE(app.archiv.job.has_value());  // the scan started by itself
+    ASSERT_TRUE(warte_auf_job());
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("0 Dateien · 0 B · davon 0 schon analysiert")) << b.alles();
 
     // What the folder had is gone at once; a job of it still writing into its cells shows nothing here.
     app.archiv.optionen.ausgeschlossen = {"Steuer"};
+    const auto alter_bestand = app.archiv.bestand;
     const auto alter_plan = app.archiv.plan;
     lege(app.archiv.bestand, guitest::beispielbestand());
     lege(app.archiv.plan, guitest::beispielplan());
@@ -157,9 +173,11 @@ TEST_F(Archivseite, OrdnerWaehlenLeertAllesUndNimmtDieKanonischeForm) {
     dialog_antwort = t / "Archiv";
     ASSERT_TRUE(b.klicke("Ordner wählen", zeichne));
     EXPECT_EQ(app.archiv.optionen.ausgeschlossen, std::vector<std::string>{"Steuer"});  // the same folder keeps them
+    ASSERT_TRUE(warte_auf_job());
+    lege(alter_bestand, guitest::beispielbestand());
     lege(alter_plan, guitest::beispielplan());
     b.bild(zeichne);
-    EXPECT_FALSE(b.zeigt("2  Analysieren und planen"));
+    EXPECT_FALSE(b.zeigt("1234 Dateien")) << b.alles();
     EXPECT_FALSE(b.zeigt("3  Der Plan"));
     EXPECT_FALSE(b.zeigt("Neues Archiv angelegt"));
 
@@ -168,6 +186,7 @@ TEST_F(Archivseite, OrdnerWaehlenLeertAllesUndNimmtDieKanonischeForm) {
     ASSERT_TRUE(b.klicke("Ordner wählen", zeichne));
     EXPECT_EQ(app.archiv.ordner, fs::canonical(t / "Anderes"));
     EXPECT_TRUE(app.archiv.optionen.ausgeschlossen.empty());
+    ASSERT_TRUE(warte_auf_job());
 
     // A cancelled dialog changes nothing.
     dialog_antwort.reset();
