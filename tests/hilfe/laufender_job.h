@@ -1,8 +1,10 @@
 #pragma once
-// Screen tests: a job slot that stays running until the test ends it, and a value put into a
-// screen's shared cell as a job would put it there.
+// Screen tests: a job slot that stays running until the test ends it, waiting for a real job, and a
+// value put into a screen's shared cell as a job would put it there.
+#include <chrono>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "job/job.h"
@@ -24,6 +26,18 @@ struct LaufenderJob {
         slot->hole_nachrichten();
     }
 };
+
+// Takes the slot's messages, as the job panel would, until its job has its summary (at most 10 s).
+// A test waits for a job it started: a thread still running when the test program ends would meet
+// the program's statics torn down.
+inline bool warte_auf_ende(std::optional<job::Job>& slot) {
+    for (int i = 0; i < 2000 && slot; ++i) {
+        slot->hole_nachrichten();
+        if (slot->ergebnis) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
 
 template <class T>
 void lege(const ui::GeteilterPlatz<T>& platz, T wert) {

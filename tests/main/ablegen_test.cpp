@@ -72,6 +72,7 @@ TEST_F(Ablegen, ArchivNimmtDenErstenOrdner) {
     testhilfe::schreibe_datei(ordner / "a.pdf", "%PDF-1.4");
     verarbeite_ablage(app, {pdf, ordner, ordner2});
     EXPECT_EQ(app.archiv.ordner, ordner);
+    ASSERT_TRUE(testhilfe::warte_auf_ende(app.archiv.job));  // the scan it started
     EXPECT_FALSE(app.archiv.angelegt->wert.has_value());
     // The folder is scanned at once.
     ASSERT_TRUE(app.archiv.job.has_value());
@@ -101,6 +102,7 @@ TEST_F(Ablegen, ArchivNimmtKeinenVerweisUndNichtsWaehrendEinJobLaeuft) {
     // A link is passed over for the first real folder after it.
     verarbeite_ablage(app, {t / "Verweis", ordner2});
     EXPECT_EQ(app.archiv.ordner, ordner2);
+    ASSERT_TRUE(testhilfe::warte_auf_ende(app.archiv.job));  // the scan it started
 
     testhilfe::LaufenderJob job(app.archiv.job);
     verarbeite_ablage(app, {ordner});

@@ -1,10 +1,8 @@
 // The archive screen headless: what each state shows in both languages, the folder and exclusion
 // choosers, the analysis section with its estimate and trial run, and the plan view.
-#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -63,15 +61,7 @@ struct Archivseite : ::testing::Test {
         ui::ORDNERWAHL = nullptr;
         ui::ORDNER_OEFFNEN = nullptr;
     }
-    // Takes the job's messages until it has its summary (at most 10 s), as the job panel would.
-    bool warte_auf_job() {
-        for (int i = 0; i < 2000 && app.archiv.job; ++i) {
-            app.archiv.job->hole_nachrichten();
-            if (app.archiv.job->ergebnis) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
+    bool warte_auf_job() { return testhilfe::warte_auf_ende(app.archiv.job); }
     bool gedimmt(std::string_view text) {
         const auto f = b.finde_erstes(text);
         EXPECT_TRUE(f.has_value()) << text << "\n" << b.alles();
@@ -220,6 +210,7 @@ TEST_F(Archivseite, OrdnerWirdAbgewiesenWaehrendEinJobLaeuftUndAlsVerweis) {
     EXPECT_EQ(app.archiv.ordner, fs::canonical(t / "Archiv"));
     EXPECT_TRUE(ua::setze_archivordner(app, t / "Neu"));
     EXPECT_EQ(app.archiv.ordner, fs::canonical(t / "Neu"));
+    EXPECT_TRUE(warte_auf_job());
 }
 
 TEST_F(Archivseite, AusschliessenNurUnterordnerUndJedeAenderungErfasstNeu) {
