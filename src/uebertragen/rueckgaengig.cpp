@@ -118,8 +118,8 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
     };
     for (auto it = zeilen.rbegin(); it != zeilen.rend(); ++it) {
         if (abbrechen.load()) break;
-        an.sende(job::Fortschritt{++behandelt});
         const std::string titel = dateien::pfadtext(it->nachher);
+        an.sende(job::Fortschritt{++behandelt, titel});  // the file now in hand, as the panel's stage
         const auto [ausgang, text] = gib_zeile_zurueck(*it);
         switch (ausgang) {
             case Zeilenausgang::Zurueck:

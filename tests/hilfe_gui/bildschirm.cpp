@@ -92,7 +92,10 @@ Bildschirm::Bildschirm(ImVec2 groesse) {
     (void)vorher;
 }
 
+Bildschirm::Bildschirm(Fremd) {}
+
 Bildschirm::~Bildschirm() {
+    if (kontext == nullptr) return;
     if (ImGui::GetCurrentContext() == kontext) ImGui::SetCurrentContext(nullptr);
     ImGui::DestroyContext(kontext);
 }

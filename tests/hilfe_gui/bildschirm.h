@@ -35,6 +35,9 @@ using Zeichnung = std::function<void()>;
 
 struct Bildschirm {
     explicit Bildschirm(ImVec2 groesse = ImVec2(1180.0f, 800.0f));
+    // Reads another context's drawings (a real window's) with lies_zeichnung; draws nothing itself.
+    struct Fremd {};
+    explicit Bildschirm(Fremd);
     ~Bildschirm();
     Bildschirm(const Bildschirm&) = delete;
     Bildschirm& operator=(const Bildschirm&) = delete;
@@ -73,12 +76,14 @@ struct Bildschirm {
     // As flaeche_max, counting only the points between the two heights.
     ImVec2 flaeche_max_zwischen(ImU32 farbe, float y_von, float y_bis) const;
 
+    // What the current context rendered last becomes what finde() and the others look at.
+    void lies_zeichnung();
+
     ImGuiContext* kontext = nullptr;
     // True: frames are drawn without the full-screen window, for code that lays out windows of its own.
     bool eigene_fenster = false;
 
 private:
-    void lies_zeichnung();
     std::vector<std::vector<Glyphe>> listen_;  // per draw list
     std::vector<Glyphe> glyphen_;
     struct Punkt {

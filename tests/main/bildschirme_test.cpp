@@ -153,7 +153,13 @@ struct Bildschirme : testing::Test {
         lege(z.ergebnis, std::optional<std::string>(einstellungen::tr(
                              "Übertragen: 38 umbenannt, 14 mit Schlagwörtern, 0 Fehler",
                              "Transferred: 38 renamed, 14 with keywords, 0 errors")));
+        // The run heads the history, above the earlier ones.
+        z.verlauf.protokolle = std::vector<fs::path>{"/daten/uebertragungen/2025-03-14_16-02-11.csv",
+                                                     "/daten/uebertragungen/2025-03-02_09-40-55.csv",
+                                                     "/daten/uebertragungen/2025-02-20_18-15-03.csv"};
+        z.verlauf.zuletzt_gezeigt = ImGui::GetFrameCount();
         seite("uebertragen-uebertragen-" + endung);
+        z.verlauf.protokolle.reset();
     }
 };
 

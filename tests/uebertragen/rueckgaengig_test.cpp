@@ -61,6 +61,9 @@ TEST_F(Rueckgaengig, GibtEinenLaufVollstaendigZurueck) {
     EXPECT_EQ(ok[0].titel, csv_felder(rows[3])[1]);
     EXPECT_EQ(ok[3].titel, csv_felder(rows[0])[1]);
     EXPECT_EQ(kanal.job.gesamt, 4u);
+    // The progress names the file in hand: the last one treated is the log's first row.
+    EXPECT_EQ(kanal.job.erledigt, 4u);
+    EXPECT_EQ(kanal.job.stufe, csv_felder(rows[0])[1]);
     EXPECT_EQ(lies_datei(u.protokoll).empty(), false);  // the log stays
 
     // A second undo: the renamed rows were never renamed now, the content-only row comes through.

@@ -10,6 +10,7 @@
 
 #include "einstellungen/sprache.h"
 #include "hilfe/temp.h"
+#include "hilfe/umgebung.h"
 #include "hilfe_gui/beispiele.h"
 #include "hilfe_gui/bildschirm.h"
 #include "hilfe/laufender_job.h"
@@ -44,6 +45,9 @@ std::shared_ptr<uebertragen::Vorschau> vorschau_aus(std::initializer_list<std::p
 }
 
 struct Uebertragseite : ::testing::Test {
+    // A data folder of the test's own: the history lists its transfer logs.
+    testhilfe::TempOrdner daten;
+    testhilfe::Umgebung datenordner{"AKTENLOTSE_DATENORDNER", daten.pfad.c_str()};
     guitest::Bildschirm b{ImVec2(1180.0f, 1800.0f)};
     main::App app;
     bool beschaeftigt = false;
@@ -255,4 +259,47 @@ TEST_F(Uebertragseite, AbgelegterOrdnerWaehrendEinJobLaeuftWirdAbgewiesen) {
     EXPECT_FALSE(app.uebertragen.vorschau->wert);
     // A drop keeps the last summary.
     EXPECT_EQ(app.uebertragen.ergebnis->wert, "Rückgängig: 2 Dateien zurück, 0 Fehler");
+}
+
+TEST_F(Uebertragseite, FruehereUebertragungenNeuesteZuerstUndNurBeiAnlass) {
+    const fs::path protokolle = daten / "uebertragungen";
+    for (const char* name : {"2025-03-01_10-00-00.csv", "2025-03-02_10-00-00.csv", "2025-03-03_10-00-00.csv",
+                             "2025-03-04_10-00-00.csv", "2025-03-05_10-00-00.csv", "2025-03-06_10-00-00.CSV",
+                             "Notiz.txt"})
+        testhilfe::schreibe_datei(protokolle / name, "\xEF\xBB\xBFVorher;Nachher\n");
+    b.bild(zeichne);
+    EXPECT_EQ(b.anzahl("Rückgängig machen"), 5u) << b.alles();
+    const auto neueste = b.finde_erstes("2025-03-06_10-00-00");
+    const auto naechste = b.finde_erstes("2025-03-05_10-00-00");
+    ASSERT_TRUE(neueste && naechste);
+    EXPECT_LT(neueste->min.y, naechste->min.y);
+    EXPECT_FALSE(b.zeigt("2025-03-01_10-00-00"));  // older than the five newest
+    EXPECT_FALSE(b.zeigt("Notiz"));
+
+    // A log written meanwhile shows once the screen is opened again, not in every frame.
+    testhilfe::schreibe_datei(protokolle / "2025-03-07_10-00-00.csv", "\xEF\xBB\xBFVorher;Nachher\n");
+    b.bild(zeichne);
+    EXPECT_FALSE(b.zeigt("2025-03-07_10-00-00"));
+    b.bild(nullptr);  // another screen was shown
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("2025-03-07_10-00-00"));
+
+    // … and after a run or an undo has ended.
+    testhilfe::schreibe_datei(protokolle / "2025-03-08_10-00-00.csv", "\xEF\xBB\xBFVorher;Nachher\n");
+    LaufenderJob job(app.uebertragen.job);
+    beschaeftigt = true;
+    b.bild(zeichne);
+    EXPECT_FALSE(b.zeigt("2025-03-08_10-00-00"));
+    EXPECT_TRUE(gedimmt("Rückgängig machen"));
+    ASSERT_TRUE(b.klicke("Rückgängig machen", zeichne));
+    job.beende(app.uebertragen.job);
+    beschaeftigt = false;
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("2025-03-08_10-00-00"));
+
+    // The undo button starts the undo of its row's log in the screen's slot.
+    ASSERT_TRUE(b.klicke("Rückgängig machen", zeichne));
+    ASSERT_TRUE(app.uebertragen.job.has_value());
+    EXPECT_TRUE(testhilfe::warte_auf_ende(app.uebertragen.job));
+    EXPECT_NE(app.uebertragen.job->ergebnis, "fertig");
 }

@@ -1,5 +1,7 @@
 #include "ui/uebertragen/verlauf.h"
 
+#include <algorithm>
+
 #include <imgui.h>
 
 #include "einstellungen/sprache.h"
@@ -34,7 +36,11 @@ void fruehere_uebertragung(const fs::path& protokoll, bool aktiv, UebertragenZus
     stil::zeile_platz(zeile, h_text, abstand_x);
     stil::text_einzeilig(gemein::utf8_verlustbehaftet(::uebertragen::dateistamm(protokoll)), 12.5f, stil::farben().text);
     stil::zeile_merke(zeile);
+    // The buttons of all rows in one column: as far as the widest time stamp reaches.
+    const float spalte = stil::textgroesse("0000-00-00_00-00-00", 12.5f).x;
     stil::zeile_platz(zeile, knopf.y, 2.0f * abstand_x);
+    ImGui::SetCursorScreenPos(
+        ImVec2(std::max(ImGui::GetCursorScreenPos().x, zeile.start.x + spalte + 2.0f * abstand_x), ImGui::GetCursorScreenPos().y));
     knopf_rueckgaengig(aktiv, protokoll, z);
     stil::zeile_merke(zeile);
     stil::zeile_ende(zeile);
