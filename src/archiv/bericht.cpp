@@ -10,6 +10,7 @@
 #include "dateien/pfadteile.h"
 #include "gemein/csv.h"
 #include "gemein/text.h"
+#include "uebertragen/csv.h"
 #include "uebertragen/pfade.h"
 
 namespace archiv {
@@ -71,13 +72,13 @@ std::string bericht_text(const Plan& plan, const std::vector<std::filesystem::pa
         const std::string neu = uebertragen::relativer_pfad(plan.ziel, ziele[i]);
         // A line break would split the row, and what follows it could pass for a row of its own.
         if (gemein::hat_zeilenumbruch(neu) || gemein::hat_zeilenumbruch(eintrag.alter_pfad)) continue;
-        text += gemein::csv_feld(neu);
+        text += uebertragen::csv_feld(neu);
         text += ';';
-        text += gemein::csv_feld(eintrag.alter_pfad);
+        text += uebertragen::csv_feld(eintrag.alter_pfad);
         text += ';';
         text += status_fuer(ergebnisse[i]);
         text += ';';
-        text += gemein::csv_feld(hinweis_fuer(eintrag, ergebnisse[i]));
+        text += uebertragen::csv_feld(hinweis_fuer(eintrag, ergebnisse[i]));
         text += '\n';
     }
     return text;

@@ -2,18 +2,6 @@
 
 namespace gemein {
 
-std::string csv_feld(std::string_view text) {
-    std::string feld;
-    feld.reserve(text.size() + 2);
-    feld += '"';
-    for (const char c : text) {
-        if (c == '"') feld += '"';
-        feld += c;
-    }
-    feld += '"';
-    return feld;
-}
-
 bool hat_zeilenumbruch(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 std::string ohne_zeilenumbrueche(std::string_view text) {

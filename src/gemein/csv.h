@@ -1,5 +1,6 @@
 #pragma once
-// Writing the system's CSV files: UTF-8 with a byte-order mark, ";" between fields, line feeds.
+// Writing the system's CSV files: UTF-8 with a byte-order mark, ";" between fields, line feeds;
+// fields are quoted by uebertragen::csv_feld.
 #include <string>
 #include <string_view>
 
@@ -7,9 +8,6 @@ namespace gemein {
 
 // The byte-order mark every CSV file of the system begins with.
 inline constexpr std::string_view CSV_BOM = "\xEF\xBB\xBF";
-
-// A text field: in double quotes, every double quote inside doubled; "" for an empty text.
-std::string csv_feld(std::string_view text);
 
 // True when the text holds a line feed or a carriage return: such a text would split its row.
 bool hat_zeilenumbruch(std::string_view text);

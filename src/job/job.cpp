@@ -20,7 +20,9 @@ struct Anwenden {
     void operator()(Fortschritt& n) const { job.erledigt = n.anzahl; }
     void operator()(Zeile& z) const { job.protokoll.push_back(std::move(z.zeile)); }
     void operator()(Fertig& f) const {
-        if (!job.ergebnis) job.ergebnis = std::move(f.text);
+        if (job.ergebnis) return;
+        job.ergebnis = std::move(f.text);
+        job.fehlgeschlagen = f.fehlgeschlagen;
     }
 };
 
@@ -42,6 +44,8 @@ void sende_zeile(const Absender& an, std::string titel, std::string detail, Prot
 
 void sende_fertig(const Absender& an, std::string text) { an.sende(Fertig{std::move(text)}); }
 
+void sende_fehlschlag(const Absender& an, std::string text) { an.sende(Fertig{std::move(text), true}); }
+
 namespace detail {
 
 void melde_absturz(const Absender& an, const char* was) {
@@ -49,7 +53,7 @@ void melde_absturz(const Absender& an, const char* was) {
         const std::string grund = was != nullptr && *was != '\0' ? std::string(was)
                                                                   : einstellungen::tr("unbekannter Fehler", "unknown error");
         sende_zeile(an, einstellungen::tr("Interner Fehler", "Internal error"), grund, ProtokollArt::Fehler);
-        sende_fertig(an, fmt::format(fmt::runtime(einstellungen::tr("Abgebrochen: {}", "Stopped: {}")), grund));
+        sende_fehlschlag(an, fmt::format(fmt::runtime(einstellungen::tr("Abgebrochen: {}", "Stopped: {}")), grund));
     } catch (...) {
         // Out of memory while reporting: the closing message still ends the job.
     }
@@ -61,6 +65,7 @@ Job nicht_gestartet() {
                                                "Could not start a background thread.");
     j.protokoll.push_back(Protokollzeile{einstellungen::tr("Interner Fehler", "Internal error"), text, ProtokollArt::Fehler});
     j.ergebnis = text;
+    j.fehlgeschlagen = true;
     return j;
 }
 

@@ -39,9 +39,11 @@ struct Fortschritt {
 struct Zeile {
     Protokollzeile zeile;
 };
-// The final summary; only the first one a job receives counts.
+// The final summary; only the first one a job receives counts. `fehlgeschlagen`: the job found
+// nothing it could do, and its summary is the reason (an error, never a success).
 struct Fertig {
     std::string text;
+    bool fehlgeschlagen = false;
 };
 
 using Nachricht = std::variant<Gesamt, Fortschritt, Zeile, Fertig>;
@@ -52,6 +54,7 @@ struct Job {
     Empfaenger<Nachricht> empfaenger;
     std::vector<Protokollzeile> protokoll;
     std::optional<std::string> ergebnis;  // none while the job runs
+    bool fehlgeschlagen = false;          // taken with the summary
     Abbruch abbrechen = std::make_shared<std::atomic<bool>>(false);
     std::uint64_t gesamt = 0;
     std::uint64_t erledigt = 0;
@@ -67,6 +70,7 @@ bool beschaeftigt(const std::optional<Job>& slot);
 void sende_gesamt(const Absender& an, std::uint64_t anzahl);
 void sende_zeile(const Absender& an, std::string titel, std::string detail, ProtokollArt art);
 void sende_fertig(const Absender& an, std::string text);
+void sende_fehlschlag(const Absender& an, std::string text);  // a Fertig with fehlgeschlagen set
 
 namespace detail {
 // The summary and log line of a body that ended by an escaping fault.

@@ -19,6 +19,10 @@ Umbenennwunsch zeichne_umbenennen(App& app, bool beschaeftigt);
 void starte_analyse(App& app);
 // Starts the apply job on the accepted rows.
 void starte_uebernahme(App& app);
+// Applies the messages of the rename screen's job. An analysis that found nothing to analyse is no
+// job: its reason goes to the status line with the error flag and the slot is emptied. True when
+// messages were taken or the status changed (another frame is wanted).
+bool nimm_umbenennmeldungen(App& app);
 
 // Settings screen: draws its body; true when a key check was requested.
 bool zeichne_einstellungen(App& app);

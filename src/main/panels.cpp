@@ -94,13 +94,22 @@ void kopfzeile(std::optional<ImTextureID> logo, ImVec2 p, ImVec2 g) {
               stil::rgb(0xA7ADB8), unter);
 }
 
+namespace {
+
+float navigationsknopf_hoehe(char32_t symbol, const char* beschriftung) {
+    const ImVec2 inhalt = stil::symbol_text_groesse(symbol, beschriftung);
+    return std::max(32.0f, inhalt.y + 2 * ImGui::GetStyle().FramePadding.y);
+}
+
+}  // namespace
+
 bool navigationsknopf(char32_t symbol, const char* beschriftung, bool gewaehlt) {
     const auto& f = stil::farben();
     const ImU32 farbe = gewaehlt ? f.akzent : f.text;
     const ImVec2 inhalt = stil::symbol_text_groesse(symbol, beschriftung);
     const ImGuiStyle& st = ImGui::GetStyle();
     const float breite = std::max(ImGui::GetContentRegionAvail().x, inhalt.x + 2 * st.FramePadding.x);
-    const float hoehe = std::max(32.0f, inhalt.y + 2 * st.FramePadding.y);
+    const float hoehe = navigationsknopf_hoehe(symbol, beschriftung);
 
     ImGui::PushID(beschriftung);
     const ImVec2 p = ImGui::GetCursorScreenPos();
@@ -139,15 +148,32 @@ void navigation(App& app) {
         if (navigationsknopf(k.symbol, k.text, app.seite == k.seite)) app.seite = k.seite;
 
     const claude::Verbrauch v = claude::verbrauch();
-    const float rest = ImGui::GetContentRegionAvail().y;
     const auto& f = stil::farben();
+    const float abstand = ImGui::GetStyle().ItemSpacing.y;
+    const bool dunkel = stil::DUNKEL != 0;
+    const char32_t schalter_symbol = dunkel ? stil::SYMBOL_SONNE : stil::SYMBOL_MOND;
+    const char* schalter_text = dunkel ? tr("Hell", "Light") : tr("Dunkel", "Dark");
+    const char* titel = tr("Verbrauch seit Start", "Usage since start");
+    const std::string zahlen =
+        fmt::format(fmt::runtime(tr("{} Anfragen · {:.1f} Mio. Tokens\n≈ {:.2f} $", "{} requests · {:.1f} M tokens\n≈ ${:.2f}")),
+                    v.anfragen,
+                    static_cast<double>(v.eingabe + v.ausgabe + v.cache_gelesen + v.cache_geschrieben) / 1e6, v.kosten);
+
+    // The lower block stands on the panel's bottom margin: the space before it is what is left
+    // after its own height, measured from what it draws (a panel too low for it gets none and
+    // lets the block run past its end).
+    float unten = abstand /* after the separator */ +
+                  navigationsknopf_hoehe(stil::SYMBOL_ZAHNRAD, tr("Einstellungen", "Settings")) + abstand +
+                  navigationsknopf_hoehe(schalter_symbol, schalter_text);
+    const float luft = std::max(0.0f, 4 - abstand);  // below the usage lines, besides the spacing
+    if (v.anfragen > 0)
+        unten += stil::textgroesse(titel, 11).y + abstand + stil::textgroesse(zahlen, 12).y + abstand + luft + abstand;
+    const float frei = ImGui::GetContentRegionAvail().y - unten - abstand;  // the space's own spacing
+    if (frei > 0) ImGui::Dummy(ImVec2(0, frei));
+
     if (v.anfragen > 0) {
-        if (rest - 128 > 0) ImGui::Dummy(ImVec2(0, rest - 128));
-        stil::text_einzeilig(tr("Verbrauch seit Start", "Usage since start"), 11, f.grau);
-        const double mio = static_cast<double>(v.eingabe + v.ausgabe + v.cache_gelesen + v.cache_geschrieben) / 1e6;
-        stil::text_einzeilig(fmt::format(fmt::runtime(tr("{} Anfragen · {:.1f} Mio. Tokens\n≈ {:.2f} $", "{} requests · {:.1f} M tokens\n≈ ${:.2f}")),
-                                         v.anfragen, mio, v.kosten),
-                             12, f.text);
+        stil::text_einzeilig(titel, 11, f.grau);
+        stil::text_einzeilig(zahlen, 12, f.text);
         if (ImGui::IsItemHovered())
             ImGui::SetTooltip("%s", fmt::format(fmt::runtime(tr("Eingabe {} · Ausgabe {} · Cache gelesen {} · Cache geschrieben {}\n"
                                                                 "Nach Listenpreis geschätzt.",
@@ -155,16 +181,12 @@ void navigation(App& app) {
                                                                 "Estimated at list price.")),
                                                 v.eingabe, v.ausgabe, v.cache_gelesen, v.cache_geschrieben)
                                         .c_str());
-        ImGui::Dummy(ImVec2(0, 4 - ImGui::GetStyle().ItemSpacing.y));
-    } else if (rest - 80 > 0) {
-        ImGui::Dummy(ImVec2(0, rest - 80));
+        ImGui::Dummy(ImVec2(0, luft));
     }
     ImGui::Separator();
     if (navigationsknopf(stil::SYMBOL_ZAHNRAD, tr("Einstellungen", "Settings"), app.seite == Seite::Einstellungen))
         app.seite = Seite::Einstellungen;
-    const bool dunkel = stil::DUNKEL != 0;
-    if (navigationsknopf(dunkel ? stil::SYMBOL_SONNE : stil::SYMBOL_MOND, dunkel ? tr("Hell", "Light") : tr("Dunkel", "Dark"),
-                         false)) {
+    if (navigationsknopf(schalter_symbol, schalter_text, false)) {
         stil::DUNKEL = dunkel ? 0 : 1;
         app.einstellungen.dunkel = stil::DUNKEL != 0;
         stil::setze_thema(ImGui::GetCurrentContext());

@@ -1,5 +1,9 @@
 // The central panel: page header, the screen's body in a scroll area, and its job panel below;
 // the work a body requests is carried out after it has been drawn.
+#include <algorithm>
+
+#include <imgui_internal.h>
+
 #include "einstellungen/sprache.h"
 #include "job/job.h"
 #include "main/app.h"
@@ -43,24 +47,44 @@ Seitenkopf seitenkopf(Seite seite) {
             tr("Werden von selbst gespeichert – im Datenordner.", "Saved automatically – in the data folder.")};
 }
 
+// Where the right edge of a page's body lies in this frame, kept under the page's key.
+ImGuiID rumpf_rechts_id(const char* jobpanel_schluessel) {
+    ImGui::PushID(jobpanel_schluessel);
+    const ImGuiID id = ImGui::GetID("##rechts");
+    ImGui::PopID();
+    return id;
+}
+
 // The body scrolls; the job panel keeps the height it took last frame free below it. Each page has a
 // scroll area of its own, so it keeps its own scroll position.
 template <class Rumpf>
 void im_scrollbereich(const char* jobpanel_schluessel, Rumpf rumpf) {
     ImGuiStorage* ablage = ImGui::GetStateStorage();
     const ImGuiID hoehe_id = ImGui::GetID(jobpanel_schluessel);
+    const ImGuiID rechts_id = rumpf_rechts_id(jobpanel_schluessel);
     const float reserviert = ablage->GetFloat(hoehe_id, 0.0f);
     ImGui::PushID(jobpanel_schluessel);
     ImGui::BeginChild("##rumpf", ImVec2(0, reserviert > 0 ? -reserviert : 0), false);
     rumpf();
+    // Without its scrollbar, which takes its width from the cards while the body scrolls.
+    const float rechts = ImGui::GetCurrentWindow()->WorkRect.Max.x;
     ImGui::EndChild();
     ImGui::PopID();
+    ablage->SetFloat(rechts_id, rechts);
 }
 
+// The job panel below the body, as wide as the body's cards.
 bool jobpanel_unten(std::optional<job::Job>& slot, const char* schluessel) {
+    ImGuiWindow* fenster = ImGui::GetCurrentWindow();
+    const float alt_arbeit = fenster->WorkRect.Max.x, alt_inhalt = fenster->ContentRegionRect.Max.x;
+    const float rechts = ImGui::GetStateStorage()->GetFloat(rumpf_rechts_id(schluessel), alt_arbeit);
+    fenster->WorkRect.Max.x = std::min(alt_arbeit, rechts);
+    fenster->ContentRegionRect.Max.x = std::min(alt_inhalt, rechts);
     const float vorher = ImGui::GetCursorPosY();
     const bool wunsch = ui::jobpanel(slot, schluessel);
     const float hoehe = slot ? ImGui::GetCursorPosY() - vorher : 0.0f;
+    fenster->WorkRect.Max.x = alt_arbeit;
+    fenster->ContentRegionRect.Max.x = alt_inhalt;
     ImGui::GetStateStorage()->SetFloat(ImGui::GetID(schluessel), hoehe);
     return wunsch;
 }

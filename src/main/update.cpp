@@ -6,6 +6,7 @@
 #include "main/app.h"
 #include "main/autosave.h"
 #include "main/modelle.h"
+#include "main/nahtstellen.h"
 #include "main/panels.h"
 #include "plattform/ablage.h"
 #include "stil/bilder.h"
@@ -51,6 +52,9 @@ void App::update(Rahmen& rahmen) {
     if (nimm_modellantwort(*this)) neu_zeichnen = true;
     verarbeite_ablage(*this, plattform::nimm_abgelegte());
     lade_logo(*this, rahmen);
+    // Before the panels, so that a rename job's outcome meant for the status line shows there in
+    // this frame and never in the job panel.
+    if (nimm_umbenennmeldungen(*this)) neu_zeichnen = true;
     zeichne_panels(*this, neu_zeichnen);
     if (hole_andere_jobs(*this)) neu_zeichnen = true;
     if (speichere_nach_pause(*this, uhr())) neu_zeichnen = true;

@@ -2,6 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdlib>
+#include <system_error>
+
 #include "einstellungen/sprache.h"
 
 namespace plattform {
@@ -57,6 +60,15 @@ std::vector<std::filesystem::path> gewaehlte(GtkFileChooser* waehler) {
     return pfade;
 }
 
+// Without a folder of its own GTK opens on the list of recent files, where a typed path does
+// nothing and nothing can be confirmed; every dialog starts in the user's home folder instead.
+std::string startordner() {
+    const char* heim = std::getenv("HOME");
+    std::error_code fehler;
+    if (heim != nullptr && *heim != '\0' && std::filesystem::is_directory(heim, fehler)) return heim;
+    return g_get_home_dir();
+}
+
 GtkWidget* neuer_dialog(GtkFileChooserAction art) {
     const char* ok = art == GTK_FILE_CHOOSER_ACTION_SAVE ? einstellungen::tr("_Speichern", "_Save")
                                                          : einstellungen::tr("_Öffnen", "_Open");
@@ -64,6 +76,7 @@ GtkWidget* neuer_dialog(GtkFileChooserAction art) {
                                                GTK_RESPONSE_CANCEL, ok, GTK_RESPONSE_ACCEPT, nullptr);
     gtk_window_set_keep_above(GTK_WINDOW(d), TRUE);
     gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(d), TRUE);
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(d), startordner().c_str());
     return d;
 }
 
@@ -92,11 +105,15 @@ std::vector<std::filesystem::path> waehle_dateien(const Dateifilter& filter, boo
     return fuehre_aus(d);
 }
 
-std::optional<std::filesystem::path> waehle_speicherziel(const Dateifilter& filter, const std::string& vorschlag) {
+std::optional<std::filesystem::path> waehle_speicherziel(const Dateifilter& filter, const std::string& vorschlag,
+                                                         const std::optional<std::filesystem::path>& ordner) {
     if (!gtk_bereit()) return std::nullopt;
     GtkWidget* d = neuer_dialog(GTK_FILE_CHOOSER_ACTION_SAVE);
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(d), TRUE);
     setze_filter(GTK_FILE_CHOOSER(d), filter);
+    std::error_code fehler;
+    if (ordner && std::filesystem::is_directory(*ordner, fehler))
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(d), ordner->c_str());
     if (!vorschlag.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(d), vorschlag.c_str());
     auto pfade = fuehre_aus(d);
     if (pfade.empty()) return std::nullopt;

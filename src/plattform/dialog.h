@@ -19,8 +19,10 @@ std::vector<std::filesystem::path> waehle_ordner(bool mehrere);
 // Files to open, restricted to the filter when it names extensions.
 std::vector<std::filesystem::path> waehle_dateien(const Dateifilter& filter, bool mehrere);
 
-// A target to save to, with the proposed file name; the dialog asks before replacing a file.
-std::optional<std::filesystem::path> waehle_speicherziel(const Dateifilter& filter, const std::string& vorschlag);
+// A target to save to, with the proposed file name; the dialog asks before replacing a file. It
+// opens in `ordner` when that is an existing folder, else in the user's home folder.
+std::optional<std::filesystem::path> waehle_speicherziel(const Dateifilter& filter, const std::string& vorschlag,
+                                                         const std::optional<std::filesystem::path>& ordner = {});
 
 // Starts GTK for the dialogs, leaving the process locale alone (number and JSON formatting rely on
 // the "C" locale). False when there is no display. Called by the dialogs themselves.

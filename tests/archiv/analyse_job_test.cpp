@@ -16,6 +16,7 @@
 #include "hilfe/fake_claude.h"
 #include "hilfe/jobtest.h"
 #include "hilfe/pdf_bau.h"
+#include "hilfe/planung_fake.h"
 #include "hilfe/temp.h"
 #include "hilfe/zip_bau.h"
 #include "ui/archiv/analyse_job.h"
@@ -60,6 +61,7 @@ protected:
     testhilfe::FakeClaude claude;
     testhilfe::OhneWarten ohne_warten;
     Antworten antworten;
+    testhilfe::Planungsfake planung;
     std::atomic<bool> abbrechen{false};
     einstellungen::Settings settings;
     ui::archiv::Bestandsplatz bestand = ui::neuer_platz<std::shared_ptr<archiv::Bestand>>();
@@ -72,8 +74,13 @@ protected:
         settings.api_key = "sk-test";
         settings.parallel = 8;
         antworten.abbrechen = &abbrechen;
+        planung.struktur = {{"01 Post", "Briefe"}};
+        planung.zuordnung = [](const testhilfe::Promptzeile&) { return std::string("01 Post"); };
         claude.beantworter(testhilfe::nach_schema(
-            {{"erkennbar", [this](const testhilfe::FakeAnfrage& a) { return antworten.beantworte(a); }}}));
+            {{"erkennbar", [this](const testhilfe::FakeAnfrage& a) { return antworten.beantworte(a); }},
+             {"zuordnung", [this](const testhilfe::FakeAnfrage& a) { return planung(a); }},
+             {"eintraege", [this](const testhilfe::FakeAnfrage& a) { return planung(a); }},
+             {"ordner", [this](const testhilfe::FakeAnfrage& a) { return planung(a); }}}));
     }
     void TearDown() override { einstellungen::ENGLISCH = false; }
 
@@ -138,10 +145,10 @@ TEST_F(ArchivJobTest, ScansThenAnalysesEveryDistinctContentOnceAndJournalsEveryO
 
     testhilfe::Kanal kanal;
     const job::Job& j = analysiere(kanal);
-    EXPECT_EQ(j.ergebnis, "Analyse fertig: " + std::to_string(dateien) + " von " + std::to_string(dateien) +
-                              " Dateien bekannt \u2013 eine Planung gibt es noch nicht");
+    // The files to reorganise and the two excluded ones, in the one folder Claude proposed.
+    EXPECT_EQ(j.ergebnis, "Plan fertig: " + std::to_string(dateien + 2) + " Dateien in 1 Ordnern \u2013 bitte prüfen");
     EXPECT_EQ(j.gesamt, dateien);
-    EXPECT_EQ(j.erledigt, dateien);
+    EXPECT_EQ(j.erledigt, 1u);  // after the analysis, the planning counts its one assignment batch
     EXPECT_EQ(j.protokoll.front(), (job::Protokollzeile{std::to_string(dateien) + " Dateien zu analysieren",
                                                         "0 schon bekannt", job::ProtokollArt::Info}));
     // One request per distinct content: the damaged PDF fails before any, the copy comes from the original.
@@ -154,7 +161,7 @@ TEST_F(ArchivJobTest, ScansThenAnalysesEveryDistinctContentOnceAndJournalsEveryO
     const auto fehler = zeilen(j, job::ProtokollArt::Fehler);
     ASSERT_EQ(fehler.size(), 1u);
     EXPECT_EQ(fehler[0].titel, "Kaputt.pdf");
-    EXPECT_EQ(zeilen(j, job::ProtokollArt::Ok).size(), dateien - 1);
+    EXPECT_EQ(zeilen(j, job::ProtokollArt::Ok).size(), dateien - 1 + 1);  // and the proposed structure
     const auto kosten = std::find_if(j.protokoll.begin(), j.protokoll.end(), [](const auto& z) { return z.titel == "Kosten"; });
     ASSERT_NE(kosten, j.protokoll.end());
     EXPECT_TRUE(kosten->detail.starts_with("50/" + std::to_string(dateien) + ": bisher ")) << kosten->detail;
@@ -172,7 +179,9 @@ TEST_F(ArchivJobTest, ScansThenAnalysesEveryDistinctContentOnceAndJournalsEveryO
     EXPECT_EQ(journal.eintraege.at("Post/Bank/Brief 101.txt").ergebnis->info.thema, "Brief 101");
     ASSERT_TRUE(im_platz());
     EXPECT_EQ(im_platz()->bekannt, dateien);
-    EXPECT_FALSE(plan->wert);
+    ASSERT_TRUE(plan->wert);
+    EXPECT_EQ(plan->wert->eintraege.size(), dateien + 2);
+    EXPECT_EQ(plan->wert->quelle, archiv);
 
     // A second run finds nothing to do and asks nothing.
     testhilfe::Kanal nochmal;
@@ -271,6 +280,24 @@ TEST_F(ArchivJobTest, ADamagedJournalIsSetAsideWithAWarningAndTheRunStartsAfresh
     EXPECT_NE(warnungen[0].detail.find(datei.filename().string() + ".defekt"), std::string::npos) << warnungen[0].detail;
     EXPECT_EQ(testhilfe::lies_datei(datei.string() + ".defekt"), "{\"quelle\":");
     EXPECT_EQ(archiv::lade_journal(archiv).eintraege.size(), 4u);
+}
+
+TEST_F(ArchivJobTest, PlanningThatIsNotPossibleKeepsNoPlan) {
+    briefe(3);
+    planung.struktur.clear();  // Claude proposes no folder
+    testhilfe::Kanal kanal;
+    const job::Job& j = analysiere(kanal);
+    const std::string grund = "Claude hat keine Ordnerstruktur geliefert.";
+    EXPECT_EQ(j.ergebnis, "Planung nicht möglich: " + grund);
+    EXPECT_EQ(j.protokoll.back(), (job::Protokollzeile{"Planung", grund, job::ProtokollArt::Fehler}));
+    EXPECT_FALSE(plan->wert);
+    EXPECT_EQ(im_platz()->bekannt, 3u);
+
+    planung.struktur = {{"01 Post", "Briefe"}};
+    einstellungen::ENGLISCH = true;
+    testhilfe::Kanal nochmal;
+    EXPECT_EQ(analysiere(nochmal).ergebnis, "Plan ready: 3 files in 1 folders \u2013 please review");
+    ASSERT_TRUE(plan->wert);
 }
 
 TEST(Analyselauf, WorkerCountsFollowTheSetting) {

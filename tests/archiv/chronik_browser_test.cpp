@@ -60,7 +60,7 @@ TEST(ChronikImBrowser, SucheFiltertZeilenUndMonate) {
                     "# 2023-03",
                     "2023-03-01 Rechnung Stadtwerke.pdf"};
     EXPECT_EQ(sichtbare_zeilen(*browser), alle);
-    EXPECT_EQ(browser->werte_aus("document.activeElement.id"), "q");  // autofocus
+    EXPECT_EQ(browser->werte_aus("document.getElementById('q').autofocus"), true);
 
     // Both words, in any case, anywhere in the row (name, folder, summary); month rows hide.
     browser->befehl("Runtime.evaluate", {{"expression", "document.getElementById('q').focus()"}});

@@ -2,13 +2,6 @@
 
 #include "gemein/csv.h"
 
-TEST(CsvFeld, QuotesAndDoubledQuotes) {
-    EXPECT_EQ(gemein::csv_feld(""), "\"\"");
-    EXPECT_EQ(gemein::csv_feld("a;b"), "\"a;b\"");
-    EXPECT_EQ(gemein::csv_feld("Sag \"ja\""), "\"Sag \"\"ja\"\"\"");
-    EXPECT_EQ(gemein::CSV_BOM, "\xEF\xBB\xBF");
-}
-
 TEST(CsvFeld, LineBreaksAndFormulas) {
     EXPECT_TRUE(gemein::hat_zeilenumbruch("a\nb"));
     EXPECT_TRUE(gemein::hat_zeilenumbruch("a\rb"));

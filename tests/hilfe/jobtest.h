@@ -30,12 +30,14 @@ struct Kanal {
         job.hole_nachrichten();
         return job;
     }
-    std::size_t fehlerzeilen() {
-        hole();
-        std::size_t n = 0;
-        for (const auto& z : job.protokoll)
-            if (z.art == job::ProtokollArt::Fehler) ++n;
-        return n;
+    std::size_t fehlerzeilen() { return zeilen(job::ProtokollArt::Fehler).size(); }
+    // The log lines so far, all or of one kind.
+    const std::vector<job::Protokollzeile>& zeilen() { return hole().protokoll; }
+    std::vector<job::Protokollzeile> zeilen(job::ProtokollArt art) {
+        std::vector<job::Protokollzeile> aus;
+        for (const auto& z : zeilen())
+            if (z.art == art) aus.push_back(z);
+        return aus;
     }
 };
 

@@ -222,6 +222,13 @@ ImVec2 Bildschirm::flaeche_max(ImU32 farbe) const {
     return m;
 }
 
+ImVec2 Bildschirm::flaeche_max_zwischen(ImU32 farbe, float y_von, float y_bis) const {
+    ImVec2 m(-FLT_MAX, -FLT_MAX);
+    for (const Punkt& p : formen_)
+        if (p.farbe == farbe && p.pos.y >= y_von && p.pos.y <= y_bis) m = ImMax(m, p.pos);
+    return m;
+}
+
 bool Bildschirm::hat_flaeche(ImU32 farbe) const {
     for (const Punkt& p : formen_)
         if (p.farbe == farbe) return true;

@@ -70,6 +70,8 @@ struct Bildschirm {
     ImVec2 flaeche_min(ImU32 farbe) const;
     ImVec2 flaeche_max(ImU32 farbe) const;
     bool hat_flaeche(ImU32 farbe) const;
+    // As flaeche_max, counting only the points between the two heights.
+    ImVec2 flaeche_max_zwischen(ImU32 farbe, float y_von, float y_bis) const;
 
     ImGuiContext* kontext = nullptr;
     // True: frames are drawn without the full-screen window, for code that lays out windows of its own.

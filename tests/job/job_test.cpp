@@ -122,6 +122,7 @@ TEST(Job, AusnahmeImRumpfBeendetDenJobMitIhremText) {
     starte(slot, [](const Absender&, const std::atomic<bool>&) { throw std::runtime_error("Platte voll"); });
     warte_auf_ende(*slot);
     EXPECT_NE(slot->ergebnis->find("Platte voll"), std::string::npos);
+    EXPECT_TRUE(slot->fehlgeschlagen);  // the panel must not show it as a success
     ASSERT_EQ(slot->protokoll.size(), 1u);
     EXPECT_EQ(slot->protokoll[0].art, ProtokollArt::Fehler);
     EXPECT_EQ(slot->protokoll[0].detail, "Platte voll");
@@ -129,6 +130,7 @@ TEST(Job, AusnahmeImRumpfBeendetDenJobMitIhremText) {
     starte(slot, [](const Absender&, const std::atomic<bool>&) { throw 42; });
     warte_auf_ende(*slot);
     EXPECT_FALSE(slot->ergebnis->empty());
+    EXPECT_TRUE(slot->fehlgeschlagen);
 }
 
 TEST(Job, ErsetzterJobLaeuftUnbeobachtetWeiter) {

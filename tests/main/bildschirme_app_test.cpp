@@ -13,6 +13,7 @@
 #include "job/job.h"
 #include "main/app.h"
 #include "main/nahtstellen.h"
+#include "stil/symbole.h"
 #include "stil/thema.h"
 
 using namespace std::chrono_literals;
@@ -97,26 +98,52 @@ TEST_F(Bildschirmapp, ModellwahlAufDerUmbenennseiteWirdGespeichert) {
     EXPECT_EQ(gespeichert[0].aufwand, einstellungen::Aufwand::XHigh);
 }
 
+// Nothing to analyse is no job: the reason stands in the status line with the error icon, no job
+// panel shows it (as a success or at all), and the rows stay. The folders are listed on the job's
+// thread, so their cases arrive a few frames later.
 TEST_F(Bildschirmapp, AnalysierenOhneAuswahlOderOhneDokumente) {
     testhilfe::TempOrdner t;
     testhilfe::schreibe_datei(t / "post" / "notiz.txt", "x");
+    testhilfe::schreibe_datei(t / "benannt" / "2025-03-14 Rechnung Stadtwerke.pdf", "%PDF-1.4");
     app.seite = main::Seite::Umbenennen;
     {
         std::lock_guard<std::mutex> sperre(app.umbenennen.vorschlaege->sperre);
         app.umbenennen.vorschlaege->wert = {ui::umbenennen::neuer_vorschlag("/alt/20250101_000000.pdf")};
     }
-    b.bild(zeichne);
-    ASSERT_TRUE(b.klicke("Analysieren", zeichne));
-    EXPECT_EQ(app.status, "Nichts gewählt.");
-    EXPECT_TRUE(app.status_fehler);
-    EXPECT_FALSE(app.umbenennen.job);
-
-    // Folders are listed on the job's thread; the job's summary tells that there is nothing in them.
-    app.umbenennen.ordner = {t / "post"};
-    b.bilder(30, zeichne);
-    ASSERT_TRUE(b.klicke("Analysieren", zeichne));
-    ASSERT_TRUE(warte_auf_job());
-    EXPECT_TRUE(b.zeigt("In den Ordnern liegen keine Dokumente (PDF, Word, Bild).")) << b.alles();
+    const std::string warndreieck = stil::utf8(stil::SYMBOL_WARNDREIECK);
+    struct Fall {
+        std::vector<fs::path> ordner;
+        std::string meldung;
+    };
+    const Fall faelle[] = {
+        {{}, "Nichts gewählt."},
+        {{t / "post"}, "In den Ordnern liegen keine Dokumente (PDF, Word, Bild)."},
+        {{t / "benannt"}, "1 Dokumente gefunden, aber keine frischen Scans. Für alle: „Alle Dokumente\" wählen."},
+    };
+    for (const auto& f : faelle) {
+        app.umbenennen.ordner = f.ordner;
+        app.status = "Aktenlotse";
+        app.status_fehler = false;
+        b.bilder(3, zeichne);
+        ASSERT_TRUE(b.klicke("Analysieren", zeichne)) << f.meldung;
+        for (int i = 0; i < 500 && app.status != f.meldung; ++i) {
+            std::this_thread::sleep_for(2ms);
+            b.bild(zeichne);
+        }
+        EXPECT_EQ(app.status, f.meldung);
+        EXPECT_TRUE(app.status_fehler);
+        EXPECT_FALSE(app.umbenennen.job);
+        b.bild(zeichne);
+        const auto status = b.finde_erstes(f.meldung);
+        ASSERT_TRUE(status.has_value()) << b.alles();
+        EXPECT_EQ(b.anzahl(f.meldung), 1u);  // in the status line only
+        EXPECT_EQ(status->farbe, stil::farben().rot);
+        const auto symbol = b.finde_erstes(warndreieck);
+        ASSERT_TRUE(symbol.has_value());
+        EXPECT_NEAR(symbol->mitte().y, status->mitte().y, 4.0f);
+        EXPECT_FALSE(b.zeigt(stil::utf8(stil::SYMBOL_HAKEN)));
+        EXPECT_FALSE(b.zeigt("Protokoll"));
+    }
     std::lock_guard<std::mutex> sperre(app.umbenennen.vorschlaege->sperre);
     ASSERT_EQ(app.umbenennen.vorschlaege->wert.size(), 1u);
     EXPECT_EQ(app.umbenennen.vorschlaege->wert[0].pfad, "/alt/20250101_000000.pdf");

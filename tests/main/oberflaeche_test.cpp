@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <thread>
 
 #include "claude/verbrauch.h"
 #include "einstellungen/sprache.h"
@@ -112,6 +113,37 @@ TEST_F(Oberflaeche, VerbrauchSeitStartInBeidenSprachen) {
     claude::VERBRAUCHSZAEHLER.summe = vorher;
 }
 
+// The lower block of the navigation stands on the panel's bottom margin, with or without the usage
+// block: the toggle's border (drawn under the pointer) ends there, inside the window.
+TEST_F(Oberflaeche, HellDunkelSchalterBleibtMitVerbrauchImFenster) {
+    const claude::Verbrauch vorher = claude::verbrauch();
+    const auto unterkante = [&] {
+        b.bild(zeichne);
+        EXPECT_TRUE(b.zeige_auf("Dunkel", zeichne));
+        b.bild(zeichne);
+        const ImVec2 rand = b.flaeche_max(stil::farben().akzent);
+        b.maus_auf(ImVec2(900, 300));
+        return rand.y;
+    };
+    const float ohne = unterkante();
+    {
+        std::lock_guard<std::mutex> g(claude::VERBRAUCHSZAEHLER.sperre);
+        claude::VERBRAUCHSZAEHLER.summe = claude::Verbrauch{3, 1000000, 200000, 30000, 4567, 0.456};
+    }
+    const float mit = unterkante();
+    b.bild(zeichne);
+    ASSERT_TRUE(b.zeigt("Verbrauch seit Start"));
+    {
+        std::lock_guard<std::mutex> g(claude::VERBRAUCHSZAEHLER.sperre);
+        claude::VERBRAUCHSZAEHLER.summe = vorher;
+    }
+    // The border's outer edge with its smoothing reaches about a point past the button.
+    const float panel_unten = 800.0f - 12.0f;  // the navigation's inner margin
+    EXPECT_LE(ohne, panel_unten + 1.5f);
+    EXPECT_GE(ohne, panel_unten - 1.5f);
+    EXPECT_NEAR(mit, ohne, 0.5f);
+}
+
 TEST_F(Oberflaeche, HellDunkelSchalterSpeichertNachDerPause) {
     b.bild(zeichne);
     const ImU32 text_hell = stil::farben().text;
@@ -214,4 +246,34 @@ TEST_F(Oberflaeche, JobpanelDerGezeigtenSeiteUnterDemInhalt) {
     b.bild(zeichne);
     EXPECT_TRUE(b.zeigt("2 von 2 mit Vorschlag – bitte prüfen und übernehmen"));
     EXPECT_FALSE(b.zeigt("Abbrechen"));
+}
+
+// While the body scrolls, its scrollbar takes width from the cards; the job panel below them is as
+// wide as they are, not as wide as the page.
+TEST_F(Oberflaeche, JobpanelSoBreitWieDieKartenDarueber) {
+    {
+        std::lock_guard<std::mutex> g(app.umbenennen.vorschlaege->sperre);
+        for (int i = 0; i < 30; ++i)
+            app.umbenennen.vorschlaege->wert.push_back(
+                ui::umbenennen::neuer_vorschlag("/scan/2025031" + std::to_string(i) + "_121500.pdf"));
+    }
+    job::starte(app.umbenennen.job, [](const job::Absender& an, const std::atomic<bool>&) {
+        for (int i = 0; i < 3; ++i) job::sende_zeile(an, "d.pdf", "kaputt", job::ProtokollArt::Fehler);
+        job::sende_fertig(an, "0 von 30 mit Vorschlag");
+    });
+    for (int i = 0; i < 500 && job::beschaeftigt(app.umbenennen.job); ++i) {
+        std::this_thread::sleep_for(2ms);
+        b.bild(zeichne);
+    }
+    b.bilder(3, zeichne);
+    const auto zusammenfassung = b.finde_erstes("0 von 30 mit Vorschlag");
+    ASSERT_TRUE(zusammenfassung.has_value()) << b.alles();
+    // Rounded fills have their points at the corners: the cards' lie well above the summary line,
+    // the panel's lower ones below it.
+    const ImU32 karte = stil::farben().erhoben;
+    const float karten_rechts = b.flaeche_max_zwischen(karte, 0.0f, zusammenfassung->min.y - 40.0f).x;
+    const float panel_rechts = b.flaeche_max_zwischen(karte, zusammenfassung->max.y, 800.0f).x;
+    ASSERT_GT(karten_rechts, 900.0f);
+    EXPECT_LT(karten_rechts, 1180.0f - 16.0f - 6.0f);  // the scrollbar stands beside the cards
+    EXPECT_NEAR(panel_rechts, karten_rechts, 0.5f);
 }

@@ -111,6 +111,17 @@ TEST_F(Jobpanel, ZusammenfassungSobaldSieAnkommt) {
     EXPECT_FALSE(wunsch);  // finished and nothing new
 }
 
+TEST_F(Jobpanel, FehlgeschlagenerJobZeigtKeinenErfolg) {
+    job::sende_fehlschlag(an, "In den Ordnern liegen keine Dokumente (PDF, Word, Bild).");
+    an.sende(job::Fertig{});  // the closing message leaves it failed
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("In den Ordnern liegen keine Dokumente (PDF, Word, Bild)."));
+    EXPECT_FALSE(b.zeigt(FERTIG));
+    ASSERT_TRUE(b.zeigt(FEHLER));
+    EXPECT_EQ(b.finde_erstes(FEHLER)->farbe, stil::farben().rot);
+    EXPECT_EQ(b.finde_erstes(FEHLER)->groesse, 15.0f);
+}
+
 TEST_F(Jobpanel, LeereZusammenfassungZeigtNurDasSymbol) {
     an.sende(job::Fertig{});
     b.bild(zeichne);

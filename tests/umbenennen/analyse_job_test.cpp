@@ -59,9 +59,10 @@ TEST_F(AnalyseJobTest, OhneDokumenteBleibtDieListe) {
     kanal.hole();
     ASSERT_EQ(werkbank::zeilen(liste).size(), 1u);
     EXPECT_EQ(werkbank::zeilen(liste)[0].pfad, ordner / "alt.pdf");
+    // Failed with the reason, for the status line; no log line, nothing that reads as a success.
     EXPECT_EQ(*kanal.job.ergebnis, warum);
-    ASSERT_EQ(kanal.job.protokoll.size(), 1u);
-    EXPECT_EQ(kanal.job.protokoll[0], (job::Protokollzeile{"Dokumente suchen", warum, job::ProtokollArt::Fehler}));
+    EXPECT_TRUE(kanal.job.fehlgeschlagen);
+    EXPECT_TRUE(kanal.job.protokoll.empty());
     EXPECT_EQ(claude.anzahl(), 0u);
 }
 

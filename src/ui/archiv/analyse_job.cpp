@@ -11,6 +11,7 @@
 #include "archiv/analyselauf.h"
 #include "archiv/bestand.h"
 #include "archiv/melde.h"
+#include "archiv/plane.h"
 #include "archiv/sicherung.h"
 #include "einstellungen/sprache.h"
 
@@ -58,16 +59,36 @@ std::string ohne_plan(const a::Analyselauf& lauf, std::uint64_t probelauf, bool 
     return {};
 }
 
-// Until the planning stages exist, a finished analysis ends here.
-std::string analyse_fertig(const a::Bestand& bestand, const a::Sicherungsstand& sicherung) {
-    std::string text = fmt::format(
-        fmt::runtime(tr("Analyse fertig: {} von {} Dateien bekannt \u2013 eine Planung gibt es noch nicht",
-                        "Analysis finished: {} of {} files known \u2013 there is no planning yet")),
-        bestand.bekannt, bestand.dateien.size());
-    if (sicherung.fehler)
-        text += mit_grund("; Zwischenstand konnte nicht gesichert werden: {}", "; progress could not be saved: {}",
-                          *sicherung.fehler);
-    return text;
+// What is added to a summary when the journal could not be saved at the end.
+std::string sicherungszusatz(const a::Sicherungsstand& sicherung) {
+    if (!sicherung.fehler) return {};
+    return mit_grund("; Zwischenstand konnte nicht gesichert werden: {}", "; progress could not be saved: {}",
+                     *sicherung.fehler);
+}
+
+void lege_plan_ab(const Planplatz& platz, a::Plan plan) {
+    auto neu = std::make_shared<a::Plan>(std::move(plan));
+    std::lock_guard<std::mutex> g(platz->sperre);
+    platz->wert = std::move(neu);
+}
+
+// Plans the analysed archive; the summary of the run. A failed planning leaves the plan slot empty.
+std::string plane(const job::Absender& an, const std::atomic<bool>& abbrechen, const std::filesystem::path& ordner,
+                  const a::ArchivOptionen& optionen, const einstellungen::Settings& settings, const Planplatz& platz,
+                  const a::Sicherungsstand& sicherung) {
+    auto plan = a::plane(ordner, settings, optionen, an, abbrechen);
+    if (!plan) {
+        job::sende_zeile(an, tr("Planung", "Planning"), plan.fehler(), job::ProtokollArt::Fehler);
+        return mit_grund("Planung nicht möglich: {}", "Planning not possible: {}", plan.fehler()) +
+               sicherungszusatz(sicherung);
+    }
+    const std::string summe =
+        fmt::format(fmt::runtime(tr("Plan fertig: {} Dateien in {} Ordnern \u2013 bitte prüfen",
+                                    "Plan ready: {} files in {} folders \u2013 please review")),
+                    plan->eintraege.size(), plan->ordner.size()) +
+        sicherungszusatz(sicherung);
+    lege_plan_ab(platz, std::move(*plan));
+    return summe;
 }
 
 }  // namespace
@@ -77,7 +98,6 @@ void analysiere_und_plane(const job::Absender& an, const std::atomic<bool>& abbr
                           const einstellungen::Settings& settings, const Bestandsplatz& bestand,
                           const Planplatz& plan, std::uint64_t probelauf, bool bekannte_uebernehmen, bool nur_name,
                           inhalt::Texterkennung texterkennung) {
-    (void)plan;  // filled once planning exists
     a::Analyselauf lauf;
     lauf.auftrag = {settings, texterkennung, bekannte_uebernehmen, nur_name};
 
@@ -107,11 +127,9 @@ void analysiere_und_plane(const job::Absender& an, const std::atomic<bool>& abbr
                                              "{} files were already known (note/memory) \u2013 no request needed")),
                              gespart));
 
-    a::Bestand nachher = a::nimm_bestand_auf(ordner, optionen.ausgeschlossen);
+    lege_bestand_ab(bestand, a::nimm_bestand_auf(ordner, optionen.ausgeschlossen));
     const std::string ende = ohne_plan(lauf, probelauf, abbrechen.load(), sicherung);
-    const std::string summe = ende.empty() ? analyse_fertig(nachher, sicherung) : ende;
-    lege_bestand_ab(bestand, std::move(nachher));
-    job::sende_fertig(an, summe);
+    job::sende_fertig(an, ende.empty() ? plane(an, abbrechen, ordner, optionen, settings, plan, sicherung) : ende);
 }
 
 }  // namespace ui::archiv

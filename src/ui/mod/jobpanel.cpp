@@ -122,12 +122,16 @@ void jobpanel_knoepfe(job::Job& job) {
     const stil::Palette& p = stil::farben();
     const float abstand_x = ImGui::GetStyle().ItemSpacing.x;
     const bool laeuft = !job.ergebnis;
-    const char32_t zeichen = laeuft ? stil::SYMBOL_AKTUALISIEREN : stil::SYMBOL_HAKEN;
+    // A job that found nothing it could do shows its reason as an error, not as a success.
+    const char32_t zeichen = laeuft                ? stil::SYMBOL_AKTUALISIEREN
+                             : job.fehlgeschlagen ? stil::SYMBOL_WARNDREIECK
+                                                  : stil::SYMBOL_HAKEN;
+    const ImU32 farbe = laeuft ? p.akzent : job.fehlgeschlagen ? p.rot : p.gruen;
     const float h_symbol = stil::textgroesse(stil::utf8(zeichen), 15.0f, stil::Familie::Icons).y;
     const float h_text = stil::textgroesse("A", 13.0f).y;
     stil::Zeile z = stil::zeile_beginn(ImGui::GetFrameHeight());
     stil::zeile_platz(z, h_symbol, abstand_x);
-    stil::symbol(zeichen, 15.0f, laeuft ? p.akzent : p.gruen);
+    stil::symbol(zeichen, 15.0f, farbe);
     stil::zeile_merke(z);
     if (laeuft) {
         const std::string stand = fmt::format(fmt::runtime(einstellungen::tr("{} von {}", "{} of {}")), job.erledigt,

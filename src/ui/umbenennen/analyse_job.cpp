@@ -120,9 +120,7 @@ void analysiere_auswahl(const job::Absender& an, const std::atomic<bool>& abbrec
         return;
     }
     if (const auto* nichts = std::get_if<NichtsZuAnalysieren>(&gefunden)) {
-        job::sende_zeile(an, einstellungen::tr("Dokumente suchen", "Finding documents"), nichts->meldung,
-                         job::ProtokollArt::Fehler);
-        job::sende_fertig(an, nichts->meldung);
+        job::sende_fehlschlag(an, nichts->meldung);
         return;
     }
     const auto& dokumente = std::get<std::vector<std::filesystem::path>>(gefunden);

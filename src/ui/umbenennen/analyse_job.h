@@ -25,7 +25,8 @@ struct Dokumentauswahl {
 // The job body the rename screen starts for "Analysieren". The documents are gathered here, on the
 // job's thread (sammle_dokumente lists whole folder trees, which must not hold up the window);
 // then the row list is replaced by one new row per document and analysiere_dokumente runs. With
-// nothing to analyse the summary and a Fehler line say why, and the rows stay as they were.
+// nothing to analyse the job ends failed with the reason as its summary (the screen shows it in
+// the status line), and the rows stay as they were.
 void analysiere_auswahl(const job::Absender& an, const std::atomic<bool>& abbrechen, const Dokumentauswahl& auswahl,
                         const Settings& settings, bool bekannte_uebernehmen, bool nur_name,
                         inhalt::Texterkennung texterkennung, const Vorschlagsliste& vorschlaege);

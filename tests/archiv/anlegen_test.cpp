@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "analyse/gedaechtnis.h"
+#include "archiv/anlegen.h"
+#include "archiv/bericht.h"
+#include "dateien/md5.h"
+#include "einstellungen/datenordner.h"
+#include "einstellungen/sprache.h"
+#include "gemein/haltepunkt.h"
+#include "hilfe/jobtest.h"
+#include "hilfe/musterarchiv.h"
+#include "hilfe/temp.h"
+#include "tags/tags.h"
+
+namespace fs = std::filesystem;
+using namespace archiv;
+using testhilfe::lies_datei;
+using testhilfe::schreibe_datei;
+
+namespace {
+
+std::vector<std::string> verlauf() {
+    std::vector<std::string> zeilen;
+    const std::string text = lies_datei(einstellungen::datenordner() / "verlauf.log");
+    for (std::size_t a = 0; a < text.size();) {
+        const std::size_t e = text.find('\n', a);
+        zeilen.push_back(text.substr(a + 21, e - a - 21));  // without "JJJJ-MM-TT hh:mm:ss  "
+        a = e + 1;
+    }
+    return zeilen;
+}
+
+struct Anlegen : ::testing::Test {
+    testhilfe::TempOrdner t;
+    testhilfe::Musterarchiv archiv = testhilfe::baue_musterarchiv(t.pfad);
+    Settings settings;
+    testhilfe::Kanal kanal;
+    std::atomic<bool> abbrechen{false};
+
+    Anlegen() {
+        einstellungen::ENGLISCH = false;
+        testhilfe::frischer_zustand();
+    }
+    ~Anlegen() override { gemein::HALTEFUNKTION.store(nullptr); }
+
+    gemein::Resultat<Kopierzahlen> lege_an() { return archiv::lege_an(archiv.plan, settings, kanal.an, abbrechen); }
+    std::string bericht() { return lies_datei(archiv.neu / "_Aktenlotse-Bericht.csv"); }
+};
+
+const std::string KOPF = "\xEF\xBB\xBFNeuer Pfad;Alter Pfad;Status;Hinweis\n";
+
+// Every file below the folder, relative and sorted.
+std::vector<std::string> dateien_in(const fs::path& ordner) {
+    std::vector<std::string> namen;
+    for (const auto& e : fs::recursive_directory_iterator(ordner))
+        if (!e.is_directory()) namen.push_back(fs::relative(e.path(), ordner).string());
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+}  // namespace
+
+TEST_F(Anlegen, VerifizierteKopienMitSchlagwoerternUndBerichten) {
+    auto r = lege_an();
+    ASSERT_TRUE(r) << r.fehler();
+    EXPECT_EQ(*r, (Kopierzahlen{9, 0, 0}));
+    const fs::path& neu = archiv.neu;
+    EXPECT_EQ(dateien_in(neu), (std::vector<std::string>{
+                                   "Finanzen/Bank/2024-02-01 Brief Krankenkasse.pdf",
+                                   "Finanzen/Bank/2024-02-01 brief krankenkasse (2).pdf",
+                                   "Finanzen/Bank/2024-05-03 Kontoauszug Sparkasse Anna.pdf",
+                                   "Privat/Tagebuch  alt.pdf",
+                                   "Wohnen/2023-11-01 Widerspruch Müller.docx",
+                                   "Wohnen/2023-11-02 Nebenkostenabrechnung Müller.pdf",
+                                   "_Aktenlotse-Bericht.csv",
+                                   "_Chronik.html",
+                                   "_Doppelte Dateien/2024-05-03 Kontoauszug Sparkasse Anna.pdf",
+                                   "_Ordnerstruktur.txt",
+                                   "_Unklar/IMG_0001.jpg",
+                                   "_Unklar/leer.txt",
+                               }));
+    for (const auto& d : archiv.dateien) EXPECT_TRUE(archiv.unveraendert(d)) << d.rel;
+
+    // Copies equal their originals, with the same modification time; the PDF with keywords is the
+    // original followed by an update that carries them.
+    const auto gleich = [&](const std::string& rel, const std::string& kopie) {
+        const auto& d = archiv.datei(rel);
+        EXPECT_TRUE(lies_datei(neu / kopie) == d.bytes) << kopie;
+        EXPECT_EQ(testhilfe::geaendert(neu / kopie).tv_nsec, d.geaendert.tv_nsec) << kopie;
+        EXPECT_EQ(testhilfe::geaendert(neu / kopie).tv_sec, d.geaendert.tv_sec) << kopie;
+    };
+    gleich("Post/Brief.pdf", "Finanzen/Bank/2024-02-01 Brief Krankenkasse.pdf");
+    gleich("Post/2023/Entwurf Widerspruch.docx", "Wohnen/2023-11-01 Widerspruch Müller.docx");
+    gleich("Privat/Tagebuch  alt.PDF", "Privat/Tagebuch  alt.pdf");
+    gleich("Post/Kopie von scan0001.pdf", "_Doppelte Dateien/2024-05-03 Kontoauszug Sparkasse Anna.pdf");
+    const std::string mit = lies_datei(neu / "Finanzen/Bank/2024-05-03 Kontoauszug Sparkasse Anna.pdf");
+    const auto& konto = archiv.datei("Post/scan0001.pdf");
+    EXPECT_GT(mit.size(), konto.bytes.size());
+    EXPECT_TRUE(mit.starts_with(konto.bytes));
+    EXPECT_EQ(testhilfe::geaendert(neu / "Finanzen/Bank/2024-05-03 Kontoauszug Sparkasse Anna.pdf").tv_nsec,
+              konto.geaendert.tv_nsec);
+    const auto vermerk = tags::lies_vermerk(neu / "Finanzen/Bank/2024-05-03 Kontoauszug Sparkasse Anna.pdf");
+    ASSERT_TRUE(vermerk);
+    EXPECT_EQ(*vermerk, *archiv.plan.eintraege[2].ergebnis);
+    // A PDF without keywords gets the note only, as it has a result.
+    EXPECT_TRUE(tags::lies_vermerk(neu / "Wohnen/2023-11-02 Nebenkostenabrechnung Müller.pdf"));
+
+    // The memory knows each result under the content its copy has now.
+    EXPECT_TRUE(analyse::suche_ergebnis(dateien::md5_text(mit)));
+    EXPECT_TRUE(analyse::suche_ergebnis(archiv.plan.eintraege[3].md5));  // the .docx, unchanged
+
+    EXPECT_EQ(bericht(),
+              KOPF +
+                  "\"Finanzen/Bank/2024-02-01 Brief Krankenkasse.pdf\";\"Post/Brief.pdf\";kopiert;\"\"\n"
+                  "\"Finanzen/Bank/2024-02-01 brief krankenkasse (2).pdf\";\"Post/brief.PDF\";kopiert;\"\"\n"
+                  "\"Finanzen/Bank/2024-05-03 Kontoauszug Sparkasse Anna.pdf\";\"Post/scan0001.pdf\";kopiert;\"\"\n"
+                  "\"Wohnen/2023-11-01 Widerspruch Müller.docx\";\"Post/2023/Entwurf Widerspruch.docx\";kopiert;\"\"\n"
+                  "\"Wohnen/2023-11-02 Nebenkostenabrechnung Müller.pdf\";\"Post/2023/Brief Müller.pdf\";kopiert;\"\"\n"
+                  "\"_Doppelte Dateien/2024-05-03 Kontoauszug Sparkasse Anna.pdf\";\"Post/Kopie von scan0001.pdf\";"
+                  "kopiert;\"identisch mit Post/scan0001.pdf\"\n"
+                  "\"_Unklar/IMG_0001.jpg\";\"Fotos/IMG_0001.jpg\";kopiert;\"Inhalt nicht erkennbar\"\n"
+                  "\"Privat/Tagebuch  alt.pdf\";\"Privat/Tagebuch  alt.PDF\";kopiert;\"ausgeschlossener Ordner, unverändert\"\n"
+                  "\"_Unklar/leer.txt\";\"leer.txt\";kopiert;\"\"\n");
+    const std::string struktur = lies_datei(neu / "_Ordnerstruktur.txt");
+    EXPECT_TRUE(struktur.starts_with("Neu geordnet aus: " + archiv.alt.string() + "\nam ")) << struktur;
+    EXPECT_NE(struktur.find("\n\nFinanzen/Bank\n    Kontoauszüge und Bankbriefe\n\nWohnen\n"), std::string::npos);
+    const std::string chronik = lies_datei(neu / "_Chronik.html");
+    EXPECT_NE(chronik.find("<td>Abrechnung der Nebenkosten 2023 &lt;Hausverwaltung&gt;.</td>"), std::string::npos);
+    EXPECT_EQ(chronik.find("IMG_0001"), std::string::npos);  // special kinds are not in the chronicle
+
+    // One line per entry, the activity log frames the run.
+    const auto ok = kanal.zeilen(job::ProtokollArt::Ok);
+    ASSERT_EQ(ok.size(), 9u);
+    EXPECT_TRUE(std::any_of(ok.begin(), ok.end(), [](const job::Protokollzeile& z) {
+        return z.titel == "Post/brief.PDF" && z.detail == "→ Finanzen//Bank//2024-02-01 brief krankenkasse (2).pdf ";
+    }));
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());
+    EXPECT_EQ(kanal.job.gesamt, 9u);
+    EXPECT_EQ(kanal.job.erledigt, 9u);
+    EXPECT_EQ(verlauf(), (std::vector<std::string>{"ARCHIV  " + archiv.alt.string() + " → " + archiv.neu.string(),
+                                                   "ARCHIV fertig: 9 kopiert, 0 Fehler"}));
+}
+
+TEST_F(Anlegen, VerweigertUeberschneidungUndVorhandenesZiel) {
+    const fs::path alt = archiv.alt;
+    ASSERT_EQ(::symlink(alt.c_str(), (t / "verweis").c_str()), 0);
+    ASSERT_EQ(::symlink((t / "nirgends").c_str(), (t / "baumelnd").c_str()), 0);
+    schreibe_datei(t / "datei", "x");
+    const fs::path belegt = alt.parent_path() / "Post";
+    fs::create_directories(belegt);
+    const struct {
+        fs::path ziel;
+        std::string meldung;
+    } faelle[] = {
+        {t.pfad, "Ziel und Quelle überschneiden sich – abgebrochen."},
+        {alt, "Ziel und Quelle überschneiden sich – abgebrochen."},
+        {alt / "Neu", "Ziel und Quelle überschneiden sich – abgebrochen."},
+        {t / "x" / ".." / "Altes Archiv" / "Neu", "Ziel und Quelle überschneiden sich – abgebrochen."},
+        {t / "verweis" / "Neu", "Ziel und Quelle überschneiden sich – abgebrochen."},
+        {t / "baumelnd", (t / "baumelnd").string() + " existiert bereits – abgebrochen."},
+        {belegt, belegt.string() + " existiert bereits – abgebrochen."},
+        {t / "datei" / "Neu", "Zielordner anlegen: Not a directory (os error 20)"},
+    };
+    for (const auto& f : faelle) {
+        archiv.plan.ziel = f.ziel;
+        auto r = lege_an();
+        ASSERT_FALSE(r) << f.ziel;
+        EXPECT_EQ(r.fehler(), f.meldung);
+    }
+    EXPECT_FALSE(fs::exists(alt / "Neu"));
+    EXPECT_FALSE(fs::exists(t / "x"));
+    EXPECT_FALSE(fs::exists(einstellungen::datenordner() / "verlauf.log"));
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Ok).empty());
+    for (const auto& d : archiv.dateien) EXPECT_TRUE(archiv.unveraendert(d)) << d.rel;
+
+    einstellungen::ENGLISCH = true;
+    archiv.plan.ziel = alt;
+    EXPECT_EQ(lege_an().fehler(), "Target and source overlap – aborted.");
+}
+
+TEST_F(Anlegen, FehlerEinzelnerEintraegeUndLeererPlan) {
+    auto& e = archiv.plan.eintraege;
+    e[1].md5 = std::string(32, 'a');  // the copy differs from what was planned
+    e[3].md5.clear();                 // unreadable while planning
+    e[4].quelle = archiv.alt / "weg.pdf";
+    // A keyword update that fails leaves the copy as the original.
+    schreibe_datei(archiv.alt / "kaputt.pdf", "kein PDF");
+    archiv.dateien.push_back({"kaputt.pdf", "kein PDF", testhilfe::geaendert(archiv.alt / "kaputt.pdf")});
+    e.push_back(testhilfe::planeintrag(archiv, "kaputt.pdf", "Finanzen", "2024 kaputt.pdf"));
+    e.back().schlagwoerter = {"Versuch"};
+    // A name of the report taken by a copy: the report cannot be written and says so.
+    e.push_back(testhilfe::planeintrag(archiv, "leer.txt", "", "_Aktenlotse-Bericht.csv", PlanArt::Unveraendert));
+    settings.parallel = 0;
+
+    auto r = lege_an();
+    ASSERT_TRUE(r) << r.fehler();
+    EXPECT_EQ(*r, (Kopierzahlen{8, 3, 0}));
+    EXPECT_FALSE(fs::exists(archiv.neu / "Finanzen/Bank/2024-02-01 brief krankenkasse (2).pdf"));
+    EXPECT_FALSE(fs::exists(archiv.neu / "Finanzen/Bank/2024-02-01 brief krankenkasse (2).pdf.teil"));
+    EXPECT_FALSE(fs::exists(archiv.neu / "Wohnen/2023-11-01 Widerspruch Müller.docx"));
+    EXPECT_EQ(lies_datei(archiv.neu / "Finanzen/2024 kaputt.pdf"), "kein PDF");
+
+    const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
+    ASSERT_EQ(fehler.size(), 3u);
+    EXPECT_EQ(fehler[0].titel, "Post/brief.PDF");
+    EXPECT_EQ(fehler[0].detail, "Kopie weicht vom Original ab – verworfen");
+    EXPECT_EQ(fehler[1].detail, "Kopie weicht vom Original ab – verworfen");
+    EXPECT_EQ(fehler[2].titel, "Post/2023/Brief Müller.pdf");
+    EXPECT_EQ(fehler[2].detail, "Kopieren: No such file or directory (os error 2)");
+    const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
+    ASSERT_EQ(warnungen.size(), 1u);
+    EXPECT_EQ(warnungen[0].titel, "_Aktenlotse-Bericht.csv");
+    EXPECT_EQ(warnungen[0].detail, "nicht geschrieben: File exists (os error 17)");
+    EXPECT_TRUE(lies_datei(archiv.neu / "_Aktenlotse-Bericht.csv").empty());  // the copy of leer.txt
+    EXPECT_TRUE(fs::exists(archiv.neu / "_Chronik.html"));
+    EXPECT_TRUE(fs::exists(archiv.neu / "_Ordnerstruktur.txt"));
+    const auto ok = kanal.zeilen(job::ProtokollArt::Ok);
+    const auto kaputt = std::find_if(ok.begin(), ok.end(), [](const auto& z) { return z.titel == "kaputt.pdf"; });
+    ASSERT_NE(kaputt, ok.end());
+    EXPECT_TRUE(kaputt->detail.starts_with("→ Finanzen/2024 kaputt.pdf ohne Schlagwörter (")) << kaputt->detail;
+    EXPECT_EQ(verlauf().back(), "ARCHIV fertig: 8 kopiert, 3 Fehler");
+
+    // An empty plan still makes the folder and its three files.
+    archiv.plan.eintraege.clear();
+    archiv.plan.ziel = t / "Leer";
+    auto leer = lege_an();
+    ASSERT_TRUE(leer);
+    EXPECT_EQ(*leer, (Kopierzahlen{0, 0, 0}));
+    EXPECT_EQ(lies_datei(t / "Leer/_Aktenlotse-Bericht.csv"), KOPF);
+    EXPECT_NE(lies_datei(t / "Leer/_Chronik.html").find("<table id=t></table>"), std::string::npos);
+    EXPECT_EQ(verlauf().back(), "ARCHIV fertig: 0 kopiert, 0 Fehler");
+}
+
+namespace {
+std::atomic<bool>* ABBRUCH_BEI_KOPIE = nullptr;
+fs::path FREMDE_DATEI;
+}  // namespace
+
+TEST_F(Anlegen, AbbruchLaesstRestOffenUndSagtWievieleFehlen) {
+    // Cancelled before the first worker takes an entry: all of them are left out.
+    abbrechen = true;
+    auto vorab = lege_an();
+    ASSERT_TRUE(vorab);
+    EXPECT_EQ(*vorab, (Kopierzahlen{0, 0, 9}));
+    const std::string b = bericht();
+    EXPECT_EQ(std::count(b.begin(), b.end(), '\n'), 10);
+    EXPECT_NE(b.find("\"Post/Brief.pdf\";abgebrochen;\"\"\n"), std::string::npos);
+    EXPECT_EQ(lies_datei(archiv.neu / "_Chronik.html").find("<tr>"), std::string::npos);
+    const auto w = kanal.zeilen(job::ProtokollArt::Warnung);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].titel, "Abgebrochen");
+    EXPECT_EQ(w[0].detail, "9 von 9 Dateien nicht kopiert");
+
+    // Cancelled during the first copy: that one is finished, the rest stays open.
+    abbrechen = false;
+    archiv.plan.ziel = t / "Zweiter Versuch";
+    settings.parallel = 0;
+    ABBRUCH_BEI_KOPIE = &abbrechen;
+    gemein::HALTEFUNKTION.store([](std::string_view punkt) {
+        if (punkt == "kopie_halb") ABBRUCH_BEI_KOPIE->store(true);
+    });
+    auto r = lege_an();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, (Kopierzahlen{1, 0, 8}));
+    EXPECT_TRUE(fs::exists(t / "Zweiter Versuch/Finanzen/Bank/2024-02-01 Brief Krankenkasse.pdf"));
+    EXPECT_EQ(verlauf().back(), "ARCHIV fertig: 1 kopiert, 0 Fehler");
+}
+
+TEST_F(Anlegen, FremdeDateiAmZielBleibt) {
+    // Someone creates the second entry's target while the first is copied.
+    settings.parallel = 0;
+    FREMDE_DATEI = archiv.neu / "Finanzen/Bank/2024-02-01 brief krankenkasse (2).pdf";
+    gemein::HALTEFUNKTION.store([](std::string_view punkt) {
+        if (punkt == "kopie_halb" && !fs::exists(FREMDE_DATEI)) schreibe_datei(FREMDE_DATEI, "fremd");
+    });
+    auto r = lege_an();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->fehler, 1u);
+    EXPECT_EQ(lies_datei(FREMDE_DATEI), "fremd");
+    EXPECT_NE(bericht().find("\"Post/brief.PDF\";FEHLER;\"Ziel existiert bereits\"\n"), std::string::npos);
+}
+
+TEST_F(Anlegen, ZeilenumbruchImPfadWirdUebersprungen) {
+    schreibe_datei(archiv.alt / "Post/zwei\nZeilen.pdf", "x");
+    archiv.dateien.push_back({"Post/zwei\nZeilen.pdf", "x", testhilfe::geaendert(archiv.alt / "Post/zwei\nZeilen.pdf")});
+    archiv.plan.eintraege.push_back(testhilfe::planeintrag(archiv, "Post/zwei\nZeilen.pdf", "_Unklar", "zwei\nZeilen.pdf",
+                                                           PlanArt::Unklar));
+    auto r = lege_an();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, (Kopierzahlen{9, 1, 0}));
+    const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0].titel, "Post/zwei Zeilen.pdf");
+    EXPECT_EQ(fehler[0].detail, "Zeilenumbruch im Pfad – nicht kopiert");
+    EXPECT_EQ(bericht().find("Zeilen"), std::string::npos);
+    EXPECT_EQ(dateien_in(archiv.neu / "_Unklar"), (std::vector<std::string>{"IMG_0001.jpg", "leer.txt"}));
+}
+
+TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
+    testhilfe::TempOrdner t;
+    Plan plan;
+    plan.quelle = t / "alt";
+    plan.ziel = t / "neu";
+    const auto eintrag = [](std::string ordner, std::string name, PlanArt art = PlanArt::Normal) {
+        PlanEintrag e;
+        e.neuer_ordner = std::move(ordner);
+        e.neuer_name = std::move(name);
+        e.art = art;
+        return e;
+    };
+    const std::string lang(250, 'a');
+    const std::string umlaute = std::string(100, 'x') + std::string(80, 'a') + "ü";  // 182 bytes
+    plan.eintraege = {
+        eintrag("A/B", "Brief.pdf"),
+        eintrag("a/b", "x.pdf"),
+        eintrag("A//B/", "brief.PDF"),          // the same folder; the name taken in another case
+        eintrag("../../x/./", "Akte"),            // no climbing out; no extension
+        eintrag("", "Scan:1?.PDF"),             // sanitised stem, lower-case extension
+        eintrag("", "Notiz  zwei.PDF", PlanArt::Unveraendert),
+        eintrag("", lang + ".pdf", PlanArt::Unveraendert),  // 254 bytes: cut to leave room for ".teil"
+        eintrag("", lang + ".pdf", PlanArt::Unveraendert),  // then room for a number: the shorter name is free
+        eintrag("", "ü" + lang + ".pdf", PlanArt::Unveraendert),  // never cut inside a character
+    };
+    auto ziele = berechne_ziele(plan);
+    ASSERT_TRUE(ziele) << ziele.fehler();
+    std::vector<std::string> rel;
+    for (const auto& p : ziele->pfade) rel.push_back(fs::relative(p, plan.ziel).string());
+    EXPECT_EQ(rel, (std::vector<std::string>{"A/B/Brief.pdf", "a/b/x.pdf", "A/B/brief (2).pdf", "x/Akte", "Scan-1.pdf",
+                                             "Notiz  zwei.pdf", std::string(246, 'a') + ".pdf",
+                                             std::string(239, 'a') + ".pdf", "ü" + std::string(244, 'a') + ".pdf"}));
+    for (const auto& p : ziele->pfade) EXPECT_LE(p.filename().native().size() + 5, 255u) << p;
+    for (const auto& f : ziele->vorab_fehler) EXPECT_FALSE(f);
+
+    std::set<std::string> vergeben = {"/neu/a/brief.pdf"};
+    EXPECT_TRUE(name_vergeben(vergeben, "/neu/A/Brief.PDF"));
+    EXPECT_FALSE(name_vergeben(vergeben, "/neu/A/Brief (2).pdf"));
+}
