@@ -6,7 +6,7 @@ set -euo pipefail
 PAKETE=(
   build-essential cmake ninja-build pkg-config git ca-certificates
   libgtest-dev libgmock-dev
-  nlohmann-json3-dev libfmt-dev libicu-dev libpcre2-dev libssl-dev
+  nlohmann-json3-dev rapidjson-dev libfmt-dev libicu-dev libpcre2-dev libssl-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libqpdf-dev qpdf libpoppler-cpp-dev poppler-utils libzip-dev
   libsecret-1-dev gnome-keyring dbus dbus-x11 libsecret-tools

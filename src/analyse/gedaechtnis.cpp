@@ -1,5 +1,6 @@
 #include "analyse/gedaechtnis.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "analyse/records_json.h"
@@ -63,30 +64,45 @@ void lade_gedaechtnis(Gedaechtnis& g) {
     g.eintraege = std::move(*eintraege);
 }
 
-bool speichere_gedaechtnis(Gedaechtnis& g) {
+Abzug ziehe_ab(Gedaechtnis& g) { return {gedaechtnis_text(g.eintraege), g.ungespeichert, ++g.abzuege}; }
+
+bool schreibe_ab(Gedaechtnis& g, const Abzug& abzug) {
+    std::lock_guard<std::mutex> schreiben(g.schreib_sperre);
+    if (abzug.nummer <= g.geschrieben) return true;  // a newer state is on disk already
     const fs::path ordner = einstellungen::datenordner();
     std::error_code fehler;
     fs::create_directories(ordner, fehler);
     if (fehler) return false;
     const fs::path ziel = ordner / "gedaechtnis.json";
-    if (g.beiseite_legen) {
+    bool beiseite = false;
+    {
+        std::lock_guard<std::mutex> sperre(g.sperre);
+        beiseite = g.beiseite_legen;
+    }
+    if (beiseite) {
         if (!einstellungen::lege_beiseite(ziel)) return false;
+        std::lock_guard<std::mutex> sperre(g.sperre);
         g.beiseite_legen = false;
     }
-    if (!einstellungen::ersetze_datei(ziel, ordner / "gedaechtnis.json.tmp", gedaechtnis_text(g.eintraege)))
-        return false;
-    g.ungespeichert = 0;
+    if (!einstellungen::ersetze_datei(ziel, ordner / "gedaechtnis.json.tmp", abzug.text)) return false;
+    g.geschrieben = abzug.nummer;
+    std::lock_guard<std::mutex> sperre(g.sperre);
+    g.ungespeichert -= std::min(g.ungespeichert, abzug.eintraege);
     return true;
 }
 
 void merke_ergebnis(const std::string& schluessel, const Ergebnis& ergebnis) {
     if (schluessel.empty() || !ergebnis.info.erkennbar) return;
-    std::lock_guard<std::mutex> sperre(GEDAECHTNIS.sperre);
-    lade_gedaechtnis(GEDAECHTNIS);
-    GEDAECHTNIS.eintraege.insert_or_assign(schluessel, ergebnis);
-    ++GEDAECHTNIS.ungespeichert;
-    // Counted from the last successful save, so a failed batch is tried again 25 stores later.
-    if (GEDAECHTNIS.ungespeichert % SPEICHERTAKT == 0) speichere_gedaechtnis(GEDAECHTNIS);
+    std::optional<Abzug> abzug;
+    {
+        std::lock_guard<std::mutex> sperre(GEDAECHTNIS.sperre);
+        lade_gedaechtnis(GEDAECHTNIS);
+        GEDAECHTNIS.eintraege.insert_or_assign(schluessel, ergebnis);
+        ++GEDAECHTNIS.ungespeichert;
+        // Counted from the last successful save, so a failed batch is tried again 25 stores later.
+        if (GEDAECHTNIS.ungespeichert % SPEICHERTAKT == 0) abzug = ziehe_ab(GEDAECHTNIS);
+    }
+    if (abzug) schreibe_ab(GEDAECHTNIS, *abzug);
 }
 
 std::optional<Ergebnis> suche_ergebnis(const std::string& schluessel) {
@@ -98,8 +114,12 @@ std::optional<Ergebnis> suche_ergebnis(const std::string& schluessel) {
 }
 
 void sichere_gedaechtnis() {
-    std::lock_guard<std::mutex> sperre(GEDAECHTNIS.sperre);
-    if (GEDAECHTNIS.geladen && GEDAECHTNIS.ungespeichert > 0) speichere_gedaechtnis(GEDAECHTNIS);
+    std::optional<Abzug> abzug;
+    {
+        std::lock_guard<std::mutex> sperre(GEDAECHTNIS.sperre);
+        if (GEDAECHTNIS.geladen && GEDAECHTNIS.ungespeichert > 0) abzug = ziehe_ab(GEDAECHTNIS);
+    }
+    if (abzug) schreibe_ab(GEDAECHTNIS, *abzug);
 }
 
 }  // namespace analyse

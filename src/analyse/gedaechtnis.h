@@ -13,11 +13,15 @@
 namespace analyse {
 
 struct Gedaechtnis {
-    std::mutex sperre;  // guards every field below, file work included
+    std::mutex sperre;  // guards the fields below but the last two; never held while the file is written
     std::map<std::string, Ergebnis> eintraege;
-    std::uint64_t ungespeichert = 0;  // stores since the last successful save
+    std::uint64_t ungespeichert = 0;  // stores not yet in a successful save
     bool geladen = false;             // loading was tried in this run
     bool beiseite_legen = false;      // the file existed but was unusable: keep it before replacing it
+    std::uint64_t abzuege = 0;        // texts taken for saving so far
+
+    std::mutex schreib_sperre;        // one write at a time, taken before `sperre` where both are held
+    std::uint64_t geschrieben = 0;    // the newest text written (its number among the texts taken)
 };
 
 // The single memory of the process.
@@ -37,9 +41,18 @@ void sichere_gedaechtnis();
 
 // With the lock held: loads once per run; a missing or unusable file gives an empty memory.
 void lade_gedaechtnis(Gedaechtnis& g);
-// With the lock held: writes the whole memory; true on success. A failed save keeps the count of
-// unsaved entries, so the next save still writes them.
-bool speichere_gedaechtnis(Gedaechtnis& g);
+
+// A save in two steps, so the file is written without holding the memory's lock (workers storing
+// and looking up meanwhile do not wait for the disk): the text is taken with the lock held, and
+// written afterwards without it. A text older than one already written is dropped. A failed save
+// keeps the count of unsaved entries, so the next save still writes them.
+struct Abzug {
+    std::string text;
+    std::uint64_t eintraege = 0;  // unsaved stores it covers
+    std::uint64_t nummer = 0;
+};
+Abzug ziehe_ab(Gedaechtnis& g);
+bool schreibe_ab(Gedaechtnis& g, const Abzug& abzug);
 
 // The compact file form: one object, a member per entry.
 std::string gedaechtnis_text(const std::map<std::string, Ergebnis>& eintraege);

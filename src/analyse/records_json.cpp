@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "jsonwert/schreiben.h"
+
 namespace analyse {
 
 namespace {
@@ -50,9 +52,59 @@ gemein::Resultat<T> aus_text(std::string_view text,
 
 }  // namespace
 
-void schreibe_json(const Info& info, std::string& aus) { haenge_an(als_json(info), aus); }
+// Info and Ergebnis are written member by member, without a value tree: journals and the memory hold
+// hundreds of thousands of them and are rewritten often. The text is the one the tree would give.
+namespace {
 
-void schreibe_json(const Ergebnis& ergebnis, std::string& aus) { haenge_an(als_json(ergebnis), aus); }
+void textglied(const char* schluessel, std::string_view wert, std::string& aus) {
+    aus += '"';
+    aus += schluessel;
+    aus += "\":";
+    jsonwert::schreibe_text(wert, aus);
+}
+
+void listenglied(const char* schluessel, const std::vector<std::string>& werte, std::string& aus) {
+    aus += '"';
+    aus += schluessel;
+    aus += "\":[";
+    for (std::size_t i = 0; i < werte.size(); ++i) {
+        if (i > 0) aus += ',';
+        jsonwert::schreibe_text(werte[i], aus);
+    }
+    aus += ']';
+}
+
+}  // namespace
+
+void schreibe_json(const Info& info, std::string& aus) {
+    aus += info.erkennbar ? "{\"erkennbar\":true," : "{\"erkennbar\":false,";
+    textglied("datum", info.datum, aus);
+    aus += ',';
+    textglied("art", info.art, aus);
+    aus += ',';
+    textglied("thema", info.thema, aus);
+    aus += ',';
+    textglied("absender", info.absender, aus);
+    aus += ',';
+    listenglied("personen", info.personen, aus);
+    aus += ',';
+    listenglied("schlagwoerter", info.schlagwoerter, aus);
+    aus += ',';
+    textglied("zusammenfassung", info.zusammenfassung, aus);
+    aus += info.sammelscan ? ",\"sammelscan\":true," : ",\"sammelscan\":false,";
+    textglied("sicherheit", info.sicherheit, aus);
+    aus += '}';
+}
+
+void schreibe_json(const Ergebnis& ergebnis, std::string& aus) {
+    aus += "{\"info\":";
+    schreibe_json(ergebnis.info, aus);
+    aus += ',';
+    textglied("weg", ergebnis.weg, aus);
+    aus += ",\"seiten\":";
+    aus += ergebnis.seiten ? std::to_string(*ergebnis.seiten) : std::string("null");
+    aus += '}';
+}
 
 void schreibe_json(const Vermerk& vermerk, std::string& aus) {
     ordered_json j = ordered_json::object();

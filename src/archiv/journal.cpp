@@ -54,32 +54,20 @@ Dateistand stand_jetzt(const fs::path& datei) {
 enum class Gelesen { Fehlt, Gut, Unbrauchbar };
 
 struct Datei {
-    int fd;
+    std::FILE* f;
     ~Datei() {
-        if (fd >= 0) ::close(fd);
+        if (f != nullptr) std::fclose(f);
     }
 };
 
-// Reads and parses the file; the text is sized up front and dropped after parsing.
+// Reads and parses the file through a small buffer.
 Gelesen lies(const fs::path& datei, Journal& aus) {
-    Datei d{::open(datei.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (d.fd < 0) return errno == ENOENT ? Gelesen::Fehlt : Gelesen::Unbrauchbar;
+    Datei d{std::fopen(datei.c_str(), "rbe")};
+    if (d.f == nullptr) return errno == ENOENT ? Gelesen::Fehlt : Gelesen::Unbrauchbar;
     struct stat st {};
-    if (::fstat(d.fd, &st) != 0) return Gelesen::Unbrauchbar;
-    std::string text;
+    if (::fstat(::fileno(d.f), &st) != 0) return Gelesen::Unbrauchbar;
     try {
-        text.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t gelesen = 0;
-        for (;;) {
-            if (gelesen == text.size()) text.resize(text.size() + 65536);
-            const ssize_t n = ::read(d.fd, text.data() + gelesen, text.size() - gelesen);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return Gelesen::Unbrauchbar;
-            if (n == 0) break;
-            gelesen += static_cast<std::size_t>(n);
-        }
-        text.resize(gelesen);
-        auto journal = lies_journal_text(text);
+        auto journal = lies_journal(d.f);
         if (!journal) return Gelesen::Unbrauchbar;
         aus = std::move(journal).wert();
     } catch (const std::bad_alloc&) {

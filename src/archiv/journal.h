@@ -4,6 +4,7 @@
 // File form: compact JSON {"quelle":…,"eintraege":{rel:{"rel","groesse","geaendert","md5",
 // "ergebnis","fehler"},…}} with the keys in byte order.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -126,7 +127,10 @@ std::string journal_text(const Journal& journal);
 // Appends one entry object.
 void schreibe_eintrag(const Eintrag& eintrag, std::string& aus);
 
-// Reads a journal file's text; an error for anything the reader rules do not accept.
+// Reads a journal file, open for reading, to its end; an error for anything the reader rules do not
+// accept. Only the entries and a small buffer stand in memory.
+gemein::Resultat<Journal> lies_journal(std::FILE* datei);
+// The same from a text.
 gemein::Resultat<Journal> lies_journal_text(std::string_view text);
 // One entry: an object with rel, groesse, geaendert, md5 and optional ergebnis and fehler, or an
 // array of those six.

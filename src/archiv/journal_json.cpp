@@ -7,6 +7,7 @@
 
 #include "analyse/records_json.h"
 #include "archiv/journal.h"
+#include "jsonwert/datei.h"
 #include "jsonwert/schreiben.h"
 
 namespace archiv {
@@ -107,15 +108,15 @@ gemein::Resultat<Eintrag> lies_eintrag(const jsonwert::Leser& l, const jsonwert:
     return e;
 }
 
-gemein::Resultat<Journal> lies_journal_text(std::string_view text) {
-    const jsonwert::Leser leser{text};
+gemein::Resultat<Journal> lies_journal(std::FILE* datei) {
+    const jsonwert::Leser leser;  // errors need no position: nobody is shown them
     Journal journal;
     // The entries object is the member "eintraege" of the top-level object or the second element of
     // the top-level array; its members are read as they come. A later name replaces an earlier one.
     const auto zerlegen = [](std::optional<std::string_view> schluessel, std::size_t index) {
         return schluessel ? *schluessel == "eintraege" : index == 1;
     };
-    auto wurzel = jsonwert::parse_zerlegt(text, zerlegen, [&](jsonwert::Glied& g) -> gemein::Erfolg {
+    auto wurzel = jsonwert::lies_datei_zerlegt(datei, zerlegen, [&](jsonwert::Glied& g) -> gemein::Erfolg {
         auto e = lies_eintrag(leser, g.wert);
         if (!e) return gemein::fehler(e.fehler());
         journal.eintraege.insert_or_assign(std::move(g.schluessel), std::move(e).wert());
@@ -130,6 +131,15 @@ gemein::Resultat<Journal> lies_journal_text(std::string_view text) {
         return {};
     });
     if (!ok) return gemein::fehler(ok.fehler());
+    return journal;
+}
+
+gemein::Resultat<Journal> lies_journal_text(std::string_view text) {
+    if (text.empty()) return gemein::fehler("EOF while parsing a value");
+    std::FILE* datei = ::fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    if (datei == nullptr) return gemein::fehler("out of memory");
+    auto journal = lies_journal(datei);
+    std::fclose(datei);
     return journal;
 }
 

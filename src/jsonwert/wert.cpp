@@ -72,7 +72,6 @@ struct Baumbauer {
         Wert wert;
         std::string schluessel;
         std::size_t schluessel_ende = 0;
-        bool zerlegen = false;  // its members go to je_glied instead of into the tree
     };
 
     std::string_view text;
@@ -81,13 +80,8 @@ struct Baumbauer {
     Wert wurzel;
     bool wurzel_fertig = false;
     std::string fehler;
-    // Receives the members of the containers that are taken apart instead of kept in the tree.
+    // When set, the root must be an object whose members go here instead of into the tree.
     const std::function<gemein::Erfolg(Glied&)>* je_glied = nullptr;
-    // None: the root is taken apart (and must be an object). Else it chooses the objects directly
-    // inside the root that are, by their key or position.
-    const std::function<bool(std::optional<std::string_view>, std::size_t)>* zerlegen = nullptr;
-
-    bool wurzel_zerlegt() const { return je_glied != nullptr && zerlegen == nullptr; }
 
     std::size_t zahlende() const {
         // The lexer reads one byte past a number unless the number ends the input.
@@ -103,7 +97,7 @@ struct Baumbauer {
             return true;
         }
         Rahmen& oben = stapel.back();
-        if (oben.zerlegen) {
+        if (je_glied != nullptr && stapel.size() == 1) {
             Glied g{std::move(oben.schluessel), oben.schluessel_ende, std::move(w)};
             if (auto ok = (*je_glied)(g); !ok) {
                 fehler = ok.fehler();
@@ -120,7 +114,7 @@ struct Baumbauer {
 
     bool skalar(Wert w, std::size_t ende) {
         w.ende = ende;
-        if (wurzel_zerlegt() && stapel.empty()) return keine_wurzel(w);
+        if (je_glied != nullptr && stapel.empty()) return keine_wurzel(w);
         return fertig(std::move(w));
     }
 
@@ -189,7 +183,7 @@ struct Baumbauer {
             fehler = "recursion limit exceeded" + ort(text, *verbraucht);
             return false;
         }
-        if (wurzel_zerlegt() && stapel.empty() && art != Art::Objekt) {
+        if (je_glied != nullptr && stapel.empty() && art != Art::Objekt) {
             Wert w;
             w.art = art;
             return keine_wurzel(w);
@@ -197,14 +191,6 @@ struct Baumbauer {
         Rahmen r;
         r.wert.art = art;
         r.wert.anfang = *verbraucht;
-        if (stapel.empty()) {
-            r.zerlegen = wurzel_zerlegt();
-        } else if (zerlegen != nullptr && stapel.size() == 1 && art == Art::Objekt) {
-            const Rahmen& wurzel_rahmen = stapel.front();
-            r.zerlegen = wurzel_rahmen.wert.art == Art::Objekt
-                             ? (*zerlegen)(std::string_view(wurzel_rahmen.schluessel), wurzel_rahmen.wert.glieder.size())
-                             : (*zerlegen)(std::nullopt, wurzel_rahmen.wert.liste.size());
-        }
         stapel.push_back(std::move(r));
         return true;
     }
@@ -293,14 +279,12 @@ std::string ort(std::string_view text, std::size_t verbraucht) {
 
 namespace {
 
-gemein::Resultat<Wert> parse_mit(std::string_view text, const std::function<gemein::Erfolg(Glied&)>* je_glied,
-                                 const std::function<bool(std::optional<std::string_view>, std::size_t)>* zerlegen) {
+gemein::Resultat<Wert> parse_mit(std::string_view text, const std::function<gemein::Erfolg(Glied&)>* je_glied) {
     // nlohmann would skip a byte-order mark silently; a JSON text must not start with one.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") return gemein::fehler("expected value" + ort(text, 1));
     std::size_t verbraucht = 0;
     Baumbauer bauer{text, &verbraucht, {}, {}, {}};
     bauer.je_glied = je_glied;
-    bauer.zerlegen = zerlegen;
     const ZaehlIterator anfang{text.data(), text.data(), &verbraucht};
     const ZaehlIterator ende{text.data() + text.size(), text.data(), &verbraucht};
     bool ok = false;
@@ -322,18 +306,12 @@ gemein::Resultat<Wert> parse_mit(std::string_view text, const std::function<geme
 
 }  // namespace
 
-gemein::Resultat<Wert> parse(std::string_view text) { return parse_mit(text, nullptr, nullptr); }
+gemein::Resultat<Wert> parse(std::string_view text) { return parse_mit(text, nullptr); }
 
 gemein::Erfolg parse_glieder(std::string_view text, const std::function<gemein::Erfolg(Glied&)>& je_glied) {
-    auto wurzel = parse_mit(text, &je_glied, nullptr);
+    auto wurzel = parse_mit(text, &je_glied);
     if (!wurzel) return gemein::fehler(wurzel.fehler());
     return {};
-}
-
-gemein::Resultat<Wert> parse_zerlegt(std::string_view text,
-                                     const std::function<bool(std::optional<std::string_view>, std::size_t)>& zerlegen,
-                                     const std::function<gemein::Erfolg(Glied&)>& je_glied) {
-    return parse_mit(text, &je_glied, &zerlegen);
 }
 
 gemein::Resultat<Wert> von_json(const nlohmann::json& json) { return von_json_in(json, 0); }

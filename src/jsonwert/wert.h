@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,15 +51,6 @@ gemein::Resultat<Wert> parse(std::string_view text);
 // instead of keeping it, so a large object never stands in memory as a whole tree. `je_glied`
 // returns an error to stop; that error is the result. Anything but an object is an error too.
 gemein::Erfolg parse_glieder(std::string_view text, const std::function<gemein::Erfolg(Glied&)>& je_glied);
-
-// Parses one JSON value like `parse`, except that the members of each object standing directly in
-// the root for which `zerlegen` holds (given its key when the root is an object, its position when
-// the root is an array) go to `je_glied` one by one as soon as each is read; in the returned tree
-// such an object stays empty. So a large object inside a small record never stands in memory as a
-// whole tree. `je_glied` returns an error to stop; that error is the result.
-gemein::Resultat<Wert> parse_zerlegt(std::string_view text,
-                                     const std::function<bool(std::optional<std::string_view> schluessel, std::size_t index)>& zerlegen,
-                                     const std::function<gemein::Erfolg(Glied&)>& je_glied);
 
 // Takes a value nlohmann already parsed (object members then stand in its key order).
 gemein::Resultat<Wert> von_json(const nlohmann::json& json);

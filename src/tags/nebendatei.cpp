@@ -65,8 +65,8 @@ bool ist_dieselbe(int fd, const std::filesystem::path& pfad) {
            offen.st_ino == benannt.st_ino;
 }
 
-// Removes a side file left by an interrupted earlier write of this PDF: its bytes are a prefix of
-// the PDF's bytes or begin with all of them, and no writer holds it. Removing such a file loses
+// Removes a side file left by an interrupted earlier write of this file: its bytes are a prefix of
+// the file's bytes or begin with all of them, and no writer holds it. Removing such a file loses
 // nothing; any other file of that name belongs to someone else and stays.
 bool entferne_eigenen_rest(const std::filesystem::path& nebendatei, std::string_view alt) {
     Deskriptor rest(::open(nebendatei.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
@@ -102,9 +102,9 @@ gemein::Fehler pruefung_fehlgeschlagen(const char* deutsch, const char* englisch
 
 }  // namespace
 
-std::filesystem::path nebendatei_pfad(const std::filesystem::path& pdf) {
-    std::filesystem::path p = pdf;
-    p.replace_extension("pdf.schlagwort");
+std::filesystem::path nebendatei_pfad(const std::filesystem::path& datei, std::string_view endung) {
+    std::filesystem::path p = datei;
+    p.replace_extension(std::string(endung));
     return p;
 }
 
@@ -151,14 +151,18 @@ std::string fehler_schreiben(const std::error_code& fehler) {
 
 gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
                                         std::size_t alt_groesse) {
-    const std::filesystem::path neben = nebendatei_pfad(pfad);
-    const std::string_view alt = neu.substr(0, alt_groesse);
+    return ersetze_ueber_nebendatei(pfad, neu, neu.substr(0, alt_groesse), SCHLAGWORT_ENDUNG);
+}
+
+gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
+                                        std::string_view bisher, std::string_view endung) {
+    const std::filesystem::path neben = nebendatei_pfad(pfad, endung);
 
     // Created new, never truncating a file that is already there.
     Deskriptor datei(::open(neben.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (datei.fd < 0) {
         std::error_code ec = letzter_fehler();
-        if (ec.value() == EEXIST && entferne_eigenen_rest(neben, alt)) {
+        if (ec.value() == EEXIST && entferne_eigenen_rest(neben, bisher)) {
             datei.fd = ::open(neben.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (datei.fd < 0) ec = letzter_fehler();
         }
@@ -194,7 +198,7 @@ gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::
     struct stat st {};
     {
         Deskriptor original(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-        if (original.fd < 0 || ::fstat(original.fd, &st) != 0 || !S_ISREG(st.st_mode) || !gleicht(original.fd, alt)) {
+        if (original.fd < 0 || ::fstat(original.fd, &st) != 0 || !S_ISREG(st.st_mode) || !gleicht(original.fd, bisher)) {
             datei.schliesse();
             entferne(neben);
             return pruefung_fehlgeschlagen("Prüfung fehlgeschlagen: Original verändert",

@@ -10,8 +10,13 @@
 
 namespace tags {
 
-// Brief.pdf and Brief.PDF give Brief.pdf.schlagwort.
-std::filesystem::path nebendatei_pfad(const std::filesystem::path& pdf);
+// The side file of the keyword writer; the transfer appends with "pdf.uebertrag", the undo cuts
+// back with "pdf.zurueck".
+inline constexpr std::string_view SCHLAGWORT_ENDUNG = "pdf.schlagwort";
+
+// The file's extension replaced by the side file's: Brief.pdf and Brief.PDF give
+// Brief.pdf.schlagwort; a name without extension gets a dot and the ending.
+std::filesystem::path nebendatei_pfad(const std::filesystem::path& datei, std::string_view endung = SCHLAGWORT_ENDUNG);
 
 // The whole file, with room for `reserve` more bytes behind it. Error: "lesen: {}".
 gemein::Resultat<std::string> lies_ganz(const std::filesystem::path& pfad, std::size_t reserve);
@@ -19,10 +24,16 @@ gemein::Resultat<std::string> lies_ganz(const std::filesystem::path& pfad, std::
 // "schreiben: {}" with the system's error text.
 std::string fehler_schreiben(const std::error_code& fehler);
 
-// Writes `neu` into a new side file, proves it against `neu` and proves that the PDF still holds
-// exactly the first `alt_groesse` bytes of `neu`, gives it the PDF's permissions, owner and
-// modification time, and renames it over the PDF. The side file stays locked (flock) until then;
-// one left by an interrupted write is replaced, one that is locked or holds other bytes stays.
+// Writes `neu` into a new side file (the file's extension replaced by `endung`), proves it
+// against `neu` and proves that the file still holds exactly `bisher`, gives it the file's
+// permissions, owner and modification time, and renames it over the file. The side file stays
+// locked (flock) until then; one left by an interrupted write (a prefix of `bisher`, or beginning
+// with all of it) is replaced, one that is locked or holds other bytes stays.
+gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
+                                        std::string_view bisher, std::string_view endung);
+
+// The keyword writer's form: `neu` is the PDF's bytes with an update behind its first
+// `alt_groesse` bytes.
 gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
                                         std::size_t alt_groesse);
 

@@ -1,5 +1,7 @@
 #include "uebertragen/csv.h"
 
+#include "gemein/csv.h"
+
 namespace uebertragen {
 
 std::vector<std::string> csv_felder(std::string_view zeile) {
@@ -43,8 +45,7 @@ std::string csv_feld(std::string_view text) {
 }
 
 std::vector<Textzeile> zerlege_zeilen(std::string_view text) {
-    constexpr std::string_view BOM = "\xEF\xBB\xBF";
-    while (text.starts_with(BOM)) text.remove_prefix(BOM.size());
+    while (text.starts_with(gemein::CSV_BOM)) text.remove_prefix(gemein::CSV_BOM.size());
     std::vector<Textzeile> zeilen;
     while (!text.empty()) {
         const std::size_t ende = text.find('\n');

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "dateien/deskriptor.h"
 #include "dateien/fehler.h"
 #include "dateien/pfadteile.h"
 #include "uebertragen/pfade.h"
@@ -13,19 +14,12 @@ namespace uebertragen {
 
 namespace {
 
-struct Deskriptor {
-    int fd;
-    ~Deskriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 gemein::Fehler os_fehler(int errnum) { return gemein::fehler(dateien::os_fehlertext(errnum)); }
 
 }  // namespace
 
 gemein::Resultat<std::string> lies_datei(const std::filesystem::path& pfad) {
-    Deskriptor datei{::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    dateien::Deskriptor datei(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (datei.fd < 0) return os_fehler(errno);
     struct stat st {};
     if (::fstat(datei.fd, &st) != 0) return os_fehler(errno);
@@ -81,7 +75,5 @@ bool liegt_wirklich_in(const std::filesystem::path& datei, const std::filesystem
     const auto ordner = kanonischer_ordner(datei.parent_path().empty() ? "." : datei.parent_path());
     return ordner && liegt_in(*ordner / std::string(*name), kanonisches_archiv);
 }
-
-bool hat_zeilenumbruch(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 }  // namespace uebertragen

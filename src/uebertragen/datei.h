@@ -35,7 +35,4 @@ std::optional<std::filesystem::path> kanonischer_ordner(const std::filesystem::p
 // lead a change outside it.
 bool liegt_wirklich_in(const std::filesystem::path& datei, const std::filesystem::path& kanonisches_archiv);
 
-// True when the text holds a line feed or a carriage return: such a path cannot stand in a row.
-bool hat_zeilenumbruch(std::string_view text);
-
 }  // namespace uebertragen

@@ -55,6 +55,27 @@ TEST(RecordsJson, EscapesOnlyWhatJsonRequires) {
     EXPECT_NE(aus.find(R"("zusammenfassung":"Zeile1\nZeile2\tTab\u0001\u001f\b\f\r")"), std::string::npos);
 }
 
+TEST(RecordsJson, DirectWriterGivesTheTextOfAJsonLibrary) {
+    // Control characters, U+007F, non-BMP characters and broken UTF-8 as a JSON library writes them.
+    Ergebnis e = beispiel();
+    e.info.thema = std::string("a\x7f\xf0\x9f\x93\x84 \xff\xc3 \xed\xa0\x80 z", 16);
+    e.info.personen = {"", std::string("\0x", 2)};
+    e.info.sammelscan = true;
+    e.seiten = 18446744073709551615ull;
+    nlohmann::ordered_json info = {{"erkennbar", true},
+                                   {"datum", e.info.datum},
+                                   {"art", e.info.art},
+                                   {"thema", e.info.thema},
+                                   {"absender", e.info.absender},
+                                   {"personen", e.info.personen},
+                                   {"schlagwoerter", e.info.schlagwoerter},
+                                   {"zusammenfassung", e.info.zusammenfassung},
+                                   {"sammelscan", true},
+                                   {"sicherheit", e.info.sicherheit}};
+    nlohmann::ordered_json baum = {{"info", info}, {"weg", e.weg}, {"seiten", *e.seiten}};
+    EXPECT_EQ(json_von(e), baum.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
 TEST(RecordsJson, RoundTripsEveryRecord) {
     const Ergebnis voll = beispiel();
     Ergebnis ohne_seiten = voll;

@@ -122,7 +122,9 @@ TEST_F(JournalTest, ReaderAcceptsTheAllowedFormsAndRefusesEverythingElse) {
     for (const Fall& f : faelle) {
         auto j = lies_journal_text(f.text);
         EXPECT_EQ(j.ok(), f.gut) << f.text;
-        if (j && f.gut) EXPECT_EQ(j->eintraege.size(), f.eintraege) << f.text;
+        if (j && f.gut) {
+            EXPECT_EQ(j->eintraege.size(), f.eintraege) << f.text;
+        }
     }
     auto sechs = lies_journal_text(R"(["q",{"a.pdf":["a.pdf",1,-2,"m",null,"f"]}])");
     ASSERT_TRUE(sechs);

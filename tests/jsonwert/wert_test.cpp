@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "jsonwert/datei.h"
 #include "jsonwert/struktur.h"
 #include "jsonwert/wert.h"
 
@@ -97,31 +98,44 @@ TEST(JsonWert, IntegerReadersCheckRange) {
     EXPECT_EQ(*jsonwert::lies_u8(ohne_ort, zahl("255")), 255);
 }
 
-TEST(JsonWert, ParseZerlegtHandsOutTheMembersOfTheChosenObjectsInsideTheRoot) {
+// A file made of the text, read by the streaming reader.
+gemein::Resultat<jsonwert::Wert> zerlegt(const std::string& text,
+                                         const std::function<gemein::Erfolg(jsonwert::Glied&)>& je_glied) {
+    std::FILE* datei = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), datei);
+    std::rewind(datei);
     const auto nach_namen = [](std::optional<std::string_view> schluessel, std::size_t index) {
         return schluessel ? *schluessel == "teile" : index == 1;
     };
+    auto w = jsonwert::lies_datei_zerlegt(datei, nach_namen, je_glied);
+    std::fclose(datei);
+    return w;
+}
+
+TEST(JsonDatei, HandsOutTheMembersOfTheChosenObjectsInsideTheRoot) {
     std::vector<std::string> gesehen;
     const auto merke = [&](jsonwert::Glied& g) -> gemein::Erfolg {
         gesehen.push_back(g.schluessel + "=" + std::to_string(g.wert.liste.size()));
         return {};
     };
-    auto w = jsonwert::parse_zerlegt(R"({"a":1,"teile":{"x":[1],"y":[1,2]},"b":{"teile":{"z":[]}},"":{"w":[]}})",
-                                     nach_namen, merke);
+    auto w = zerlegt(R"({"a":-1,"teile":{"x":[1],"y":[1,2],"x":[]},"b":{"teile":{"z":[]}},"":{"w":[]}})", merke);
     ASSERT_TRUE(w) << w.fehler();
-    EXPECT_EQ(gesehen, (std::vector<std::string>{"x=1", "y=2"}));
+    EXPECT_EQ(gesehen, (std::vector<std::string>{"x=1", "y=2", "x=0"}));
     ASSERT_EQ(w->glieder.size(), 4u);
-    EXPECT_TRUE(w->glieder[1].wert.glieder.empty());             // taken apart: stays empty
-    EXPECT_EQ(w->glieder[2].wert.glieder.size(), 1u);            // deeper objects are kept
-    EXPECT_EQ(w->glieder[3].wert.glieder.size(), 1u);            // an empty key is no array position
+    EXPECT_EQ(w->glieder[0].wert.art, jsonwert::Art::Ganzzahl);
+    EXPECT_TRUE(w->glieder[1].wert.glieder.empty());   // taken apart: stays empty
+    EXPECT_EQ(w->glieder[2].wert.glieder.size(), 1u);  // deeper objects are kept
+    EXPECT_EQ(w->glieder[3].wert.glieder.size(), 1u);  // an empty key is no array position
     gesehen.clear();
-    w = jsonwert::parse_zerlegt(R"(["q",{"x":[]},{"y":[]}])", nach_namen, merke);
-    ASSERT_TRUE(w);
+    ASSERT_TRUE(zerlegt(R"( ["q",{"x":[]},{"y":[]}] )", merke));
     EXPECT_EQ(gesehen, std::vector<std::string>{"x=0"});
-    // An error of the receiver ends the parse with that error.
-    auto stop = jsonwert::parse_zerlegt(R"({"teile":{"x":1}})", nach_namen,
-                                        [](jsonwert::Glied&) -> gemein::Erfolg { return gemein::fehler("halt"); });
-    EXPECT_EQ(stop.fehler(), "halt");
+    EXPECT_EQ(zerlegt(R"({"teile":{"x":1}})", [](jsonwert::Glied&) -> gemein::Erfolg { return gemein::fehler("halt"); })
+                  .fehler(),
+              "halt");
+    // What strict JSON refuses.
+    for (const std::string& kaputt : std::vector<std::string>{"", "{} x", "\xef\xbb\xbf{}", "{\"a\":\"\xff\"}", "[1,]", "{'a':1}", "[01]", "[\"\\ud800\"]",
+                                     std::string(200, '[') + std::string(200, ']')})
+        EXPECT_FALSE(zerlegt(kaputt, merke)) << kaputt;
 }
 
 }  // namespace

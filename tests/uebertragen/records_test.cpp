@@ -33,11 +33,11 @@ TEST(CsvFelder, TeiltEineZeile) {
 
 TEST(CsvFelder, GeschriebenesFeldKommtUnveraendertZurueck) {
     for (const std::string text : {"", "schlicht", "mit \"Anf\u00fchrung\"", "a;b", "\"\"", "\u00c4rger/Brief.pdf"}) {
-        const std::string feld = csv_feld(text);
+        const std::string feld = uebertragen::csv_feld(text);
         EXPECT_EQ(feld.front(), '"');
         EXPECT_EQ(csv_felder(feld + ";nein"), (std::vector<std::string>{text, "nein"})) << text;
     }
-    EXPECT_EQ(csv_feld("d\"e"), "\"d\"\"e\"");
+    EXPECT_EQ(uebertragen::csv_feld("d\"e"), "\"d\"\"e\"");
 }
 
 TEST(ZerlegeZeilen, BomsZeilenendenUndLetzteZeile) {

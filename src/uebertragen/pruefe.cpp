@@ -1,0 +1,285 @@
+#include "uebertragen/pruefe.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <numeric>
+
+#include "dateien/auflisten.h"
+#include "dateien/bereinige_name.h"
+#include "dateien/dateiname.h"
+#include "dateien/deskriptor.h"
+#include "dateien/fehler.h"
+#include "dateien/muster.h"
+#include "dateien/pfadteile.h"
+#include "einstellungen/sprache.h"
+#include "gemein/text.h"
+#include "job/pool.h"
+#include "uebertragen/bericht.h"
+#include "uebertragen/datei.h"
+#include "uebertragen/pfade.h"
+
+namespace uebertragen {
+
+namespace {
+
+constexpr std::size_t BLOCK = 1 << 20;
+
+// Fills the buffer completely; false on an error or an early end of the file.
+bool lies_voll(int fd, char* ziel, std::size_t laenge, int& fehler) {
+    std::size_t gelesen = 0;
+    while (gelesen < laenge) {
+        const ssize_t n = ::read(fd, ziel + gelesen, laenge - gelesen);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            fehler = n < 0 ? errno : EIO;  // shorter than it was a moment ago
+            return false;
+        }
+        gelesen += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Opened for reading without following a link and without blocking on a FIFO.
+int oeffne(const std::filesystem::path& pfad) {
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd >= 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return fd;
+}
+
+std::string hinweis_original(int fehler) { return fmt::format("Original: {}", dateien::os_fehlertext(fehler)); }
+
+std::string hinweis_kopie(int fehler) {
+    return fmt::format(fmt::runtime(einstellungen::tr("Kopie: {}", "Copy: {}")), dateien::os_fehlertext(fehler));
+}
+
+// Compares the original, read from its descriptor, with the start of the copy. The result is the
+// status, with a hint when a read failed.
+PaarStatus vergleiche(Paar& paar, int original, std::uint64_t groesse_original, int kopie,
+                      std::uint64_t groesse_kopie) {
+    thread_local std::vector<char> puffer_a(BLOCK), puffer_b(BLOCK);
+    for (std::uint64_t rest = groesse_original; rest > 0;) {
+        const std::size_t laenge = static_cast<std::size_t>(std::min<std::uint64_t>(rest, BLOCK));
+        int fehler = 0;
+        if (!lies_voll(original, puffer_a.data(), laenge, fehler)) {
+            paar.hinweis = hinweis_original(fehler);
+            return PaarStatus::InhaltWeichtAb;
+        }
+        if (!lies_voll(kopie, puffer_b.data(), laenge, fehler)) {
+            paar.hinweis = hinweis_kopie(fehler);
+            return PaarStatus::InhaltWeichtAb;
+        }
+        if (std::memcmp(puffer_a.data(), puffer_b.data(), laenge) != 0) return PaarStatus::InhaltWeichtAb;
+        rest -= laenge;
+    }
+    if (groesse_kopie == groesse_original) return PaarStatus::WirdUmbenannt;
+    if (dateien::endung(paar.original) == "pdf" && dateien::endung(paar.kopie) == "pdf")
+        return PaarStatus::MitSchlagwoertern;
+    return PaarStatus::InhaltWeichtAb;
+}
+
+void klassifiziere(Paar& paar) {
+    dateien::Deskriptor original(oeffne(paar.original));
+    struct stat st_original {};
+    if (original.fd < 0) {
+        // A link, a folder or nothing at all is no original; a file that cannot be opened is one.
+        const int fehler = errno;
+        struct stat st {};
+        if (fehler == ELOOP || ::lstat(paar.original.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            paar.status = PaarStatus::OriginalNichtGefunden;
+        } else {
+            paar.status = PaarStatus::InhaltWeichtAb;
+            paar.hinweis = hinweis_original(fehler);
+        }
+        return;
+    }
+    if (::fstat(original.fd, &st_original) != 0) {
+        paar.status = PaarStatus::InhaltWeichtAb;
+        paar.hinweis = hinweis_original(errno);
+        return;
+    }
+    if (!S_ISREG(st_original.st_mode)) {
+        paar.status = PaarStatus::OriginalNichtGefunden;
+        return;
+    }
+    // Who the original is, before its bytes are compared: the run compares this again right before
+    // it changes anything, so an edit during or after the comparison is found.
+    paar.kennung = kennung_von(st_original);
+    paar.groesse = paar.kennung->groesse;
+    paar.geaendert = sekunden_von(st_original);
+
+    dateien::Deskriptor kopie(oeffne(paar.kopie));
+    struct stat st_kopie {};
+    if (kopie.fd < 0 || ::fstat(kopie.fd, &st_kopie) != 0) {
+        paar.status = PaarStatus::InhaltWeichtAb;
+        paar.hinweis = hinweis_kopie(errno);
+        return;
+    }
+    const auto groesse_kopie = static_cast<std::uint64_t>(st_kopie.st_size);
+    if (groesse_kopie < paar.groesse) {
+        paar.status = PaarStatus::InhaltWeichtAb;
+        return;
+    }
+    paar.status = vergleiche(paar, original.fd, paar.groesse, kopie.fd, groesse_kopie);
+}
+
+bool gleich_bis_auf_ascii_gross(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && gemein::ascii_klein(a) == gemein::ascii_klein(b);
+}
+
+std::string fehler_stichprobe(std::size_t proben, std::size_t gefunden) {
+    return fmt::format(
+        fmt::runtime(einstellungen::tr(
+            "Von {0} Stichproben-Dateien liegen nur {1} unter ihrem alten Namen im gew\u00e4hlten alten Archiv. "
+            "Entweder ist es nicht der richtige Ordner, oder die Namen wurden schon \u00fcbertragen (dann ist "
+            "nichts mehr zu tun).",
+            "Of {0} sample files, only {1} are in the selected old archive under their old name. Either it is "
+            "not the right folder, or the names have already been transferred (then there is nothing left to "
+            "do).")),
+        proben, gefunden);
+}
+
+// Fewer than a quarter of up to 300 evenly spread originals under their old path: the wrong old
+// archive, or one whose names were transferred already.
+std::optional<std::string> stichprobe(const std::vector<Zuordnung>& zuordnungen, const std::filesystem::path& alt) {
+    const std::size_t schritt = std::max<std::size_t>(zuordnungen.size() / 200, 1);
+    std::size_t proben = 0, gefunden = 0;
+    for (std::size_t i = 0; i < zuordnungen.size(); i += schritt) {
+        ++proben;
+        struct stat st {};
+        if (::stat(verbinde_relativ(alt, zuordnungen[i].alt).c_str(), &st) == 0) ++gefunden;
+    }
+    if (4 * gefunden < proben) return fehler_stichprobe(proben, gefunden);
+    return std::nullopt;
+}
+
+bool ueberschneiden_sich(const std::filesystem::path& alt, const std::filesystem::path& neu) {
+    if (liegt_in(alt, neu) || liegt_in(neu, alt)) return true;
+    // Also through links: two names of one folder are one folder.
+    const auto a = kanonischer_ordner(alt), n = kanonischer_ordner(neu);
+    return a && n && (liegt_in(*a, *n) || liegt_in(*n, *a));
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> Namensindex::finde(const std::string& dateiname) {
+    std::lock_guard<std::mutex> g(sperre);
+    if (!namen) {
+        namen.emplace();
+        for (auto& pfad : dateien::sammle_dateien({archiv}, true))
+            (*namen)[gemein::klein(dateien::dateiname(pfad))].push_back(std::move(pfad));
+    }
+    const auto treffer = namen->find(gemein::klein(dateiname));
+    if (treffer == namen->end() || treffer->second.size() != 1) return std::nullopt;
+    return treffer->second.front();
+}
+
+bool name_weicht_ab(const Paar& paar) {
+    return !gleich_bis_auf_ascii_gross(dateien::dateiname(paar.original), dateien::dateiname(paar.kopie));
+}
+
+bool ziel_vergeben(const std::set<std::string>& reserviert, const std::filesystem::path& kandidat) {
+    return reserviert.count(gemein::klein(dateien::pfadtext(kandidat))) > 0;
+}
+
+Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu,
+                 Namensindex& index) {
+    Paar paar;
+    paar.kopie = kopie_pfad(neu, zuordnung.neu);
+    paar.original = verbinde_relativ(alt, zuordnung.alt);
+    paar.status = PaarStatus::KopieFehlt;
+    if (ist_gewoehnliche_datei(paar.kopie)) {
+        if (!ist_gewoehnliche_datei(paar.original)) {
+            if (auto gefunden = index.finde(dateien::dateiname(paar.original))) {
+                paar.original = std::move(*gefunden);
+                paar.hinweis = fmt::format(fmt::runtime(einstellungen::tr("gefunden unter {0}", "found at {0}")),
+                                           relativer_pfad(alt, paar.original));
+            }
+        }
+        klassifiziere(paar);
+        if (paar.status == PaarStatus::OriginalNichtGefunden) paar.hinweis.reset();  // what was found is no file
+    } else if (auto st = lies_eintrag(paar.original); st && S_ISREG(st->st_mode)) {
+        paar.groesse = static_cast<std::uint64_t>(st->st_size);
+        paar.geaendert = sekunden_von(*st);
+    }
+    paar.ziel = paar.original;
+    return paar;
+}
+
+void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt) {
+    std::vector<std::size_t> reihenfolge(paare.size());
+    std::iota(reihenfolge.begin(), reihenfolge.end(), 0);
+    std::vector<bool> weicht_ab(paare.size());
+    for (std::size_t i = 0; i < paare.size(); ++i) weicht_ab[i] = name_weicht_ab(paare[i]);
+    std::stable_sort(reihenfolge.begin(), reihenfolge.end(),
+                     [&](std::size_t a, std::size_t b) { return !weicht_ab[a] && weicht_ab[b]; });
+
+    std::set<std::string> reserviert;
+    const Belegt vergeben = [&](const std::filesystem::path& k) { return ziel_vergeben(reserviert, k); };
+    for (const std::size_t i : reihenfolge) {
+        Paar& paar = paare[i];
+        if (paar.status != PaarStatus::WirdUmbenannt && paar.status != PaarStatus::MitSchlagwoertern) continue;
+        const std::filesystem::path ordner = paar.original.has_parent_path() ? paar.original.parent_path() : alt;
+        const std::string endung = dateien::endung(paar.original);
+        const std::string stamm = dateien::bereinige_name(
+            dateien::ohne_ersten_treffer(nummern_muster(), dateistamm(paar.kopie)), dateien::DATEINAME_ZEICHEN);
+        if (dateistamm(paar.original) == stamm) {
+            if (paar.status == PaarStatus::WirdUmbenannt) paar.status = PaarStatus::SchonErledigt;
+        } else {
+            paar.ziel = freier_pfad(ordner, stamm, endung, vergeben, paar.original);
+        }
+        reserviert.insert(gemein::klein(dateien::pfadtext(paar.ziel)));
+    }
+}
+
+gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::filesystem::path& neu,
+                                  const job::Absender& an, const std::atomic<bool>& abbrechen) {
+    if (ueberschneiden_sich(alt, neu))
+        return gemein::fehler(einstellungen::tr(
+            "Altes und neues Archiv \u00fcberschneiden sich \u2013 bitte zwei getrennte Ordner w\u00e4hlen.",
+            "Old and new archive overlap \u2013 please choose two separate folders."));
+    auto zuordnungen = lies_bericht(neu);
+    if (!zuordnungen) return gemein::fehler(zuordnungen.fehler());
+    const std::size_t n = zuordnungen->size();
+    job::sende_zeile(an, einstellungen::tr("Bericht", "Report"),
+                     fmt::format(fmt::runtime(einstellungen::tr("{0} Zuordnungen gelesen", "{0} mappings read")), n),
+                     job::ProtokollArt::Info);
+    if (auto fehler = stichprobe(*zuordnungen, alt)) return gemein::fehler(std::move(*fehler));
+
+    job::sende_gesamt(an, n);
+    Namensindex index;
+    index.archiv = alt;
+    auto plaetze = job::verarbeite_parallel(
+        n, job::UEBERTRAG_ARBEITER, abbrechen, an,
+        [&](std::size_t i) { return pruefe_paar((*zuordnungen)[i], alt, neu, index); },
+        [&](std::size_t i) { return (*zuordnungen)[i].alt; });
+    if (abbrechen.load()) return gemein::fehler(einstellungen::tr("Abgebrochen.", "Cancelled."));
+
+    Vorschau vorschau{alt, neu, {}};
+    vorschau.paare.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (plaetze[i]) {
+            vorschau.paare.push_back(std::move(*plaetze[i]));
+            continue;
+        }
+        // The pair's work failed unexpectedly (its error line is in the log): it changes nothing.
+        Paar paar;
+        paar.kopie = kopie_pfad(neu, (*zuordnungen)[i].neu);
+        paar.original = paar.ziel = verbinde_relativ(alt, (*zuordnungen)[i].alt);
+        paar.status = PaarStatus::InhaltWeichtAb;
+        paar.hinweis = einstellungen::tr("nicht gepr\u00fcft", "not checked");
+        vorschau.paare.push_back(std::move(paar));
+    }
+    vergib_ziele(vorschau.paare, alt);
+    std::stable_sort(vorschau.paare.begin(), vorschau.paare.end(),
+                     [](const Paar& a, const Paar& b) { return a.original < b.original; });
+    return vorschau;
+}
+
+}  // namespace uebertragen

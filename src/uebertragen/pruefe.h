@@ -1,0 +1,52 @@
+#pragma once
+// The transfer check: pairs every copy of a new archive with its original in the old archive,
+// compares both byte for byte, and works out the name each original would get in its own folder.
+// It only reads files and sends no request.
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gemein/resultat.h"
+#include "job/job.h"
+#include "uebertragen/records.h"
+
+namespace uebertragen {
+
+// Originals that moved within the old archive, found by name: the lower-cased file name to every
+// listed file of that name. Listed once, by the first pair that needs it, then shared.
+struct Namensindex {
+    std::filesystem::path archiv;
+    std::mutex sperre;
+    std::optional<std::map<std::string, std::vector<std::filesystem::path>>> namen;
+
+    // The one file of the old archive with this name (case disregarded); none for none or several.
+    std::optional<std::filesystem::path> finde(const std::string& dateiname);
+};
+
+// The sort key of the name pass: the file names of original and copy differ, ASCII letters
+// compared without case.
+bool name_weicht_ab(const Paar& paar);
+
+// The taken-test of the name pass: the candidate's lower-cased text is reserved.
+bool ziel_vergeben(const std::set<std::string>& reserviert, const std::filesystem::path& kandidat);
+
+// One pair: finds copy and original, takes the original's identity, compares the contents and
+// classifies them. The target is the original itself; the name pass sets it.
+Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu,
+                 Namensindex& index);
+
+// The name pass: each pair that will change gets the copy's name in the original's folder, free
+// in that folder and not given to an earlier pair; pairs whose names already match go first.
+// A pair whose original already carries the name becomes SchonErledigt.
+void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt);
+
+// The whole check. The error is the user's text.
+gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::filesystem::path& neu,
+                                  const job::Absender& an, const std::atomic<bool>& abbrechen);
+
+}  // namespace uebertragen

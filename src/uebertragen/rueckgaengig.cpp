@@ -1,0 +1,126 @@
+#include "uebertragen/rueckgaengig.h"
+
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+
+#include <cerrno>
+
+#include "dateien/dateiname.h"
+#include "dateien/fehler.h"
+#include "dateien/md5.h"
+#include "dateien/pfadteile.h"
+#include "dateien/umbenennen.h"
+#include "einstellungen/sprache.h"
+#include "gemein/haltepunkt.h"
+#include "tags/nebendatei.h"
+#include "uebertragen/datei.h"
+#include "verlauf/verlauf.h"
+
+namespace uebertragen {
+
+namespace {
+
+using einstellungen::tr;
+
+std::pair<Zeilenausgang, std::string> fehler(std::string text) { return {Zeilenausgang::Fehler, std::move(text)}; }
+
+std::string gibt_es_schon(const std::filesystem::path& vorher) {
+    return fmt::format(fmt::runtime(tr("{0} gibt es schon", "{0} already exists")), dateien::dateiname(vorher));
+}
+
+// Cuts appended content back. None when the file holds the old bytes now, else the error.
+std::optional<std::string> kuerze(const Protokolleintrag& zeile) {
+    auto bytes = lies_datei(zeile.nachher);
+    if (!bytes) return bytes.fehler();
+    const std::string_view jetzt = *bytes;
+    const auto ist = [&](std::uint64_t groesse, const std::string& md5) {
+        return jetzt.size() == groesse && dateien::md5_text(jetzt) == md5;
+    };
+    if (zeile.neue_groesse) {
+        // Cut back only what the run appended: a later edit of the user is never cut off.
+        if (ist(zeile.alte_groesse, zeile.alte_md5)) return std::nullopt;  // not appended, or cut back already
+        if (!ist(*zeile.neue_groesse, zeile.neue_md5))
+            return tr("Datei wurde nach der \u00dcbertragung ver\u00e4ndert \u2013 nicht ver\u00e4ndert",
+                      "File was changed after the transfer \u2013 left unchanged");
+    } else {
+        // A log without the sizes after the transfer: its start must still be the original.
+        if (jetzt.size() < zeile.alte_groesse ||
+            dateien::md5_text(jetzt.substr(0, zeile.alte_groesse)) != zeile.alte_md5)
+            return tr("Anfang der Datei passt nicht mehr zum Original \u2013 nicht ver\u00e4ndert",
+                      "Start of the file no longer matches the original \u2013 not changed");
+        if (jetzt.size() == zeile.alte_groesse) return std::nullopt;
+    }
+    auto ok = tags::ersetze_ueber_nebendatei(zeile.nachher, jetzt.substr(0, zeile.alte_groesse), jetzt, "pdf.zurueck");
+    if (!ok) return ok.fehler();
+    gemein::haltepunkt("gekuerzt");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string als_text(const std::error_code& f) { return dateien::os_fehlertext(f); }
+
+std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& zeile) {
+    const bool umbenannt = zeile.vorher != zeile.nachher;
+    struct stat st {};
+    if (::lstat(zeile.nachher.c_str(), &st) != 0) {
+        // The run logs a row before it renames: a crash or a failed rename leaves the old name.
+        if (errno == ENOENT && umbenannt && ist_gewoehnliche_datei(zeile.vorher))
+            return {Zeilenausgang::NichtUmbenannt,
+                    tr("nicht umbenannt \u2013 liegt noch unter dem alten Namen", "not renamed \u2013 still under its old name")};
+        return fehler(tr("Datei nicht mehr da", "File no longer there"));
+    }
+    if (!S_ISREG(st.st_mode)) return fehler(tr("Datei nicht mehr da", "File no longer there"));
+    if (zeile.ergaenzt)
+        if (auto grund = kuerze(zeile)) return fehler(std::move(*grund));
+    if (!umbenannt) return {Zeilenausgang::Zurueck, ""};
+    struct stat da {};
+    if (::lstat(zeile.vorher.c_str(), &da) == 0 && !dateien::selber_eintrag(zeile.nachher, zeile.vorher))
+        return fehler(gibt_es_schon(zeile.vorher));
+    std::error_code f;
+    if (!dateien::umbenennen_ohne_ersetzen(zeile.nachher, zeile.vorher, f))
+        return fehler(f == std::errc::file_exists ? gibt_es_schon(zeile.vorher) : als_text(f));
+    gemein::haltepunkt("zurueck");
+    return {Zeilenausgang::Zurueck, ""};
+}
+
+gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, const job::Absender& an,
+                                        const std::atomic<bool>& abbrechen) {
+    auto inhalt = lies_protokoll(protokoll);
+    if (!inhalt) return gemein::fehler(inhalt.fehler());
+    for (const std::string& zeile : inhalt->uebergangen)
+        job::sende_zeile(an, tr("Protokoll", "Log"),
+                         fmt::format(fmt::runtime(tr("Zeile \u00fcbergangen: {0}", "Line passed over: {0}")), zeile),
+                         job::ProtokollArt::Warnung);
+    const auto& zeilen = inhalt->zeilen;
+    job::sende_gesamt(an, zeilen.size());
+    Rueckgabe r;
+    std::size_t behandelt = 0;
+    for (auto it = zeilen.rbegin(); it != zeilen.rend(); ++it) {
+        if (abbrechen.load()) break;
+        an.sende(job::Fortschritt{++behandelt});
+        const std::string titel = dateien::pfadtext(it->nachher);
+        const auto [ausgang, text] = gib_zeile_zurueck(*it);
+        switch (ausgang) {
+            case Zeilenausgang::Zurueck:
+                ++r.zurueck;
+                job::sende_zeile(an, titel, fmt::format("\u2192 {}", dateien::dateiname(it->vorher)), job::ProtokollArt::Ok);
+                break;
+            case Zeilenausgang::NichtUmbenannt:
+                ++r.nicht_umbenannt;
+                job::sende_zeile(an, titel, text, job::ProtokollArt::Info);
+                break;
+            case Zeilenausgang::Fehler:
+                ++r.fehler;
+                job::sende_zeile(an, titel, text, job::ProtokollArt::Fehler);
+                break;
+        }
+    }
+    r.uebrig = zeilen.size() - behandelt;
+    verlauf::protokolliere(fmt::format("R\u00dcCKG\u00c4NGIG {}: {} zur\u00fcck, {} Fehler", dateien::pfadtext(protokoll),
+                                       r.zurueck, r.fehler));
+    return r;
+}
+
+}  // namespace uebertragen

@@ -1,0 +1,39 @@
+#pragma once
+// The undo of a transfer run from its log: appended content is cut back when the file is exactly
+// what the run left, and every renamed original gets its old name back. The log stays as it is.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "gemein/resultat.h"
+#include "job/job.h"
+#include "uebertragen/protokoll.h"
+
+namespace uebertragen {
+
+// The counts of one undo.
+struct Rueckgabe {
+    std::uint64_t zurueck = 0;          // rows given back
+    std::uint64_t fehler = 0;           // rows that failed
+    std::uint64_t nicht_umbenannt = 0;  // rows whose rename never happened: nothing to give back
+    std::uint64_t uebrig = 0;           // rows not treated after a cancel
+
+    bool operator==(const Rueckgabe&) const = default;
+};
+
+enum class Zeilenausgang { Zurueck, NichtUmbenannt, Fehler };
+
+// Gives one row back; the text is the error, or the note for a row that was not renamed.
+std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& zeile);
+
+// The display text of a file system error, as the system gives it.
+std::string als_text(const std::error_code& fehler);
+
+// Reads and checks the whole log first (nothing is touched when it fails: the error is the user's
+// text), then treats its rows from the last to the first, each with a log line, until the cancel
+// flag is set, and writes the activity line.
+gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, const job::Absender& an,
+                                        const std::atomic<bool>& abbrechen);
+
+}  // namespace uebertragen

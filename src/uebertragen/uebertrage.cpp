@@ -1,0 +1,280 @@
+#include "uebertragen/uebertrage.h"
+
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+#include "analyse/gedaechtnis.h"
+#include "archiv/journal.h"
+#include "dateien/dateiname.h"
+#include "dateien/fehler.h"
+#include "dateien/md5.h"
+#include "dateien/pfadteile.h"
+#include "dateien/umbenennen.h"
+#include "einstellungen/sprache.h"
+#include "gemein/csv.h"
+#include "gemein/haltepunkt.h"
+#include "job/pool.h"
+#include "tags/nebendatei.h"
+#include "uebertragen/datei.h"
+#include "uebertragen/pfade.h"
+#include "verlauf/verlauf.h"
+
+namespace uebertragen {
+
+namespace {
+
+using einstellungen::tr;
+
+std::string mit(const char* deutsch, const char* englisch, const std::string& wert) {
+    return fmt::format(fmt::runtime(tr(deutsch, englisch)), wert);
+}
+
+Ausgang fehlgeschlagen(std::string meldung) { return {false, false, std::move(meldung)}; }
+
+std::string veraendert() {
+    return tr("Original wurde seit der Pr\u00fcfung ver\u00e4ndert \u2013 \u00fcbersprungen",
+              "Original changed since the check \u2013 skipped");
+}
+
+std::string gibt_es_schon(const std::filesystem::path& ziel) {
+    return mit("{0} gibt es schon \u2013 \u00fcbersprungen", "{0} already exists \u2013 skipped", dateien::dateiname(ziel));
+}
+
+// The original is still the file the check compared: same entry, size and modification time to the
+// nanosecond. Without a recorded identity, size and whole seconds as the check gave them.
+bool ist_unveraendert(const struct stat& st, const Paar& paar) {
+    if (paar.kennung) return kennung_von(st) == *paar.kennung;
+    return static_cast<std::uint64_t>(st.st_size) == paar.groesse && sekunden_von(st) == paar.geaendert;
+}
+
+// The original as it is now, or why it cannot be changed.
+std::optional<std::string> pruefe_original(const Paar& paar) {
+    auto st = lies_eintrag(paar.original);
+    if (!st) return mit("Original weg: {0}", "Original gone: {0}", st.fehler());
+    if (!S_ISREG(st->st_mode))
+        return tr("Original ist keine gew\u00f6hnliche Datei \u2013 \u00fcbersprungen",
+                  "Original is not a regular file \u2013 skipped");
+    if (!ist_unveraendert(*st, paar)) return veraendert();
+    return std::nullopt;
+}
+
+// The bytes to append, prepared before anything changes.
+struct Inhalt {
+    std::string original;
+    std::string kopie;
+    std::string alte_md5;
+    std::string neue_md5;
+};
+
+gemein::Resultat<Inhalt> bereite_inhalt_vor(const Paar& paar) {
+    Inhalt inhalt;
+    auto original = lies_datei(paar.original);
+    if (!original) return gemein::fehler(mit("Original lesen: {0}", "Reading original: {0}", original.fehler()));
+    auto kopie = lies_datei(paar.kopie);
+    if (!kopie) return gemein::fehler(mit("Kopie lesen: {0}", "Reading copy: {0}", kopie.fehler()));
+    inhalt.original = std::move(*original);
+    inhalt.kopie = std::move(*kopie);
+    if (inhalt.kopie.size() <= inhalt.original.size() || !inhalt.kopie.starts_with(inhalt.original))
+        return gemein::fehler(tr("Kopie beginnt nicht mit dem Original \u2013 nichts ver\u00e4ndert",
+                                 "Copy does not start with the original \u2013 nothing changed"));
+    inhalt.alte_md5 = dateien::md5_text(inhalt.original);
+    inhalt.neue_md5 = dateien::md5_text(inhalt.kopie);
+    return inhalt;
+}
+
+void warne_inhalt(const Lauf& lauf, const Paar& paar, const std::string& meldung, const job::Absender& an) {
+    job::sende_zeile(an, relativer_pfad(lauf.vorschau.alt, paar.ziel),
+                     mit("umbenannt, Schlagw\u00f6rter nicht \u00fcbernommen: {0}",
+                         "renamed, keywords not transferred: {0}", meldung),
+                     job::ProtokollArt::Warnung);
+}
+
+// Writes the row and, when the name changes, renames; both under the log's lock, so that a rename
+// that fails takes its row back out of the log. Error: the item's message; nothing changed then.
+std::optional<std::string> protokolliere_und_benenne_um(Lauf& lauf, const Paar& paar, const Protokolleintrag& eintrag) {
+    const bool umbenennen = paar.ziel != paar.original;
+    std::lock_guard<std::mutex> g(lauf.protokoll.sperre);
+    // Checked once more right before the change: the content may have taken a while to read.
+    if (auto grund = pruefe_original(paar)) return grund;
+    const off_t vorher = lauf.protokoll.laenge;
+    if (auto ok = schreibe_zeile(lauf.protokoll, protokollzeile(eintrag)); !ok) return ok.fehler();
+    gemein::haltepunkt("zeile");
+    if (!umbenennen) return std::nullopt;
+    std::error_code fehler;
+    if (dateien::umbenennen_ohne_ersetzen(paar.original, paar.ziel, fehler)) {
+        gemein::haltepunkt("umbenannt");
+        return std::nullopt;
+    }
+    nimm_zeile_zurueck(lauf.protokoll, vorher);
+    if (fehler == std::errc::file_exists) return gibt_es_schon(paar.ziel);
+    return mit("Umbenennen: {0}", "Renaming: {0}", dateien::os_fehlertext(fehler));
+}
+
+void merke_aenderung(Lauf& lauf, const Paar& paar, const std::string& neue_md5) {
+    Journalaenderung a;
+    a.alt = relativer_pfad(lauf.vorschau.alt, paar.original);
+    a.neu = relativer_pfad(lauf.vorschau.alt, paar.ziel);
+    if (auto st = lies_eintrag(paar.ziel)) a.groesse = static_cast<std::uint64_t>(st->st_size);
+    a.md5 = neue_md5;
+    std::lock_guard<std::mutex> g(lauf.aenderungen_sperre);
+    lauf.aenderungen.push_back(std::move(a));
+}
+
+// Moves the journal entries of the renamed originals; results of appended files are kept in the
+// memory under their new content. Problems become warning lines.
+void folge_im_journal(const Lauf& lauf, const job::Absender& an) {
+    if (lauf.aenderungen.empty()) return;
+    std::vector<std::pair<std::string, analyse::Ergebnis>> zu_merken;
+    auto gesichert = archiv::aendere_journal(lauf.vorschau.alt, [&](archiv::Journal& journal) {
+        for (const Journalaenderung& a : lauf.aenderungen) {
+            const auto treffer = journal.eintraege.find(a.alt);
+            if (treffer == journal.eintraege.end()) continue;
+            archiv::Eintrag eintrag = treffer->second;
+            archiv::entferne_eintrag(journal, a.alt);
+            eintrag.rel = a.neu;
+            eintrag.groesse = a.groesse;
+            if (!a.md5.empty()) {
+                if (eintrag.ergebnis) zu_merken.emplace_back(a.md5, *eintrag.ergebnis);
+                eintrag.md5 = a.md5;
+            }
+            archiv::trage_ein(journal, std::move(eintrag));
+        }
+    });
+    const std::string titel = tr("Journal", "Journal");
+    if (!gesichert)
+        job::sende_zeile(an, titel,
+                         mit("Analyse-Journal nicht gespeichert: {0}", "Analysis journal not saved: {0}", gesichert.fehler()),
+                         job::ProtokollArt::Warnung);
+    else if (gesichert->beiseite)
+        job::sende_zeile(an, titel,
+                         mit("Besch\u00e4digtes Analyse-Journal beiseitegelegt: {0}", "Damaged analysis journal set aside: {0}",
+                             dateien::pfadtext(*gesichert->beiseite)),
+                         job::ProtokollArt::Warnung);
+    for (const auto& [md5, ergebnis] : zu_merken) analyse::merke_ergebnis(md5, ergebnis);
+}
+
+std::tm jetzt_lokal() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm zeit{};
+    ::localtime_r(&t, &zeit);
+    return zeit;
+}
+
+}  // namespace
+
+std::vector<Paar> waehle_aus(const Vorschau& vorschau, bool schlagwoerter) {
+    std::vector<Paar> auswahl;
+    for (const Paar& p : vorschau.paare) {
+        const bool mit = p.status == PaarStatus::MitSchlagwoertern;
+        if (p.status != PaarStatus::WirdUmbenannt && !mit) continue;
+        if (p.ziel != p.original || (mit && schlagwoerter)) auswahl.push_back(p);
+    }
+    return auswahl;
+}
+
+Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
+    if (auto grund = pruefe_original(paar)) return fehlgeschlagen(std::move(*grund));
+    // A row is one line: a path with a line break cannot be logged, so it is not changed.
+    if (gemein::hat_zeilenumbruch(dateien::pfadtext(paar.original)) || gemein::hat_zeilenumbruch(dateien::pfadtext(paar.ziel)))
+        return fehlgeschlagen(tr("Pfad mit Zeilenumbruch \u2013 \u00fcbersprungen", "Path with a line break \u2013 skipped"));
+    // Only files of the old archive are changed, also when a folder link inside it leads elsewhere.
+    if (!lauf.kanonisches_alt || !liegt_wirklich_in(paar.original, *lauf.kanonisches_alt) ||
+        paar.ziel.parent_path() != paar.original.parent_path())
+        return fehlgeschlagen(tr("Liegt au\u00dferhalb des alten Archivs \u2013 \u00fcbersprungen",
+                                 "Lies outside the old archive \u2013 skipped"));
+    const bool umbenennen = paar.ziel != paar.original;
+    if (umbenennen) {
+        struct stat st {};
+        if (::lstat(paar.ziel.c_str(), &st) == 0 && !dateien::selber_eintrag(paar.original, paar.ziel))
+            return fehlgeschlagen(gibt_es_schon(paar.ziel));
+    }
+
+    std::optional<Inhalt> inhalt;
+    std::optional<std::string> inhalt_fehler;
+    if (lauf.schlagwoerter && paar.status == PaarStatus::MitSchlagwoertern) {
+        auto vorbereitet = bereite_inhalt_vor(paar);
+        if (vorbereitet) inhalt = std::move(*vorbereitet);
+        else inhalt_fehler = vorbereitet.fehler();
+    }
+
+    Protokolleintrag eintrag{paar.original, paar.ziel, inhalt.has_value(), 0, "", std::nullopt, ""};
+    if (inhalt) {
+        eintrag.alte_groesse = inhalt->original.size();
+        eintrag.alte_md5 = inhalt->alte_md5;
+        eintrag.neue_groesse = inhalt->kopie.size();
+        eintrag.neue_md5 = inhalt->neue_md5;
+    }
+    if (auto grund = protokolliere_und_benenne_um(lauf, paar, eintrag)) return fehlgeschlagen(std::move(*grund));
+
+    Ausgang ausgang{true, false, ""};
+    if (inhalt) {
+        // The row says "ja" already: should this fail, the undo finds the old bytes and only renames.
+        auto ok = tags::ersetze_ueber_nebendatei(paar.ziel, inhalt->kopie, inhalt->original, "pdf.uebertrag");
+        if (ok) {
+            ausgang.ergaenzt = true;
+            gemein::haltepunkt("ergaenzt");
+        } else {
+            inhalt_fehler = ok.fehler();
+        }
+    }
+    if (inhalt_fehler) warne_inhalt(lauf, paar, *inhalt_fehler, an);
+    merke_aenderung(lauf, paar, ausgang.ergaenzt ? inhalt->neue_md5 : std::string());
+    job::sende_zeile(an, relativer_pfad(lauf.vorschau.alt, paar.original),
+                     fmt::format("\u2192 {}{}", dateien::dateiname(paar.ziel),
+                                 ausgang.ergaenzt ? tr("  + Schlagw\u00f6rter", "  + keywords") : ""),
+                     job::ProtokollArt::Ok);
+    return ausgang;
+}
+
+gemein::Resultat<Uebertragung> uebertrage(const Vorschau& vorschau, bool schlagwoerter, const job::Absender& an,
+                                          const std::atomic<bool>& abbrechen, const std::tm& start) {
+    Protokoll protokoll;
+    if (auto ok = lege_protokoll_an(protokoll, protokollordner(), start); !ok) return gemein::fehler(ok.fehler());
+    verlauf::protokolliere(fmt::format("\u00dcBERTRAGEN  {} \u2192 {} (Protokoll {})", dateien::pfadtext(vorschau.neu),
+                                       dateien::pfadtext(vorschau.alt), dateien::pfadtext(protokoll.pfad)));
+    const std::vector<Paar> auswahl = waehle_aus(vorschau, schlagwoerter);
+    const std::size_t n = auswahl.size();
+    job::sende_gesamt(an, n);
+
+    Lauf lauf{vorschau, schlagwoerter, protokoll, kanonischer_ordner(vorschau.alt), {}, {}};
+    std::vector<std::atomic<bool>> genommen(n);
+    auto ausgaenge = job::verarbeite_parallel(
+        n, job::UEBERTRAG_ARBEITER, abbrechen, an,
+        [&](std::size_t i) {
+            genommen[i] = true;
+            return uebertrage_paar(lauf, auswahl[i], an);
+        },
+        [&](std::size_t i) { return dateien::dateiname(auswahl[i].original); });
+
+    folge_im_journal(lauf, an);
+    analyse::sichere_gedaechtnis();
+
+    Uebertragung ergebnis;
+    ergebnis.protokoll = protokoll.pfad;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!genommen[i]) {
+            ++ergebnis.ausgelassen;
+        } else if (!ausgaenge[i]) {
+            ++ergebnis.fehler;  // its work failed unexpectedly; the pool reported it
+        } else if (ausgaenge[i]->erfolg) {
+            ++ergebnis.umbenannt;
+            if (ausgaenge[i]->ergaenzt) ++ergebnis.mit_schlagwoertern;
+        } else {
+            ++ergebnis.fehler;
+            job::sende_zeile(an, dateien::dateiname(auswahl[i].original), ausgaenge[i]->meldung, job::ProtokollArt::Fehler);
+        }
+    }
+    verlauf::protokolliere(fmt::format("\u00dcBERTRAGEN fertig: {} umbenannt, {} mit Schlagw\u00f6rtern, {} Fehler",
+                                       ergebnis.umbenannt, ergebnis.mit_schlagwoertern, ergebnis.fehler));
+    return ergebnis;
+}
+
+gemein::Resultat<Uebertragung> uebertrage(const Vorschau& vorschau, bool schlagwoerter, const job::Absender& an,
+                                          const std::atomic<bool>& abbrechen) {
+    return uebertrage(vorschau, schlagwoerter, an, abbrechen, jetzt_lokal());
+}
+
+}  // namespace uebertragen

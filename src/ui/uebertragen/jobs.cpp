@@ -1,0 +1,96 @@
+#include "ui/uebertragen/jobs.h"
+
+#include <fmt/format.h>
+
+#include <mutex>
+
+#include "dateien/pfadteile.h"
+#include "einstellungen/sprache.h"
+#include "uebertragen/pruefe.h"
+#include "uebertragen/uebertrage.h"
+
+namespace ui::uebertragen {
+
+namespace {
+
+using einstellungen::tr;
+using ::uebertragen::PaarStatus;
+
+void scheitere(const job::Absender& an, const char* titel_de, const char* titel_en, const std::string& fehler) {
+    job::sende_zeile(an, tr(titel_de, titel_en), fehler, job::ProtokollArt::Fehler);
+    job::sende_fertig(an, fehler);
+}
+
+template <class T>
+void lege_ab(const GeteilterPlatz<T>& platz, T wert) {
+    std::lock_guard<std::mutex> g(platz->sperre);
+    platz->wert = std::move(wert);
+}
+
+}  // namespace
+
+void pruefe_vorschau(const job::Absender& an, const std::atomic<bool>& abbrechen, const std::filesystem::path& alt,
+                     const std::filesystem::path& neu, const VorschauPlatz& vorschau) {
+    auto v = ::uebertragen::pruefe(alt, neu, an, abbrechen);
+    if (!v) return scheitere(an, "Pr\u00fcfen", "Check", v.fehler());
+    std::size_t uebertragbar = 0, erledigt = 0, sonst = 0;
+    for (const auto& p : v->paare) {
+        if (p.status == PaarStatus::WirdUmbenannt || p.status == PaarStatus::MitSchlagwoertern) ++uebertragbar;
+        else if (p.status == PaarStatus::SchonErledigt) ++erledigt;
+        else ++sonst;
+    }
+    lege_ab(vorschau, std::make_shared<::uebertragen::Vorschau>(std::move(*v)));
+    job::sende_fertig(an, fmt::format(fmt::runtime(tr("{0} Dateien \u00fcbertragbar, {1} schon erledigt, {2} nicht "
+                                                      "zuzuordnen \u2013 bitte Vorschau pr\u00fcfen",
+                                                      "{0} files transferable, {1} already done, {2} cannot be matched "
+                                                      "\u2013 please check the preview")),
+                                      uebertragbar, erledigt, sonst));
+}
+
+std::string zusammenfassung(const ::uebertragen::Uebertragung& u) {
+    std::string text = fmt::format(
+        fmt::runtime(tr("{0} Originale umbenannt, davon {1} mit Schlagw\u00f6rtern, {2} Fehler. Protokoll: {3}",
+                        "{0} originals renamed, {1} of them with keywords, {2} errors. Log: {3}")),
+        u.umbenannt, u.mit_schlagwoertern, u.fehler, dateien::pfadtext(u.protokoll));
+    if (u.ausgelassen > 0)
+        text += fmt::format(fmt::runtime(tr(" Abgebrochen: {0} nicht bearbeitet.", " Cancelled: {0} left out.")),
+                            u.ausgelassen);
+    return text;
+}
+
+void uebertrage_namen(const job::Absender& an, const std::atomic<bool>& abbrechen, const ::uebertragen::Vorschau& vorschau,
+                      bool schlagwoerter, const VorschauPlatz& geteilte_vorschau, const ErgebnisPlatz& ergebnis) {
+    auto u = ::uebertragen::uebertrage(vorschau, schlagwoerter, an, abbrechen);
+    if (!u) return scheitere(an, "\u00dcbertragen", "Transfer", u.fehler());
+    std::string text = zusammenfassung(*u);
+    lege_ab(geteilte_vorschau, std::shared_ptr<::uebertragen::Vorschau>());
+    lege_ab(ergebnis, std::optional<std::string>(text));
+    job::sende_fertig(an, std::move(text));
+}
+
+std::string zusammenfassung(const ::uebertragen::Rueckgabe& r) {
+    std::string text = fmt::format(fmt::runtime(tr("R\u00fcckg\u00e4ngig: {0} Dateien zur\u00fcck, {1} Fehler",
+                                                   "Undo: {0} files restored, {1} errors")),
+                                   r.zurueck, r.fehler);
+    if (r.nicht_umbenannt > 0)
+        text += fmt::format(fmt::runtime(tr(", {0} waren nicht umbenannt", ", {0} had not been renamed")), r.nicht_umbenannt);
+    if (r.uebrig > 0)
+        text += fmt::format(fmt::runtime(tr(" \u2013 abgebrochen, {0} nicht bearbeitet", " \u2013 cancelled, {0} left untouched")),
+                            r.uebrig);
+    return text;
+}
+
+void mache_rueckgaengig(const job::Absender& an, const std::atomic<bool>& abbrechen,
+                        const std::filesystem::path& protokoll, const ErgebnisPlatz& ergebnis) {
+    auto r = ::uebertragen::gib_zurueck(protokoll, an, abbrechen);
+    if (!r) return scheitere(an, "R\u00fcckg\u00e4ngig", "Undo", r.fehler());
+    std::string text = zusammenfassung(*r);
+    lege_ab(ergebnis, std::optional<std::string>(text));
+    job::sende_fertig(an, std::move(text));
+}
+
+void starte_rueckgaengig(UebertragenZustand& zustand, const std::filesystem::path& protokoll) {
+    job::starte(zustand.job, mache_rueckgaengig, protokoll, zustand.ergebnis);
+}
+
+}  // namespace ui::uebertragen

@@ -1,0 +1,185 @@
+// A transfer killed (SIGKILL) at chosen steps and at random moments, an undo killed before each of
+// its changes to the file system: afterwards every
+// original exists once, under its old or its new name, with its old bytes or, for a PDF, its old
+// bytes plus the tail; no file is half written; and the undo of the log gives back exactly the
+// names, bytes and modification times from before.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "hilfe/absturz.h"
+#include "hilfe/absturz_vor_aenderung.h"
+#include "werkstatt.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace uebertragen;
+using testhilfe::lies_datei;
+
+// Runs f in a child process killed by SIGKILL after the delay; true when it was still running.
+bool getoetet_nach(std::chrono::microseconds verzoegerung, const std::function<void()>& f) {
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        f();
+        ::_exit(0);
+    }
+    std::this_thread::sleep_for(verzoegerung);
+    ::kill(kind, SIGKILL);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// One original: its two names and its two contents.
+struct Datei {
+    std::string vorher, nachher;  // relative to the old archive
+    std::string alt, neu;         // bytes before and after the run
+};
+
+struct Szenario : werkstatt::Werkstatt {
+    void TestBody() override {}
+    std::vector<Datei> dateien;
+    std::map<std::string, std::string> vorher_inhalt;
+    std::map<std::string, long long> vorher_zeiten;
+    Vorschau vorschau;
+
+    // PDFs renamed with their tail, one PDF that only gets its tail, files renamed alone; `gross`
+    // makes the PDFs some megabytes long, so that a kill at a random moment meets every step.
+    explicit Szenario(int anzahl = 2, std::size_t gross = 0) {
+        for (int i = 0; i < anzahl; ++i) {
+            const auto& [pdf, kopie] = brief(i, gross);
+            a.paar(fmt::format("Post/scan{}.pdf", i), pdf, fmt::format("Finanzen/Brief {}.pdf", i), kopie);
+            dateien.push_back({fmt::format("Post/scan{}.pdf", i), fmt::format("Post/Brief {}.pdf", i), pdf, kopie});
+            a.paar(fmt::format("Post/notiz{}.txt", i), "Notiz", fmt::format("Sonstiges/Notiz {}.txt", i));
+            dateien.push_back({fmt::format("Post/notiz{}.txt", i), fmt::format("Post/Notiz {}.txt", i), "Notiz", "Notiz"});
+        }
+        const std::string pdf = testhilfe::einfaches_pdf({"Schon"});
+        const std::string kopie = pdf_mit_nachtrag(pdf, "Schon");
+        a.paar("Post/Schon.pdf", pdf, "Finanzen/Schon.pdf", kopie);
+        dateien.push_back({"Post/Schon.pdf", "Post/Schon.pdf", pdf, kopie});
+        vorher_inhalt = werkstatt::inhalt(a.alt);
+        vorher_zeiten = werkstatt::zeiten(a.alt);
+        vorschau = pruefe_jetzt();
+    }
+
+    // A PDF and its copy with the tail, made once per size.
+    const std::pair<std::string, std::string>& brief(int i, std::size_t gross) {
+        static std::map<std::pair<int, std::size_t>, std::pair<std::string, std::string>> gemacht;
+        auto& paar = gemacht[{i, gross}];
+        if (paar.first.empty()) {
+            std::string text = fmt::format("Brief {}", i);
+            while (text.size() < gross) text += "\nEine lange Zeile des Briefes, damit die Datei gross wird.";
+            paar.first = testhilfe::einfaches_pdf({text});
+            paar.second = pdf_mit_nachtrag(paar.first, fmt::format("Brief {}", i));
+        }
+        return paar;
+    }
+
+    // Every original once, under one of its names, with one of its contents; besides them at most
+    // side files.
+    void pruefe_zwischenstand(const std::string& wo) {
+        auto jetzt = werkstatt::inhalt(a.alt);
+        for (const Datei& d : dateien) {
+            const bool alt_da = jetzt.count(d.vorher) > 0, neu_da = d.nachher != d.vorher && jetzt.count(d.nachher) > 0;
+            ASSERT_NE(alt_da, neu_da) << wo << ": " << d.vorher;
+            const std::string& bytes = jetzt[alt_da ? d.vorher : d.nachher];
+            EXPECT_TRUE(bytes == d.alt || bytes == d.neu) << wo << ": " << d.vorher << " halb geschrieben";
+            // Content is appended only under the new name, and cut back before the name goes back.
+            if (alt_da && d.nachher != d.vorher) EXPECT_EQ(bytes, d.alt) << wo << ": " << d.vorher;
+            jetzt.erase(alt_da ? d.vorher : d.nachher);
+        }
+        for (const auto& [name, bytes] : jetzt)
+            EXPECT_TRUE(name.ends_with(".pdf.uebertrag") || name.ends_with(".pdf.zurueck")) << wo << ": " << name;
+    }
+
+    void ist_wie_vorher(const std::string& wo) {
+        auto jetzt = werkstatt::inhalt(a.alt);
+        auto zeiten = werkstatt::zeiten(a.alt);
+        // Side files of a killed side-file write are not the user's files.
+        std::erase_if(jetzt, [](const auto& e) { return e.first.ends_with(".uebertrag") || e.first.ends_with(".zurueck"); });
+        std::erase_if(zeiten, [](const auto& e) { return e.first.ends_with(".uebertrag") || e.first.ends_with(".zurueck"); });
+        EXPECT_EQ(jetzt, vorher_inhalt) << wo;
+        EXPECT_EQ(zeiten, vorher_zeiten) << wo;
+    }
+
+    // The log of the one run; empty when it was killed before it made one.
+    fs::path protokoll_des_laufs() {
+        const auto logs = protokolldateien(protokollordner());
+        EXPECT_LE(logs.size(), 1u);
+        return logs.empty() ? fs::path() : logs.front();
+    }
+
+    void uebertrage_im_kind() {
+        testhilfe::Kanal k;
+        std::atomic<bool> nie{false};
+        (void)uebertrage(vorschau, true, k.an, nie);
+    }
+    void gib_zurueck_im_kind(const fs::path& protokoll) {
+        testhilfe::Kanal k;
+        std::atomic<bool> nie{false};
+        (void)uebertragen::gib_zurueck(protokoll, k.an, nie);
+    }
+};
+
+}  // namespace
+
+TEST(Absturz, UebertragungAnJedemSchritt) {
+    const std::pair<const char*, int> schritte[] = {
+        {"zeile", 1}, {"zeile", 3}, {"zeile", 5}, {"umbenannt", 1}, {"umbenannt", 4}, {"ergaenzt", 1}, {"ergaenzt", 3},
+    };
+    for (const auto& [schritt, nummer] : schritte) {
+        const std::string wo = fmt::format("{} {}", schritt, nummer);
+        Szenario s;
+        ASSERT_EQ(testhilfe::toete_bei(schritt, nummer, [&] { s.uebertrage_im_kind(); }), testhilfe::Absturz::Getoetet) << wo;
+        s.pruefe_zwischenstand(wo);
+        const fs::path protokoll = s.protokoll_des_laufs();
+        ASSERT_FALSE(protokoll.empty()) << wo;
+        EXPECT_EQ(s.gib_zurueck(protokoll).fehler, 0u) << wo;
+        s.ist_wie_vorher(wo);
+    }
+}
+
+TEST(Absturz, RueckgaengigVorJederAenderung) {
+    std::unique_ptr<Szenario> s;
+    fs::path protokoll;
+    const std::size_t getoetet = testhilfe::toete_an_jeder_stelle(
+        [&] {
+            s.reset();
+            s = std::make_unique<Szenario>();
+            protokoll = s->uebertrage_jetzt(s->vorschau).protokoll;
+        },
+        [&] { s->gib_zurueck_im_kind(protokoll); },
+        [&](std::size_t n) {
+            const std::string wo = fmt::format("vor \u00c4nderung {}", n);
+            s->pruefe_zwischenstand(wo);
+            EXPECT_EQ(s->gib_zurueck(protokoll).fehler, 0u) << wo;
+            s->ist_wie_vorher(wo);
+        });
+    EXPECT_GT(getoetet, 10u);  // cut-backs through side files, renames, the activity line
+}
+
+TEST(Absturz, UebertragungZuZufaelligenZeiten) {
+    // Large PDFs: reading, hashing and the side-file writes take long enough to be hit.
+    for (const int ms : {2, 8, 20, 40, 70, 110}) {
+        const std::string wo = fmt::format("nach {} ms", ms);
+        Szenario s(3, 2 << 20);
+        getoetet_nach(std::chrono::milliseconds(ms), [&] { s.uebertrage_im_kind(); });
+        s.pruefe_zwischenstand(wo);
+        if (const fs::path protokoll = s.protokoll_des_laufs(); !protokoll.empty())
+            EXPECT_EQ(s.gib_zurueck(protokoll).fehler, 0u) << wo;
+        s.ist_wie_vorher(wo);
+    }
+}

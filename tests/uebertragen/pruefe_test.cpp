@@ -1,0 +1,307 @@
+// The transfer check: refusals of the whole check, the classification of pairs, the identity it
+// records, and the names the name pass hands out. The check never changes a file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "archivpaar.h"
+#include "einstellungen/sprache.h"
+#include "hilfe/jobtest.h"
+#include "hilfe/pdf_bau.h"
+#include "tags/tags.h"
+#include "uebertragen/bericht.h"
+#include "uebertragen/pruefe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace uebertragen;
+using archivpaar::Archivpaar;
+using testhilfe::lies_datei;
+using testhilfe::schreibe_datei;
+
+struct Pruefen : ::testing::Test {
+    Archivpaar a;
+    testhilfe::Kanal kanal;
+    std::atomic<bool> abbrechen{false};
+
+    ~Pruefen() override { einstellungen::ENGLISCH = false; }
+
+    gemein::Resultat<Vorschau> pruefe_jetzt() {
+        a.schreibe_bericht();
+        auto v = pruefe(a.alt, a.neu, kanal.an, abbrechen);
+        kanal.hole();
+        return v;
+    }
+    // The pair of an original given by its path relative to the old archive.
+    const Paar& paar(const Vorschau& v, const std::string& alter_pfad) {
+        for (const auto& p : v.paare)
+            if (p.original == a.alt / alter_pfad) return p;
+        ADD_FAILURE() << "kein Paar fuer " << alter_pfad;
+        return v.paare.front();
+    }
+    std::string pdf_mit_nachtrag(const std::string& pdf) {
+        const fs::path p = a.wurzel / "nachtrag.pdf";
+        schreibe_datei(p, pdf);
+        EXPECT_TRUE(tags::schreibe_schlagwoerter_und_vermerk(p, {"Strom"}, "Zusammenfassung", std::nullopt).ok());
+        const std::string bytes = lies_datei(p);
+        fs::remove(p);
+        return bytes;
+    }
+};
+
+}  // namespace
+
+TEST_F(Pruefen, UeberschneidendeOrdnerWerdenVorDemLesenAbgewiesen) {
+    const std::string text = "Altes und neues Archiv \u00fcberschneiden sich \u2013 bitte zwei getrennte Ordner w\u00e4hlen.";
+    fs::create_directories(a.alt / "Neu");
+    fs::create_symlink(a.alt, a.wurzel / "Verweis");
+    const std::pair<fs::path, fs::path> faelle[] = {
+        {a.alt, a.alt}, {a.alt, a.alt / "Neu"}, {a.alt / "Neu", a.alt}, {a.alt, a.wurzel / "Verweis"},
+        {a.alt, a.alt.string() + "/"},
+    };
+    for (const auto& [alt, neu] : faelle) {
+        auto v = pruefe(alt, neu, kanal.an, abbrechen);
+        ASSERT_FALSE(v) << alt << " / " << neu;
+        EXPECT_EQ(v.fehler(), text);
+    }
+    EXPECT_TRUE(kanal.hole().protokoll.empty());
+}
+
+TEST_F(Pruefen, BerichtMussLesbarSeinUndKopienNennen) {
+    const std::string fehlt = "Im gew\u00e4hlten neuen Archiv fehlt _Aktenlotse-Bericht.csv.";
+    const std::string format = "_Aktenlotse-Bericht.csv hat ein unbekanntes Format.";
+    const std::string keine = "_Aktenlotse-Bericht.csv enth\u00e4lt keine kopierten Dateien.";
+    const struct {
+        const char* text;  // nullptr: no report at all
+        std::string fehler;
+    } faelle[] = {
+        {nullptr, fehlt},
+        {"Neuer Pfad;Alter Pfad\n\"a\";\"b\";kopiert\xFF\n", fehlt},
+        {"", format},
+        {"\xEF\xBB\xBFNeuer Pfad ;Alter Pfad;Status\n", format},
+        {"Alter Pfad;Neuer Pfad\n", format},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFNeuer Pfad;Alter Pfad\n", keine},
+        {"Neuer Pfad;Alter Pfad;Status;Hinweis\n\"a\";\"b\";FEHLER;\"x\"\n\"c\";\"d\";abgebrochen;\"\"\n\n\"e\";\"f\"\n", keine},
+        {"Neuer Pfad;Alter Pfad;Status\n\"a\";\"../b\";kopiert\n\"a\";\"/etc/b\";kopiert\n\"a\";\"x//b\";kopiert\n"
+         "\"a/\";\"b\";kopiert\n\"..\";\"b\";kopiert\n\"a\";\"./b\";kopiert\n\"a\";\"b\";Kopiert\n",
+         keine},
+    };
+    for (const auto& f : faelle) {
+        fs::remove(a.neu / "_Aktenlotse-Bericht.csv");
+        if (f.text) schreibe_datei(a.neu / "_Aktenlotse-Bericht.csv", f.text);
+        auto v = pruefe(a.alt, a.neu, kanal.an, abbrechen);
+        ASSERT_FALSE(v);
+        EXPECT_EQ(v.fehler(), f.fehler) << (f.text ? f.text : "(kein Bericht)");
+    }
+    einstellungen::ENGLISCH = true;
+    EXPECT_EQ(pruefe(a.alt, a.neu, kanal.an, abbrechen).fehler(), "_Aktenlotse-Bericht.csv contains no copied files.");
+}
+
+TEST_F(Pruefen, ZeilenMitAusbrechendenPfadenWerdenUebergangen) {
+    a.paar("Brief.pdf", "Inhalt", "Post/Brief neu.pdf");
+    schreibe_datei(a.wurzel / "Geheim.pdf", "Inhalt");
+    a.zeile("Post/Brief neu.pdf", "../Geheim.pdf");
+    a.zeile("../Geheim.pdf", "Brief.pdf");
+    a.zeile("Post/Brief neu.pdf", std::string("Brief.pdf\0/x", 12));
+    auto v = pruefe_jetzt();
+    ASSERT_TRUE(v) << v.fehler();
+    ASSERT_EQ(v->paare.size(), 1u);
+    EXPECT_EQ(kanal.job.protokoll.at(0).detail, "1 Zuordnungen gelesen");
+    EXPECT_EQ(kanal.job.protokoll.at(0).titel, "Bericht");
+}
+
+TEST_F(Pruefen, StichprobeErkenntFalschesOderErledigtesArchiv) {
+    // 399 rows: every row is a sample, 100 found pass; 400 rows: every second row, 50 of 200 pass.
+    const struct {
+        std::size_t zeilen, vorhanden;
+        bool ok;
+        std::size_t proben;
+    } faelle[] = {{399, 100, true, 399}, {399, 99, false, 399}, {400, 50, true, 200}, {400, 49, false, 200}, {1, 0, false, 1}};
+    for (const auto& f : faelle) {
+        Archivpaar b;
+        for (std::size_t i = 0; i < f.zeilen; ++i) {
+            const std::string name = fmt::format("d{:04}.txt", i);
+            b.zeile("N/" + name, name);
+            // Files at even positions first, so that with a step of 2 every sample counts.
+            const std::size_t rang = f.zeilen >= 400 ? (i % 2 == 0 ? i / 2 : 1000 + i) : i;
+            if (rang < f.vorhanden) schreibe_datei(b.alt / name, "x");
+        }
+        b.schreibe_bericht();
+        auto v = pruefe(b.alt, b.neu, kanal.an, abbrechen);
+        ASSERT_EQ(v.ok(), f.ok) << f.zeilen << "/" << f.vorhanden;
+        if (!f.ok) {
+            EXPECT_EQ(v.fehler(), fmt::format("Von {} Stichproben-Dateien liegen nur {} unter ihrem alten Namen im "
+                                              "gew\u00e4hlten alten Archiv. Entweder ist es nicht der richtige Ordner, "
+                                              "oder die Namen wurden schon \u00fcbertragen (dann ist nichts mehr zu tun).",
+                                              f.proben, f.vorhanden));
+        }
+    }
+}
+
+TEST_F(Pruefen, PaareWerdenNachInhaltEingeordnet) {
+    const std::string pdf = testhilfe::einfaches_pdf({"Rechnung"});
+    const std::string mit_nachtrag = pdf_mit_nachtrag(pdf);
+    a.paar("gleich.txt", "gleicher Inhalt", "A/Gleich neu.txt");
+    a.paar("leer.txt", "", "A/Leer neu.txt");
+    a.paar("scan.PDF", pdf, "A/Rechnung.pdf", mit_nachtrag);
+    a.paar("foto.jpg", "JPEG", "A/Foto.jpg", "JPEG und mehr");
+    a.paar("pdf-jpg.pdf", "JPEG", "A/Pdf.jpg", "JPEG und mehr");
+    a.paar("kurz.txt", "lang genug", "A/Kurz.txt", "lang");
+    a.paar("anders.txt", "abc", "A/Anders.txt", "abd");
+    a.zeile("A/Fehlt.txt", "fehlt-kopie.txt");
+    schreibe_datei(a.alt / "fehlt-kopie.txt", "x");
+    a.zeile("A/Gleich neu.txt", "nirgends.txt");
+    // A copy or original that is a link is no file of its archive.
+    schreibe_datei(a.alt / "verweis-kopie.txt", "v");
+    fs::create_symlink(a.alt / "verweis-kopie.txt", a.neu / "A/Verweis.txt");
+    a.zeile("A/Verweis.txt", "verweis-kopie.txt");
+    schreibe_datei(a.wurzel / "draussen.txt", "d");
+    fs::create_symlink(a.wurzel / "draussen.txt", a.alt / "verweis-original.txt");
+    schreibe_datei(a.neu / "A/Verweis original.txt", "d");
+    a.zeile("A/Verweis original.txt", "verweis-original.txt");
+
+    auto v = pruefe_jetzt();
+    ASSERT_TRUE(v) << v.fehler();
+    const std::map<std::string, PaarStatus> erwartet = {
+        {"gleich.txt", PaarStatus::WirdUmbenannt},       {"leer.txt", PaarStatus::WirdUmbenannt},
+        {"scan.PDF", PaarStatus::MitSchlagwoertern},     {"foto.jpg", PaarStatus::InhaltWeichtAb},
+        {"pdf-jpg.pdf", PaarStatus::InhaltWeichtAb},     {"kurz.txt", PaarStatus::InhaltWeichtAb},
+        {"anders.txt", PaarStatus::InhaltWeichtAb},      {"fehlt-kopie.txt", PaarStatus::KopieFehlt},
+        {"nirgends.txt", PaarStatus::OriginalNichtGefunden}, {"verweis-kopie.txt", PaarStatus::KopieFehlt},
+        {"verweis-original.txt", PaarStatus::OriginalNichtGefunden},
+    };
+    ASSERT_EQ(v->paare.size(), erwartet.size());
+    for (const auto& [name, status] : erwartet) {
+        const Paar& p = paar(*v, name);
+        EXPECT_EQ(p.status, status) << name;
+        EXPECT_FALSE(p.hinweis.has_value()) << name << ": " << p.hinweis.value_or("");
+    }
+    EXPECT_EQ(paar(*v, "fehlt-kopie.txt").groesse, 1u);  // the original's size, whatever the status
+    EXPECT_EQ(paar(*v, "nirgends.txt").groesse, 0u);
+    EXPECT_EQ(paar(*v, "gleich.txt").kopie, a.neu / "A/Gleich neu.txt");
+
+    // Sorted by original; messages: the report line, the total, one progress per pair.
+    for (std::size_t i = 1; i < v->paare.size(); ++i) EXPECT_LT(v->paare[i - 1].original, v->paare[i].original);
+    EXPECT_EQ(kanal.job.gesamt, erwartet.size());
+    EXPECT_EQ(kanal.job.erledigt, erwartet.size());
+    ASSERT_EQ(kanal.job.protokoll.size(), 1u);
+    EXPECT_EQ(kanal.job.protokoll[0].art, job::ProtokollArt::Info);
+    EXPECT_EQ(lies_datei(a.alt / "scan.PDF"), pdf);  // nothing was changed
+}
+
+TEST_F(Pruefen, KennungDesOriginalsWirdVorDemVergleichGenommen) {
+    a.paar("brief.txt", "Inhalt", "Brief.txt");
+    archivpaar::setze_zeit_ns(a.alt / "brief.txt", 1'700'000'000'987'654'321LL);
+    auto v = pruefe_jetzt();
+    ASSERT_TRUE(v);
+    const Paar& p = v->paare.at(0);
+    ASSERT_TRUE(p.kennung.has_value());
+    struct stat st {};
+    ::lstat((a.alt / "brief.txt").c_str(), &st);
+    EXPECT_EQ(p.kennung->inode, st.st_ino);
+    EXPECT_EQ(p.kennung->geraet, st.st_dev);
+    EXPECT_EQ(p.kennung->groesse, 6u);
+    EXPECT_EQ(p.kennung->geaendert_ns, 1'700'000'000'987'654'321LL);
+    EXPECT_EQ(p.geaendert, 1'700'000'000);
+    EXPECT_EQ(p.groesse, 6u);
+}
+
+TEST_F(Pruefen, VerschobenesOriginalWirdUeberSeinenNamenGefunden) {
+    schreibe_datei(a.alt / "Ordner/Unter/Brief.TXT", "Inhalt");
+    schreibe_datei(a.neu / "Post/Brief neu.txt", "Inhalt");
+    a.zeile("Post/Brief neu.txt", "Brief.txt");
+    // Two files of one name: none of them is taken.
+    schreibe_datei(a.alt / "x/Doppelt.txt", "D");
+    schreibe_datei(a.alt / "y/doppelt.txt", "D");
+    schreibe_datei(a.neu / "Post/Doppelt neu.txt", "D");
+    a.zeile("Post/Doppelt neu.txt", "Doppelt.txt");
+    a.paar("da.txt", "da", "Da.txt");  // enough originals in place for the sample test
+    auto v = pruefe_jetzt();
+    ASSERT_TRUE(v) << v.fehler();
+    const Paar& gefunden = paar(*v, "Ordner/Unter/Brief.TXT");
+    EXPECT_EQ(gefunden.status, PaarStatus::WirdUmbenannt);
+    EXPECT_EQ(gefunden.hinweis, "gefunden unter Ordner/Unter/Brief.TXT");
+    EXPECT_EQ(gefunden.ziel, a.alt / "Ordner/Unter/Brief neu.txt");  // it keeps its folder
+    EXPECT_EQ(paar(*v, "Doppelt.txt").status, PaarStatus::OriginalNichtGefunden);
+}
+
+TEST_F(Pruefen, UnlesbaresOriginalTraegtDenSystemtext) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    a.paar("zu.txt", "Inhalt", "Zu.txt");
+    ::chmod((a.alt / "zu.txt").c_str(), 0);
+    auto v = pruefe_jetzt();
+    ::chmod((a.alt / "zu.txt").c_str(), 0644);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->paare.at(0).status, PaarStatus::InhaltWeichtAb);
+    EXPECT_EQ(v->paare.at(0).hinweis, "Original: Permission denied (os error 13)");
+}
+
+TEST_F(Pruefen, NamenDerZiele) {
+    const std::string pdf = testhilfe::einfaches_pdf({"Brief"});
+    a.paar("Post/scan1.txt", "eins", "N/Brief (2).txt");            // copy number dropped
+    a.paar("Post/Brief.PDF", pdf, "N/Brief.pdf");                   // name already right: kept as it is
+    a.paar("Post/rechnung.pdf", "r", "N/Rechnung.pdf");             // case alone differs: exactly that name
+    a.paar("Post/Strom (2).txt", "s2", "N/Strom.txt");              // own numbered form is kept
+    schreibe_datei(a.alt / "Post/Strom.txt", "ein anderer Strom");
+    a.paar("Doppel/a.txt", "a", "N/Gleich.txt");                    // two originals, one name
+    a.paar("Doppel/b.txt", "b", "N/X/Gleich (3).txt");
+    a.paar("Doppel/Gleich.txt", "g", "N/Y/gleich.txt");             // names match up to case: treated first
+    a.paar("Voll/c.txt", "c", "N/Besetzt.txt");                     // a file of that name exists
+    schreibe_datei(a.alt / "Voll/Besetzt.txt", "fremd");
+    a.paar("Voll/kein.Txt", "k", "N/Neu: Name?.TXT");               // sanitised stem, lower-case extension
+    auto v = pruefe_jetzt();
+    ASSERT_TRUE(v) << v.fehler();
+    const std::map<std::string, std::pair<std::string, PaarStatus>> erwartet = {
+        {"Post/scan1.txt", {"Post/Brief.txt", PaarStatus::WirdUmbenannt}},
+        {"Post/Brief.PDF", {"Post/Brief.PDF", PaarStatus::SchonErledigt}},
+        {"Post/rechnung.pdf", {"Post/Rechnung.pdf", PaarStatus::WirdUmbenannt}},
+        {"Post/Strom (2).txt", {"Post/Strom (2).txt", PaarStatus::WirdUmbenannt}},
+        {"Doppel/Gleich.txt", {"Doppel/gleich.txt", PaarStatus::WirdUmbenannt}},
+        {"Doppel/a.txt", {"Doppel/Gleich (2).txt", PaarStatus::WirdUmbenannt}},
+        {"Doppel/b.txt", {"Doppel/Gleich (3).txt", PaarStatus::WirdUmbenannt}},
+        {"Voll/c.txt", {"Voll/Besetzt (2).txt", PaarStatus::WirdUmbenannt}},
+        {"Voll/kein.Txt", {"Voll/Neu- Name.txt", PaarStatus::WirdUmbenannt}},
+    };
+    for (const auto& [alt, ziel] : erwartet) {
+        const Paar& p = paar(*v, alt);
+        EXPECT_EQ(p.ziel, a.alt / ziel.first) << alt;
+        EXPECT_EQ(p.status, ziel.second) << alt;
+    }
+}
+
+TEST_F(Pruefen, BerichtVonWindowsMitRueckstrichen) {
+    a.paar("brief.txt", "Inhalt", "Post/Brief neu.txt");
+    a.zeilen.clear();
+    a.zeile("Post\\Brief neu.txt", "brief.txt");
+    // A backslash that belongs to a Linux name is read as it stands.
+    a.paar("notiz.txt", "N", "Notiz\\Entwurf.txt");
+    a.zeile("Nirgends\\da.txt", "notiz.txt");
+    auto v = pruefe_jetzt();
+    ASSERT_TRUE(v) << v.fehler();
+    EXPECT_EQ(paar(*v, "brief.txt").kopie, a.neu / "Post/Brief neu.txt");
+    EXPECT_EQ(paar(*v, "brief.txt").status, PaarStatus::WirdUmbenannt);
+    EXPECT_EQ(paar(*v, "notiz.txt").status, PaarStatus::WirdUmbenannt);
+    EXPECT_EQ(paar(*v, "notiz.txt").ziel, a.alt / "Notiz-Entwurf.txt");  // a safe name has no backslash
+    // Two rows name notiz.txt; the one whose copy is missing stays KopieFehlt.
+    std::size_t fehlend = 0;
+    for (const auto& p : v->paare) fehlend += p.status == PaarStatus::KopieFehlt;
+    EXPECT_EQ(fehlend, 1u);
+    EXPECT_EQ(kopie_pfad(a.neu, "C:\\Post\\x.txt"), a.neu / "C:\\Post\\x.txt");
+}
+
+TEST_F(Pruefen, AbbruchGibtAbgebrochen) {
+    for (int i = 0; i < 20; ++i) a.paar(fmt::format("d{}.txt", i), "x", fmt::format("N{}.txt", i));
+    abbrechen = true;
+    auto v = pruefe_jetzt();
+    ASSERT_FALSE(v);
+    EXPECT_EQ(v.fehler(), "Abgebrochen.");
+    einstellungen::ENGLISCH = true;
+    EXPECT_EQ(pruefe(a.alt, a.neu, kanal.an, abbrechen).fehler(), "Cancelled.");
+}

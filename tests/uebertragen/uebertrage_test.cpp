@@ -1,0 +1,372 @@
+// The transfer run: what it renames and appends, the rows of its log, the journal and memory that
+// follow the names, and every refusal, which leaves the file and the log as they were.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "archiv/journal.h"
+#include "dateien/md5.h"
+#include "gemein/haltepunkt.h"
+#include "werkstatt.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace uebertragen;
+using archivpaar::Archivpaar;
+using testhilfe::lies_datei;
+using testhilfe::schreibe_datei;
+
+struct Uebertragen : werkstatt::Werkstatt {};
+
+std::string md5(const std::string& bytes) { return dateien::md5_text(bytes); }
+
+}  // namespace
+
+TEST_F(Uebertragen, BenenntUmHaengtAnUndProtokolliert) {
+    const std::string pdf = testhilfe::einfaches_pdf({"Strom"});
+    const std::string kopie = pdf_mit_nachtrag(pdf);
+    a.paar("Post/scan1.PDF", pdf, "Finanzen/2024-03-07 Rechnung Strom.pdf", kopie);
+    a.paar("Post/notiz \"A\".txt", "Notiz", "Sonstiges/Notiz.txt");
+    archivpaar::setze_zeit_ns(a.alt / "Post/scan1.PDF", 1'600'000'000'111'222'333LL);
+    const auto v = pruefe_jetzt();
+    const auto u = uebertrage_jetzt(v);
+
+    EXPECT_EQ(u.umbenannt, 2u);
+    EXPECT_EQ(u.mit_schlagwoertern, 1u);
+    EXPECT_EQ(u.fehler, 0u);
+    EXPECT_EQ(u.ausgelassen, 0u);
+    const fs::path brief = a.alt / "Post/2024-03-07 Rechnung Strom.pdf";
+    EXPECT_EQ(werkstatt::inhalt(a.alt), (std::map<std::string, std::string>{
+                                            {"Post/2024-03-07 Rechnung Strom.pdf", kopie}, {"Post/Notiz.txt", "Notiz"}}));
+    EXPECT_EQ(archivpaar::zeit_ns(brief), 1'600'000'000'111'222'333LL);
+
+    // The log: byte-order mark and header, then one row per change in the order they happened.
+    const std::string text = lies_datei(u.protokoll);
+    EXPECT_TRUE(text.starts_with("\xEF\xBB\xBFVorher;Nachher;Alte Gr\u00f6\u00dfe;Alte Pr\u00fcfsumme;Inhalt erg\u00e4nzt;"
+                                 "Neue Gr\u00f6\u00dfe;Neue Pr\u00fcfsumme\n"));
+    auto z = zeilen(u.protokoll);
+    std::sort(z.begin(), z.end());
+    const std::string alt = a.alt.string();
+    EXPECT_EQ(z, (std::vector<std::string>{
+                     fmt::format("\"{0}/Post/notiz \"\"A\"\".txt\";\"{0}/Post/Notiz.txt\";;;nein;;", alt),
+                     fmt::format("\"{0}/Post/scan1.PDF\";\"{0}/Post/2024-03-07 Rechnung Strom.pdf\";{1};{2};ja;{3};{4}", alt,
+                                 pdf.size(), md5(pdf), kopie.size(), md5(kopie)),
+                 }));
+    EXPECT_EQ(u.protokoll.parent_path(), daten / "uebertragungen");
+
+    // Activity log, job lines and progress.
+    const auto verlauf = verlaufzeilen();
+    ASSERT_EQ(verlauf.size(), 2u);
+    EXPECT_EQ(verlauf[0], fmt::format("\u00dcBERTRAGEN  {} \u2192 {} (Protokoll {})", a.neu.string(), alt, u.protokoll.string()));
+    EXPECT_EQ(verlauf[1], "\u00dcBERTRAGEN fertig: 2 umbenannt, 1 mit Schlagw\u00f6rtern, 0 Fehler");
+    const auto ok = kanal.zeilen(job::ProtokollArt::Ok);
+    ASSERT_EQ(ok.size(), 2u);
+    for (const auto& zeile : ok) {
+        if (zeile.titel == "Post/scan1.PDF") EXPECT_EQ(zeile.detail, "\u2192 2024-03-07 Rechnung Strom.pdf  + Schlagw\u00f6rter");
+        else EXPECT_EQ(zeile.detail, "\u2192 Notiz.txt");
+    }
+    EXPECT_EQ(kanal.job.gesamt, 2u);
+    EXPECT_EQ(kanal.job.erledigt, 2u);
+}
+
+TEST_F(Uebertragen, AuswahlNachStatusZielUndSchlagwortoption) {
+    Vorschau v{a.alt, a.neu, {}};
+    const auto paar = [&](const char* original, const char* ziel, PaarStatus status) {
+        Paar p;
+        p.original = a.alt / original;
+        p.ziel = a.alt / ziel;
+        p.status = status;
+        v.paare.push_back(p);
+    };
+    paar("a.txt", "A.txt", PaarStatus::WirdUmbenannt);           // case alone is a change
+    paar("b.txt", "b.txt", PaarStatus::WirdUmbenannt);
+    paar("c.pdf", "C.pdf", PaarStatus::MitSchlagwoertern);
+    paar("d.pdf", "d.pdf", PaarStatus::MitSchlagwoertern);       // content only: needs the option
+    paar("e.txt", "E.txt", PaarStatus::SchonErledigt);
+    paar("f.txt", "F.txt", PaarStatus::InhaltWeichtAb);
+    paar("g.txt", "G.txt", PaarStatus::OriginalNichtGefunden);
+    paar("h.txt", "H.txt", PaarStatus::KopieFehlt);
+    const auto namen = [](const std::vector<Paar>& auswahl) {
+        std::string s;
+        for (const auto& p : auswahl) s += p.original.filename().string() + " ";
+        return s;
+    };
+    EXPECT_EQ(namen(waehle_aus(v, true)), "a.txt c.pdf d.pdf ");
+    EXPECT_EQ(namen(waehle_aus(v, false)), "a.txt c.pdf ");
+}
+
+TEST_F(Uebertragen, OhneSchlagwortoptionNurUmbenanntUndNurInhaltNurMitIhr) {
+    pdf_paar("Post/scan.pdf", "Neu/Brief.pdf");
+    pdf_paar("Post/Schon.pdf", "Neu/Schon.pdf", "Schon");
+    const auto v = pruefe_jetzt();
+    const std::string original = lies_datei(a.alt / "Post/scan.pdf");
+    auto u = uebertrage_jetzt(v, false);
+    EXPECT_EQ(u.umbenannt, 1u);
+    EXPECT_EQ(u.mit_schlagwoertern, 0u);
+    EXPECT_EQ(lies_datei(a.alt / "Post/Brief.pdf"), original);
+    ASSERT_EQ(zeilen(u.protokoll).size(), 1u);
+    EXPECT_TRUE(zeilen(u.protokoll)[0].ends_with(";;;nein;;"));
+
+    // With the option, the pair whose name is right already only gets its content.
+    const auto v2 = pruefe_jetzt();
+    u = uebertrage_jetzt(v2, true);
+    EXPECT_EQ(u.umbenannt, 1u);
+    EXPECT_EQ(u.mit_schlagwoertern, 1u);
+    EXPECT_EQ(lies_datei(a.alt / "Post/Schon.pdf"), lies_datei(a.neu / "Neu/Schon.pdf"));
+    bool nur_inhalt = false;
+    for (const auto& z : zeilen(u.protokoll)) {
+        const auto f = csv_felder(z);
+        if (f[0] == (a.alt / "Post/Schon.pdf").string()) nur_inhalt = f[1] == f[0] && f[4] == "ja";
+    }
+    EXPECT_TRUE(nur_inhalt);
+}
+
+TEST_F(Uebertragen, AbweisungenLassenDateiUndProtokollUnberuehrt) {
+    const struct {
+        const char* name;
+        std::function<void(Archivpaar&, const Paar&)> stoere;
+        std::string meldung;
+    } faelle[] = {
+        {"gleiche Groesse, andere Nanosekunde",
+         [](Archivpaar&, const Paar& p) { archivpaar::setze_zeit_ns(p.original, archivpaar::zeit_ns(p.original) + 1); },
+         "Original wurde seit der Pr\u00fcfung ver\u00e4ndert \u2013 \u00fcbersprungen"},
+        {"eine Sekunde spaeter",
+         [](Archivpaar&, const Paar& p) { archivpaar::setze_zeit_ns(p.original, archivpaar::zeit_ns(p.original) + 1'000'000'000); },
+         "Original wurde seit der Pr\u00fcfung ver\u00e4ndert \u2013 \u00fcbersprungen"},
+        {"ersetzt durch eine gleiche Datei",
+         [](Archivpaar&, const Paar& p) {
+             const long long zeit = archivpaar::zeit_ns(p.original);
+             const fs::path ersatz = p.original.string() + ".neu";
+             schreibe_datei(ersatz, "Inhalt");
+             archivpaar::setze_zeit_ns(ersatz, zeit);
+             fs::rename(ersatz, p.original);
+         },
+         "Original wurde seit der Pr\u00fcfung ver\u00e4ndert \u2013 \u00fcbersprungen"},
+        {"weg", [](Archivpaar&, const Paar& p) { fs::remove(p.original); },
+         "Original weg: No such file or directory (os error 2)"},
+        {"Ziel inzwischen vergeben", [](Archivpaar&, const Paar& p) { schreibe_datei(p.ziel, "fremd"); },
+         "Brief.txt gibt es schon \u2013 \u00fcbersprungen"},
+        {"Ziel in anderer Schreibung vergeben", [](Archivpaar&, const Paar& p) { schreibe_datei(p.ziel.parent_path() / "BRIEF.txt", "fremd"); },
+         ""},  // another file on a case-sensitive file system: no conflict
+        {"Original durch Verweis ersetzt",
+         [](Archivpaar& a, const Paar& p) {
+             fs::rename(p.original, a.wurzel / "woanders.txt");
+             fs::create_symlink(a.wurzel / "woanders.txt", p.original);
+         },
+         "Original ist keine gew\u00f6hnliche Datei \u2013 \u00fcbersprungen"},
+    };
+    for (const auto& f : faelle) {
+        Archivpaar b;
+        b.paar("Post/scan.txt", "Inhalt", "Neu/Brief.txt");
+        b.schreibe_bericht();
+        auto v = pruefe(b.alt, b.neu, kanal.an, abbrechen);
+        ASSERT_TRUE(v);
+        const Paar& p = v->paare.at(0);
+        ASSERT_EQ(p.ziel, b.alt / "Post/Brief.txt");
+        f.stoere(b, p);
+        const auto vorher = werkstatt::inhalt(b.alt);
+        kanal.job.protokoll.clear();
+        auto u = uebertrage(*v, true, kanal.an, abbrechen);
+        ASSERT_TRUE(u);
+        if (f.meldung.empty()) {
+            EXPECT_EQ(u->umbenannt, 1u) << f.name;
+            continue;
+        }
+        EXPECT_EQ(u->fehler, 1u) << f.name;
+        EXPECT_EQ(werkstatt::inhalt(b.alt), vorher) << f.name;
+        EXPECT_TRUE(zeilen(u->protokoll).empty()) << f.name;
+        const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
+        ASSERT_EQ(fehler.size(), 1u) << f.name;
+        EXPECT_EQ(fehler[0].titel, "scan.txt") << f.name;
+        EXPECT_EQ(fehler[0].detail, f.meldung) << f.name;
+    }
+}
+
+TEST_F(Uebertragen, NurDateienImAltenArchivWerdenVeraendert) {
+    // A folder link inside the old archive leads to a folder outside it.
+    schreibe_datei(a.wurzel / "Draussen/scan.txt", "Inhalt");
+    fs::create_symlink(a.wurzel / "Draussen", a.alt / "Verweis");
+    schreibe_datei(a.neu / "Neu/Brief.txt", "Inhalt");
+    a.zeile("Neu/Brief.txt", "Verweis/scan.txt");
+    a.paar("da.txt", "da", "Neu/Da.txt");
+    // A path with a line break cannot stand in the log (the original was found by its name).
+    schreibe_datei(a.alt / "Zeilen\numbruch/brief.txt", "Z");
+    schreibe_datei(a.neu / "Neu/Zeile.txt", "Z");
+    a.zeile("Neu/Zeile.txt", "brief.txt");
+    const auto v = pruefe_jetzt();
+    const auto u = uebertrage_jetzt(v);
+    EXPECT_EQ(u.umbenannt, 1u);
+    EXPECT_EQ(u.fehler, 2u);
+    EXPECT_TRUE(fs::exists(a.wurzel / "Draussen/scan.txt"));
+    EXPECT_TRUE(fs::exists(a.alt / "Zeilen\numbruch/brief.txt"));
+    std::map<std::string, std::string> meldungen;
+    for (const auto& z : kanal.zeilen(job::ProtokollArt::Fehler)) meldungen[z.titel] = z.detail;
+    EXPECT_EQ(meldungen["scan.txt"], "Liegt au\u00dferhalb des alten Archivs \u2013 \u00fcbersprungen");
+    EXPECT_EQ(meldungen["brief.txt"], "Pfad mit Zeilenumbruch \u2013 \u00fcbersprungen");
+    EXPECT_EQ(zeilen(u.protokoll).size(), 1u);
+}
+
+TEST_F(Uebertragen, KopieNichtMehrPassendLaesstNurUmbenannt) {
+    pdf_paar("Post/scan.pdf", "Neu/Brief.pdf");
+    const auto v = pruefe_jetzt();
+    const std::string original = lies_datei(a.alt / "Post/scan.pdf");
+    schreibe_datei(a.neu / "Neu/Brief.pdf", "%PDF-1.4 ganz anders und laenger als das Original............................");
+    const auto u = uebertrage_jetzt(v);
+    EXPECT_EQ(u.umbenannt, 1u);
+    EXPECT_EQ(u.mit_schlagwoertern, 0u);
+    EXPECT_EQ(lies_datei(a.alt / "Post/Brief.pdf"), original);
+    const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
+    ASSERT_EQ(warnungen.size(), 1u);
+    EXPECT_EQ(warnungen[0].titel, "Post/Brief.pdf");
+    EXPECT_EQ(warnungen[0].detail, "umbenannt, Schlagw\u00f6rter nicht \u00fcbernommen: Kopie beginnt nicht mit dem "
+                                   "Original \u2013 nichts ver\u00e4ndert");
+    EXPECT_TRUE(zeilen(u.protokoll).at(0).ends_with(";;;nein;;"));
+}
+
+TEST_F(Uebertragen, JournalUndGedaechtnisFolgenDenNamen) {
+    pdf_paar("Post/scan.pdf", "Neu/Brief.pdf");
+    a.paar("Post/notiz.txt", "Notiz", "Neu/Notiz neu.txt");
+    a.paar("Post/ohne.txt", "Ohne", "Neu/Ohne neu.txt");
+    const std::string original = lies_datei(a.alt / "Post/scan.pdf");
+    {
+        archiv::Journal j = archiv::lade_journal(a.alt);
+        archiv::trage_ein(j, {"Post/scan.pdf", original.size(), 1, md5(original), werkstatt::ergebnis("Brief"), std::nullopt});
+        archiv::trage_ein(j, {"Post/notiz.txt", 5, 2, md5("Notiz"), std::nullopt, std::string("kaputt")});
+        archiv::trage_ein(j, {"Andere/bleibt.txt", 3, 3, "", std::nullopt, std::nullopt});
+        ASSERT_TRUE(archiv::speichere_journal(j));
+    }
+    const auto u = uebertrage_jetzt(pruefe_jetzt());
+    EXPECT_EQ(u.umbenannt, 3u);
+
+    const archiv::Journal j = archiv::lade_journal(a.alt);
+    std::vector<std::string> schluessel;
+    for (const auto& [k, e] : j.eintraege) schluessel.push_back(k);
+    EXPECT_EQ(schluessel, (std::vector<std::string>{"Andere/bleibt.txt", "Post/Brief.pdf", "Post/Notiz neu.txt"}));
+    const std::string neu = lies_datei(a.alt / "Post/Brief.pdf");
+    const archiv::Eintrag& brief = j.eintraege.at("Post/Brief.pdf");
+    EXPECT_EQ(brief.rel, "Post/Brief.pdf");
+    EXPECT_EQ(brief.groesse, neu.size());
+    EXPECT_EQ(brief.md5, md5(neu));
+    EXPECT_EQ(brief.geaendert, 1);  // its other fields stay
+    EXPECT_EQ(brief.ergebnis, werkstatt::ergebnis("Brief"));
+    const archiv::Eintrag& notiz = j.eintraege.at("Post/Notiz neu.txt");
+    EXPECT_EQ(notiz.md5, md5("Notiz"));  // renamed only: the content, and so the key, is the same
+    EXPECT_EQ(notiz.fehler, "kaputt");
+    // The result is found again under the file's new content.
+    EXPECT_EQ(analyse::suche_ergebnis(md5(neu)), werkstatt::ergebnis("Brief"));
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());
+}
+
+TEST_F(Uebertragen, NichtGespeichertesJournalIstEineWarnung) {
+    a.paar("Post/notiz.txt", "Notiz", "Neu/Notiz neu.txt");
+    const auto v = pruefe_jetzt();
+    fs::create_directories(daten.pfad);
+    schreibe_datei(daten / "archiv", "kein Ordner");  // the journal folder cannot be made
+    const auto u = uebertrage_jetzt(v);
+    EXPECT_EQ(u.umbenannt, 1u);
+    const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
+    ASSERT_EQ(warnungen.size(), 1u);
+    EXPECT_EQ(warnungen[0].titel, "Journal");
+    EXPECT_TRUE(warnungen[0].detail.starts_with("Analyse-Journal nicht gespeichert: ")) << warnungen[0].detail;
+}
+
+TEST_F(Uebertragen, OhneProtokollWirdNichtsVeraendert) {
+    a.paar("Post/notiz.txt", "Notiz", "Neu/Notiz neu.txt");
+    const auto v = pruefe_jetzt();
+    schreibe_datei(daten / "uebertragungen", "kein Ordner");
+    auto u = uebertrage(v, true, kanal.an, abbrechen);
+    ASSERT_FALSE(u);
+    EXPECT_TRUE(u.fehler().starts_with("Protokollordner: ")) << u.fehler();
+    EXPECT_TRUE(fs::exists(a.alt / "Post/notiz.txt"));
+    EXPECT_FALSE(fs::exists(daten / "verlauf.log"));
+}
+
+TEST_F(Uebertragen, MisslungeneProtokollzeileVerhindertDieAenderung) {
+    // A child process whose files may not grow beyond the log's header: the row cannot be written.
+    a.paar("Post/notiz.txt", "Notiz", "Neu/Notiz neu.txt");
+    const auto v = pruefe_jetzt();
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit grenze{120, 120};
+        ::setrlimit(RLIMIT_FSIZE, &grenze);
+        testhilfe::Kanal k;
+        std::atomic<bool> nie{false};
+        auto u = uebertrage(v, true, k.an, nie);
+        ::_exit(u && u->fehler == 1 && u->umbenannt == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::exists(a.alt / "Post/notiz.txt"));
+    const auto logs = protokolldateien(protokollordner());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_TRUE(zeilen(logs[0]).empty());  // the part of the row that was written is cut off again
+    EXPECT_TRUE(lies_datei(logs[0]).ends_with("Neue Pr\u00fcfsumme\n"));
+}
+
+TEST_F(Uebertragen, AbbruchZaehltDieAusgelassenen) {
+    for (int i = 0; i < 12; ++i) a.paar(fmt::format("d{:02}.txt", i), "x", fmt::format("N/Neu {:02}.txt", i));
+    const auto v = pruefe_jetzt();
+    // Cancelled after the third change.
+    static std::atomic<bool>* flagge;
+    static std::atomic<int> schritte;
+    flagge = &abbrechen;
+    schritte = 0;
+    gemein::HALTEFUNKTION = [](std::string_view schritt) {
+        if (schritt == "umbenannt" && ++schritte == 3) *flagge = true;
+    };
+    const auto u = uebertrage_jetzt(v);
+    gemein::HALTEFUNKTION = nullptr;
+    EXPECT_GE(u.umbenannt, 3u);
+    EXPECT_EQ(u.umbenannt + u.ausgelassen, 12u);
+    EXPECT_GT(u.ausgelassen, 0u);
+    EXPECT_EQ(zeilen(u.protokoll).size(), u.umbenannt);
+    std::size_t neu = 0;
+    for (const auto& [name, bytes] : werkstatt::inhalt(a.alt)) neu += name.starts_with("Neu ");
+    EXPECT_EQ(neu, u.umbenannt);
+    EXPECT_EQ(verlaufzeilen().back(), fmt::format("\u00dcBERTRAGEN fertig: {} umbenannt, 0 mit Schlagw\u00f6rtern, 0 Fehler", u.umbenannt));
+}
+
+TEST_F(Uebertragen, LeereAuswahlGibtProtokollNurMitKopf) {
+    a.paar("Post/Schon.txt", "s", "Neu/Schon.txt");
+    const auto u = uebertrage_jetzt(pruefe_jetzt());
+    EXPECT_EQ(u, (Uebertragung{u.protokoll, 0, 0, 0, 0}));
+    EXPECT_TRUE(fs::exists(u.protokoll));
+    EXPECT_TRUE(zeilen(u.protokoll).empty());
+    EXPECT_EQ(verlaufzeilen().size(), 2u);
+}
+
+TEST(Protokoll, ZweiLaeufeEinerSekundeBekommenZweiDateien) {
+    testhilfe::TempOrdner ordner;
+    std::tm zeit{};
+    zeit.tm_year = 2025 - 1900;
+    zeit.tm_mon = 2;
+    zeit.tm_mday = 5;
+    zeit.tm_hour = 14;
+    zeit.tm_min = 7;
+    zeit.tm_sec = 9;
+    Protokoll erster, zweiter, dritter;
+    ASSERT_TRUE(lege_protokoll_an(erster, ordner.pfad, zeit));
+    ASSERT_TRUE(lege_protokoll_an(zweiter, ordner.pfad, zeit));
+    zeit.tm_sec = 10;
+    ASSERT_TRUE(lege_protokoll_an(dritter, ordner.pfad, zeit));
+    EXPECT_EQ(erster.pfad.filename(), "2025-03-05_14-07-09.csv");
+    EXPECT_EQ(zweiter.pfad.filename(), "2025-03-05_14-07-09_002.csv");
+    schreibe_datei(ordner / "Notizen.CSV", "");
+    schreibe_datei(ordner / "kein.txt", "");
+    // Newest first: the later run of one second before the earlier one, a later second before both.
+    EXPECT_EQ(protokolldateien(ordner.pfad),
+              (std::vector<fs::path>{ordner / "Notizen.CSV", dritter.pfad, zweiter.pfad, erster.pfad}));
+    EXPECT_EQ(lies_datei(erster.pfad).size(), 3u + PROTOKOLL_KOPF.size() + 1u);
+}

@@ -1,0 +1,159 @@
+// The transfer screen's jobs: what each leaves in the screen's shared slots and which final
+// summary and lines it sends, started directly and through the screen's actions.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "main/app.h"
+#include "main/nahtstellen.h"
+#include "ui/uebertragen/jobs.h"
+#include "uebertragen/werkstatt.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ui::uebertragen;
+using ::uebertragen::Vorschau;
+using testhilfe::lies_datei;
+
+struct Jobs : werkstatt::Werkstatt {
+    VorschauPlatz vorschau = ui::neuer_platz<std::shared_ptr<Vorschau>>();
+    ErgebnisPlatz ergebnis = ui::neuer_platz<std::optional<std::string>>();
+
+    std::shared_ptr<Vorschau> gespeicherte_vorschau() {
+        std::lock_guard<std::mutex> g(vorschau->sperre);
+        return vorschau->wert;
+    }
+    std::optional<std::string> ergebnistext() {
+        std::lock_guard<std::mutex> g(ergebnis->sperre);
+        return ergebnis->wert;
+    }
+    // Waits for a job started in a slot to send its final summary.
+    static void warte(std::optional<job::Job>& slot) {
+        for (int i = 0; i < 10000 && slot && !slot->ergebnis; ++i) {
+            slot->hole_nachrichten();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(slot && slot->ergebnis);
+    }
+};
+
+}  // namespace
+
+TEST_F(Jobs, PruefenLegtDieVorschauAbOderLaesstDieAlte) {
+    a.paar("Post/scan.txt", "s", "Neu/Brief.txt");
+    a.paar("Post/Schon.txt", "x", "Neu/Schon.txt");
+    a.paar("Post/anders.txt", "a", "Neu/Anders.txt", "b");
+    a.schreibe_bericht();
+    pruefe_vorschau(kanal.an, abbrechen, a.alt, a.neu, vorschau);
+    kanal.hole();
+    EXPECT_EQ(kanal.job.ergebnis, "1 Dateien \u00fcbertragbar, 1 schon erledigt, 1 nicht zuzuordnen \u2013 bitte Vorschau pr\u00fcfen");
+    const auto v = gespeicherte_vorschau();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->paare.size(), 3u);
+
+    // A failed check: its error as line and summary, the stored preview stays.
+    testhilfe::Kanal zweiter;
+    pruefe_vorschau(zweiter.an, abbrechen, a.alt, a.alt, vorschau);
+    zweiter.hole();
+    ASSERT_EQ(zweiter.job.protokoll.size(), 1u);
+    EXPECT_EQ(zweiter.job.protokoll[0].titel, "Pr\u00fcfen");
+    EXPECT_EQ(zweiter.job.protokoll[0].art, job::ProtokollArt::Fehler);
+    EXPECT_EQ(zweiter.job.ergebnis, zweiter.job.protokoll[0].detail);
+    EXPECT_EQ(gespeicherte_vorschau(), v);
+}
+
+TEST_F(Jobs, UebertragenLeertDieVorschauUndMeldetDasErgebnis) {
+    a.paar("Post/scan.txt", "s", "Neu/Brief.txt");
+    const Vorschau v = pruefe_jetzt();
+    {
+        std::lock_guard<std::mutex> g(vorschau->sperre);
+        vorschau->wert = std::make_shared<Vorschau>(v);
+    }
+    uebertrage_namen(kanal.an, abbrechen, v, true, vorschau, ergebnis);
+    kanal.hole();
+    const auto logs = ::uebertragen::protokolldateien(::uebertragen::protokollordner());
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string text = fmt::format("1 Originale umbenannt, davon 0 mit Schlagw\u00f6rtern, 0 Fehler. Protokoll: {}",
+                                         logs[0].string());
+    EXPECT_EQ(kanal.job.ergebnis, text);
+    EXPECT_EQ(ergebnistext(), text);
+    EXPECT_FALSE(gespeicherte_vorschau());
+
+    // A run that cannot set up its log leaves preview and result line as they were.
+    {
+        std::lock_guard<std::mutex> g(vorschau->sperre);
+        vorschau->wert = std::make_shared<Vorschau>(v);
+    }
+    fs::remove_all(::uebertragen::protokollordner());
+    testhilfe::schreibe_datei(::uebertragen::protokollordner(), "kein Ordner");
+    testhilfe::Kanal zweiter;
+    uebertrage_namen(zweiter.an, abbrechen, v, true, vorschau, ergebnis);
+    zweiter.hole();
+    EXPECT_EQ(zweiter.job.protokoll.at(0).titel, "\u00dcbertragen");
+    EXPECT_TRUE(zweiter.job.ergebnis->starts_with("Protokollordner: ")) << *zweiter.job.ergebnis;
+    EXPECT_TRUE(gespeicherte_vorschau());
+    EXPECT_EQ(ergebnistext(), text);
+}
+
+TEST_F(Jobs, ZusammenfassungenNennenAusgelasseneUndNichtUmbenannte) {
+    EXPECT_EQ(zusammenfassung(::uebertragen::Uebertragung{"/d/u.csv", 3, 1, 2, 5}),
+              "3 Originale umbenannt, davon 1 mit Schlagw\u00f6rtern, 2 Fehler. Protokoll: /d/u.csv Abgebrochen: 5 nicht bearbeitet.");
+    EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{4, 1, 0, 0}), "R\u00fcckg\u00e4ngig: 4 Dateien zur\u00fcck, 1 Fehler");
+    EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{4, 1, 2, 3}),
+              "R\u00fcckg\u00e4ngig: 4 Dateien zur\u00fcck, 1 Fehler, 2 waren nicht umbenannt \u2013 abgebrochen, 3 nicht bearbeitet");
+    einstellungen::ENGLISCH = true;
+    EXPECT_EQ(zusammenfassung(::uebertragen::Uebertragung{"/d/u.csv", 3, 1, 2, 0}),
+              "3 originals renamed, 1 of them with keywords, 2 errors. Log: /d/u.csv");
+    EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{4, 1, 2, 0}), "Undo: 4 files restored, 1 errors, 2 had not been renamed");
+}
+
+TEST_F(Jobs, RueckgaengigUeberDenSchirmzustand) {
+    a.paar("Post/scan.txt", "s", "Neu/Brief.txt");
+    const auto u = uebertrage_jetzt(pruefe_jetzt());
+    main::App app;
+    {
+        std::lock_guard<std::mutex> g(app.uebertragen.ergebnis->sperre);
+        app.uebertragen.ergebnis->wert = "fr\u00fcher";
+    }
+    // An unreadable log: the error, and the earlier result line stays.
+    starte_rueckgaengig(app.uebertragen, daten / "fort.csv");
+    warte(app.uebertragen.job);
+    EXPECT_EQ(app.uebertragen.job->protokoll.at(0).titel, "R\u00fcckg\u00e4ngig");
+    EXPECT_EQ(*app.uebertragen.job->ergebnis, "Protokoll: No such file or directory (os error 2)");
+    EXPECT_EQ(app.uebertragen.ergebnis->wert, "fr\u00fcher");
+
+    starte_rueckgaengig(app.uebertragen, u.protokoll);
+    warte(app.uebertragen.job);
+    EXPECT_EQ(*app.uebertragen.job->ergebnis, "R\u00fcckg\u00e4ngig: 1 Dateien zur\u00fcck, 0 Fehler");
+    EXPECT_EQ(app.uebertragen.ergebnis->wert, "R\u00fcckg\u00e4ngig: 1 Dateien zur\u00fcck, 0 Fehler");
+    EXPECT_EQ(lies_datei(a.alt / "Post/scan.txt"), "s");
+}
+
+TEST_F(Jobs, AktionenDesSchirmsStartenPruefungUndUebertragung) {
+    a.paar("Post/scan.txt", "s", "Neu/Brief.txt");
+    a.schreibe_bericht();
+    main::App app;
+    app.einstellungen.schlagwoerter_schreiben = false;
+    main::fuehre_uebertragaktion_aus(app, "pruefen");  // no folders chosen: nothing starts
+    EXPECT_FALSE(app.uebertragen.job);
+    main::fuehre_uebertragaktion_aus(app, "uebertragen");  // no preview: nothing starts
+    EXPECT_FALSE(app.uebertragen.job);
+
+    app.uebertragen.alt = a.alt;
+    app.uebertragen.neu = a.neu;
+    app.uebertragen.ergebnis->wert = "alt";
+    main::fuehre_uebertragaktion_aus(app, "pruefen");
+    EXPECT_FALSE(app.uebertragen.ergebnis->wert.has_value());  // emptied when the check starts
+    warte(app.uebertragen.job);
+    ASSERT_TRUE(app.uebertragen.vorschau->wert);
+
+    main::fuehre_uebertragaktion_aus(app, "uebertragen");
+    warte(app.uebertragen.job);
+    EXPECT_TRUE(app.uebertragen.job->ergebnis->starts_with("1 Originale umbenannt")) << *app.uebertragen.job->ergebnis;
+    EXPECT_EQ(lies_datei(a.alt / "Post/Brief.txt"), "s");
+    EXPECT_FALSE(app.uebertragen.vorschau->wert);
+}
