@@ -5,7 +5,11 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <map>
+#include <optional>
+#include <vector>
 
+#include "analyse/gedaechtnis.h"
 #include "dateien/dateiname.h"
 #include "dateien/fehler.h"
 #include "dateien/md5.h"
@@ -15,6 +19,8 @@
 #include "gemein/haltepunkt.h"
 #include "tags/nebendatei.h"
 #include "uebertragen/datei.h"
+#include "uebertragen/journal.h"
+#include "uebertragen/pfade.h"
 #include "verlauf/verlauf.h"
 
 namespace uebertragen {
@@ -97,6 +103,19 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
     job::sende_gesamt(an, zeilen.size());
     Rueckgabe r;
     std::size_t behandelt = 0;
+    // The journal entries go back with the names, into the journal of each file's archive.
+    std::map<std::filesystem::path, std::optional<std::filesystem::path>> archiv_des_ordners;
+    std::map<std::filesystem::path, std::vector<Journalaenderung>> aenderungen;
+    const auto merke = [&](const Protokolleintrag& zeile) {
+        auto [eintrag, neu] = archiv_des_ordners.try_emplace(zeile.vorher.parent_path());
+        if (neu) eintrag->second = archiv_mit_journal(zeile.vorher);
+        if (!eintrag->second) return;
+        const std::filesystem::path& archiv = *eintrag->second;
+        Journalaenderung a{relativer_pfad(archiv, zeile.nachher), relativer_pfad(archiv, zeile.vorher), 0,
+                           zeile.ergaenzt ? zeile.alte_md5 : std::string()};
+        if (auto st = lies_eintrag(zeile.vorher)) a.groesse = static_cast<std::uint64_t>(st->st_size);
+        aenderungen[archiv].push_back(std::move(a));
+    };
     for (auto it = zeilen.rbegin(); it != zeilen.rend(); ++it) {
         if (abbrechen.load()) break;
         an.sende(job::Fortschritt{++behandelt});
@@ -105,6 +124,7 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
         switch (ausgang) {
             case Zeilenausgang::Zurueck:
                 ++r.zurueck;
+                merke(*it);
                 job::sende_zeile(an, titel, fmt::format("\u2192 {}", dateien::dateiname(it->vorher)), job::ProtokollArt::Ok);
                 break;
             case Zeilenausgang::NichtUmbenannt:
@@ -118,6 +138,8 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
         }
     }
     r.uebrig = zeilen.size() - behandelt;
+    for (const auto& [archiv, liste] : aenderungen) verschiebe_im_journal(archiv, liste, an);
+    if (!aenderungen.empty()) analyse::sichere_gedaechtnis();
     verlauf::protokolliere(fmt::format("R\u00dcCKG\u00c4NGIG {}: {} zur\u00fcck, {} Fehler", dateien::pfadtext(protokoll),
                                        r.zurueck, r.fehler));
     return r;

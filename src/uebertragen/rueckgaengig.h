@@ -32,7 +32,8 @@ std::string als_text(const std::error_code& fehler);
 
 // Reads and checks the whole log first (nothing is touched when it fails: the error is the user's
 // text), then treats its rows from the last to the first, each with a log line, until the cancel
-// flag is set, and writes the activity line.
+// flag is set, moves the journal entries of the rows given back to their old names, and writes the
+// activity line.
 gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, const job::Absender& an,
                                         const std::atomic<bool>& abbrechen);
 

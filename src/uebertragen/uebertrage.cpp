@@ -7,7 +7,6 @@
 #include <chrono>
 
 #include "analyse/gedaechtnis.h"
-#include "archiv/journal.h"
 #include "dateien/dateiname.h"
 #include "dateien/fehler.h"
 #include "dateien/md5.h"
@@ -19,6 +18,7 @@
 #include "job/pool.h"
 #include "tags/nebendatei.h"
 #include "uebertragen/datei.h"
+#include "uebertragen/journal.h"
 #include "uebertragen/pfade.h"
 #include "verlauf/verlauf.h"
 
@@ -123,39 +123,6 @@ void merke_aenderung(Lauf& lauf, const Paar& paar, const std::string& neue_md5) 
     lauf.aenderungen.push_back(std::move(a));
 }
 
-// Moves the journal entries of the renamed originals; results of appended files are kept in the
-// memory under their new content. Problems become warning lines.
-void folge_im_journal(const Lauf& lauf, const job::Absender& an) {
-    if (lauf.aenderungen.empty()) return;
-    std::vector<std::pair<std::string, analyse::Ergebnis>> zu_merken;
-    auto gesichert = archiv::aendere_journal(lauf.vorschau.alt, [&](archiv::Journal& journal) {
-        for (const Journalaenderung& a : lauf.aenderungen) {
-            const auto treffer = journal.eintraege.find(a.alt);
-            if (treffer == journal.eintraege.end()) continue;
-            archiv::Eintrag eintrag = treffer->second;
-            archiv::entferne_eintrag(journal, a.alt);
-            eintrag.rel = a.neu;
-            eintrag.groesse = a.groesse;
-            if (!a.md5.empty()) {
-                if (eintrag.ergebnis) zu_merken.emplace_back(a.md5, *eintrag.ergebnis);
-                eintrag.md5 = a.md5;
-            }
-            archiv::trage_ein(journal, std::move(eintrag));
-        }
-    });
-    const std::string titel = tr("Journal", "Journal");
-    if (!gesichert)
-        job::sende_zeile(an, titel,
-                         mit("Analyse-Journal nicht gespeichert: {0}", "Analysis journal not saved: {0}", gesichert.fehler()),
-                         job::ProtokollArt::Warnung);
-    else if (gesichert->beiseite)
-        job::sende_zeile(an, titel,
-                         mit("Besch\u00e4digtes Analyse-Journal beiseitegelegt: {0}", "Damaged analysis journal set aside: {0}",
-                             dateien::pfadtext(*gesichert->beiseite)),
-                         job::ProtokollArt::Warnung);
-    for (const auto& [md5, ergebnis] : zu_merken) analyse::merke_ergebnis(md5, ergebnis);
-}
-
 std::tm jetzt_lokal() {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm zeit{};
@@ -249,7 +216,7 @@ gemein::Resultat<Uebertragung> uebertrage(const Vorschau& vorschau, bool schlagw
         },
         [&](std::size_t i) { return dateien::dateiname(auswahl[i].original); });
 
-    folge_im_journal(lauf, an);
+    verschiebe_im_journal(vorschau.alt, lauf.aenderungen, an);
     analyse::sichere_gedaechtnis();
 
     Uebertragung ergebnis;
@@ -267,6 +234,11 @@ gemein::Resultat<Uebertragung> uebertrage(const Vorschau& vorschau, bool schlagw
             job::sende_zeile(an, dateien::dateiname(auswahl[i].original), ausgaenge[i]->meldung, job::ProtokollArt::Fehler);
         }
     }
+    if (ergebnis.ausgelassen > 0)
+        job::sende_zeile(an, tr("Abgebrochen", "Cancelled"),
+                         fmt::format(fmt::runtime(tr("{} von {} Dateien nicht bearbeitet", "{} of {} files not processed")),
+                                     ergebnis.ausgelassen, n),
+                         job::ProtokollArt::Warnung);
     verlauf::protokolliere(fmt::format("\u00dcBERTRAGEN fertig: {} umbenannt, {} mit Schlagw\u00f6rtern, {} Fehler",
                                        ergebnis.umbenannt, ergebnis.mit_schlagwoertern, ergebnis.fehler));
     return ergebnis;

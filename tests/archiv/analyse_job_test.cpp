@@ -11,6 +11,7 @@
 
 #include "archiv/analyselauf.h"
 #include "archiv/journal.h"
+#include "dateien/md5.h"
 #include "dateien/dateiname.h"
 #include "einstellungen/sprache.h"
 #include "hilfe/fake_claude.h"
@@ -238,6 +239,7 @@ TEST_F(ArchivJobTest, AnOutageLeavesFilesPendingInsteadOfUnreadable) {
     testhilfe::Kanal erster;
     const job::Job& j = analysiere(erster);
     EXPECT_EQ(j.ergebnis, "Unterbrochen: Claude ist überlastet. \u2013 Zwischenstand ist gesichert, später einfach weitermachen");
+    EXPECT_TRUE(j.fehlgeschlagen);
     const auto warnungen = zeilen(j, job::ProtokollArt::Warnung);
     EXPECT_GE(warnungen.size(), 1u);
     EXPECT_LE(warnungen.size(), 4u);  // the files in flight; no further file is taken
@@ -263,6 +265,7 @@ TEST_F(ArchivJobTest, AFailedSaveIsNotReportedAsSaved) {
     const job::Job& j = analysiere(kanal, 3);
     ASSERT_TRUE(j.ergebnis);
     EXPECT_TRUE(j.ergebnis->starts_with("Probelauf beendet \u2013 Zwischenstand konnte nicht gesichert werden: ")) << *j.ergebnis;
+    EXPECT_TRUE(j.fehlgeschlagen);
     const auto warnungen = zeilen(j, job::ProtokollArt::Warnung);
     ASSERT_EQ(warnungen.size(), 1u);
     EXPECT_EQ(warnungen[0].titel, "Journal");
@@ -289,6 +292,7 @@ TEST_F(ArchivJobTest, PlanningThatIsNotPossibleKeepsNoPlan) {
     const job::Job& j = analysiere(kanal);
     const std::string grund = "Claude hat keine Ordnerstruktur geliefert.";
     EXPECT_EQ(j.ergebnis, "Planung nicht möglich: " + grund);
+    EXPECT_TRUE(j.fehlgeschlagen);
     EXPECT_EQ(j.protokoll.back(), (job::Protokollzeile{"Planung", grund, job::ProtokollArt::Fehler}));
     EXPECT_FALSE(plan->wert);
     EXPECT_EQ(im_platz()->bekannt, 3u);
@@ -297,7 +301,34 @@ TEST_F(ArchivJobTest, PlanningThatIsNotPossibleKeepsNoPlan) {
     einstellungen::ENGLISCH = true;
     testhilfe::Kanal nochmal;
     EXPECT_EQ(analysiere(nochmal).ergebnis, "Plan ready: 3 files in 1 folders \u2013 please review");
+    EXPECT_FALSE(nochmal.job.fehlgeschlagen);
     ASSERT_TRUE(plan->wert);
+}
+
+TEST_F(ArchivJobTest, KnownContentCostsNoRequest) {
+    // Content the journal knows under another name, and content the memory knows.
+    const std::string bekannt = testhilfe::brieftext("im Journal"), gemerkt = testhilfe::brieftext("im Gedächtnis");
+    schreibe_datei(archiv / "frueher.txt", bekannt);
+    testhilfe::Kanal erster;
+    analysiere(erster, 1);
+    ASSERT_EQ(antworten.namen().size(), 1u);
+    fs::remove(archiv / "frueher.txt");
+    schreibe_datei(archiv / "umbenannt.txt", bekannt);
+    schreibe_datei(archiv / "gemerkt.txt", gemerkt);
+    analyse::Ergebnis aus_dem_gedaechtnis;
+    aus_dem_gedaechtnis.info.erkennbar = true;
+    aus_dem_gedaechtnis.info.thema = "Gemerkt";
+    analyse::merke_ergebnis(dateien::md5_text(gemerkt), aus_dem_gedaechtnis);
+
+    testhilfe::Kanal zweiter;
+    const job::Job& j = analysiere(zweiter, 10);
+    EXPECT_EQ(antworten.namen().size(), 1u);
+    const archiv::Journal journal = archiv::lade_journal(archiv);
+    EXPECT_EQ(journal.eintraege.at("umbenannt.txt").ergebnis, journal.eintraege.at("frueher.txt").ergebnis);
+    EXPECT_EQ(journal.eintraege.at("gemerkt.txt").ergebnis->info.thema, "Gemerkt");
+    const auto gespart = std::find_if(j.protokoll.begin(), j.protokoll.end(), [](const auto& z) { return z.titel == "Gespart"; });
+    ASSERT_NE(gespart, j.protokoll.end());
+    EXPECT_EQ(gespart->detail, "1 Dateien waren schon bekannt (Vermerk/Gedächtnis) \u2013 keine Anfrage nötig");
 }
 
 TEST(Analyselauf, WorkerCountsFollowTheSetting) {

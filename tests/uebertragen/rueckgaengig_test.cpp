@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "archiv/journal.h"
 #include "dateien/md5.h"
 #include "werkstatt.h"
 
@@ -238,4 +239,28 @@ TEST_F(Rueckgaengig, NurKopfUndAbbruch) {
     abbrechen = true;
     EXPECT_EQ(gib_zurueck(p), (Rueckgabe{0, 0, 0, 2}));
     EXPECT_TRUE(fs::exists(a.alt / "B.txt"));
+}
+
+TEST_F(Rueckgaengig, JournalFolgtDenNamenZurueck) {
+    pdf_paar("Post/scan.pdf", "Neu/Brief.pdf");
+    a.paar("Post/notiz.txt", "Notiz", "Neu/Notiz neu.txt");
+    pdf_paar("Post/Schon.pdf", "Neu/Schon.pdf", "Schon");
+    {
+        archiv::Journal j = archiv::lade_journal(a.alt);
+        for (const char* rel : {"Post/scan.pdf", "Post/notiz.txt", "Post/Schon.pdf"}) {
+            const std::string bytes = lies_datei(a.alt / rel);
+            archiv::trage_ein(j, {rel, bytes.size(), 7, md5(bytes), werkstatt::ergebnis(rel), std::nullopt});
+        }
+        archiv::trage_ein(j, {"Andere/bleibt.txt", 3, 3, "", std::nullopt, std::nullopt});
+        ASSERT_TRUE(archiv::speichere_journal(j));
+    }
+    const auto vorher = archiv::lade_journal(a.alt).eintraege;
+    const auto u = uebertrage_jetzt(pruefe_jetzt());
+    ASSERT_EQ(u.umbenannt, 3u);
+    ASSERT_NE(archiv::lade_journal(a.alt).eintraege, vorher);
+    EXPECT_EQ(gib_zurueck(u.protokoll), (Rueckgabe{3, 0, 0, 0}));
+    EXPECT_EQ(archiv::lade_journal(a.alt).eintraege, vorher);
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());
+    EXPECT_EQ(archiv_mit_journal(a.alt / "Post/scan.pdf"), a.alt);
+    EXPECT_EQ(archiv_mit_journal(a.neu / "Neu/Brief.pdf"), std::nullopt);
 }

@@ -332,6 +332,9 @@ TEST_F(Uebertragen, AbbruchZaehltDieAusgelassenen) {
     EXPECT_EQ(u.umbenannt + u.ausgelassen, 12u);
     EXPECT_GT(u.ausgelassen, 0u);
     EXPECT_EQ(zeilen(u.protokoll).size(), u.umbenannt);
+    const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
+    ASSERT_EQ(warnungen.size(), 1u);
+    EXPECT_EQ(warnungen[0].detail, fmt::format("{} von 12 Dateien nicht bearbeitet", u.ausgelassen));
     std::size_t neu = 0;
     for (const auto& [name, bytes] : werkstatt::inhalt(a.alt)) neu += name.starts_with("Neu ");
     EXPECT_EQ(neu, u.umbenannt);

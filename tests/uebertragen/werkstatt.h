@@ -19,6 +19,7 @@
 #include "hilfe/temp.h"
 #include "hilfe/umgebung.h"
 #include "tags/tags.h"
+#include "uebertragen/journal.h"
 #include "uebertragen/protokoll.h"
 #include "uebertragen/pruefe.h"
 #include "uebertragen/rueckgaengig.h"

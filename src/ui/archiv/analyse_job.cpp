@@ -32,31 +32,49 @@ std::string mit_grund(const char* deutsch, const char* englisch, const std::stri
     return fmt::format(fmt::runtime(tr(deutsch, englisch)), grund);
 }
 
+// A run's final summary; `fehlgeschlagen` when the run could not do what it was started for or its
+// progress could not be saved, so the panel does not show it as a success.
+struct Ende {
+    std::string text;
+    bool fehlgeschlagen = false;
+};
+
+void sende_ende(const job::Absender& an, Ende ende) {
+    if (ende.fehlgeschlagen)
+        job::sende_fehlschlag(an, std::move(ende.text));
+    else
+        job::sende_fertig(an, std::move(ende.text));
+}
+
 // The summary of a run that builds no plan; it says "saved" only when the last save worked.
-std::string ohne_plan(const a::Analyselauf& lauf, std::uint64_t probelauf, bool abgebrochen,
+std::optional<Ende> ohne_plan(const a::Analyselauf& lauf, std::uint64_t probelauf, bool abgebrochen,
                       const a::Sicherungsstand& sicherung) {
     if (lauf.unterbrechung) {
         if (sicherung.fehler)
-            return mit_grund("Unterbrochen: {} \u2013 Zwischenstand konnte nicht gesichert werden",
-                             "Interrupted: {} \u2013 progress could not be saved", *lauf.unterbrechung);
-        return mit_grund("Unterbrochen: {} \u2013 Zwischenstand ist gesichert, später einfach weitermachen",
-                         "Interrupted: {} \u2013 progress is saved, simply carry on later", *lauf.unterbrechung);
+            return Ende{mit_grund("Unterbrochen: {} \u2013 Zwischenstand konnte nicht gesichert werden",
+                                  "Interrupted: {} \u2013 progress could not be saved", *lauf.unterbrechung),
+                        true};
+        return Ende{mit_grund("Unterbrochen: {} \u2013 Zwischenstand ist gesichert, später einfach weitermachen",
+                              "Interrupted: {} \u2013 progress is saved, simply carry on later", *lauf.unterbrechung),
+                    true};
     }
     if (probelauf > 0) {
         if (sicherung.fehler)
-            return mit_grund("Probelauf beendet \u2013 Zwischenstand konnte nicht gesichert werden: {}",
-                             "Trial run finished \u2013 progress could not be saved: {}", *sicherung.fehler);
-        return tr("Probelauf beendet \u2013 Zwischenstand gesichert; Probelauf abwählen und weitermachen",
-                  "Trial run finished \u2013 progress saved; untick trial run and carry on");
+            return Ende{mit_grund("Probelauf beendet \u2013 Zwischenstand konnte nicht gesichert werden: {}",
+                                  "Trial run finished \u2013 progress could not be saved: {}", *sicherung.fehler),
+                        true};
+        return Ende{tr("Probelauf beendet \u2013 Zwischenstand gesichert; Probelauf abwählen und weitermachen",
+                       "Trial run finished \u2013 progress saved; untick trial run and carry on")};
     }
     if (abgebrochen) {
         if (sicherung.fehler)
-            return mit_grund("Abgebrochen \u2013 Zwischenstand konnte nicht gesichert werden: {}",
-                             "Cancelled \u2013 progress could not be saved: {}", *sicherung.fehler);
-        return tr("Abgebrochen \u2013 Zwischenstand ist gesichert, später einfach weitermachen",
-                  "Cancelled \u2013 progress is saved, simply carry on later");
+            return Ende{mit_grund("Abgebrochen \u2013 Zwischenstand konnte nicht gesichert werden: {}",
+                                  "Cancelled \u2013 progress could not be saved: {}", *sicherung.fehler),
+                        true};
+        return Ende{tr("Abgebrochen \u2013 Zwischenstand ist gesichert, später einfach weitermachen",
+                       "Cancelled \u2013 progress is saved, simply carry on later")};
     }
-    return {};
+    return std::nullopt;
 }
 
 // What is added to a summary when the journal could not be saved at the end.
@@ -73,14 +91,15 @@ void lege_plan_ab(const Planplatz& platz, a::Plan plan) {
 }
 
 // Plans the analysed archive; the summary of the run. A failed planning leaves the plan slot empty.
-std::string plane(const job::Absender& an, const std::atomic<bool>& abbrechen, const std::filesystem::path& ordner,
+Ende plane(const job::Absender& an, const std::atomic<bool>& abbrechen, const std::filesystem::path& ordner,
                   const a::ArchivOptionen& optionen, const einstellungen::Settings& settings, const Planplatz& platz,
                   const a::Sicherungsstand& sicherung) {
     auto plan = a::plane(ordner, settings, optionen, an, abbrechen);
     if (!plan) {
         job::sende_zeile(an, tr("Planung", "Planning"), plan.fehler(), job::ProtokollArt::Fehler);
-        return mit_grund("Planung nicht möglich: {}", "Planning not possible: {}", plan.fehler()) +
-               sicherungszusatz(sicherung);
+        return Ende{mit_grund("Planung nicht möglich: {}", "Planning not possible: {}", plan.fehler()) +
+                        sicherungszusatz(sicherung),
+                    true};
     }
     const std::string summe =
         fmt::format(fmt::runtime(tr("Plan fertig: {} Dateien in {} Ordnern \u2013 bitte prüfen",
@@ -88,7 +107,7 @@ std::string plane(const job::Absender& an, const std::atomic<bool>& abbrechen, c
                     plan->eintraege.size(), plan->ordner.size()) +
         sicherungszusatz(sicherung);
     lege_plan_ab(platz, std::move(*plan));
-    return summe;
+    return Ende{summe, sicherung.fehler.has_value()};
 }
 
 }  // namespace
@@ -128,8 +147,8 @@ void analysiere_und_plane(const job::Absender& an, const std::atomic<bool>& abbr
                              gespart));
 
     lege_bestand_ab(bestand, a::nimm_bestand_auf(ordner, optionen.ausgeschlossen));
-    const std::string ende = ohne_plan(lauf, probelauf, abbrechen.load(), sicherung);
-    job::sende_fertig(an, ende.empty() ? plane(an, abbrechen, ordner, optionen, settings, plan, sicherung) : ende);
+    std::optional<Ende> ende = ohne_plan(lauf, probelauf, abbrechen.load(), sicherung);
+    sende_ende(an, ende ? std::move(*ende) : plane(an, abbrechen, ordner, optionen, settings, plan, sicherung));
 }
 
 }  // namespace ui::archiv
