@@ -147,8 +147,8 @@ gemein::Resultat<Ziele> berechne_ziele(const Plan& plan) {
         if (eintrag.art != PlanArt::Unveraendert) stamm = dateien::bereinige_name(stamm, dateien::DATEINAME_ZEICHEN);
         const std::string endung = dateien::endung(eintrag.neuer_name);
 
-        const std::size_t rest = NAME_BYTES - TEIL_BYTES - (endung.empty() ? 0 : endung.size() + 1);
-        const std::size_t platz = endung.size() + 1 + TEIL_BYTES < NAME_BYTES ? rest : 0;
+        const std::size_t endung_bytes = endung.empty() ? 0 : endung.size() + 1;
+        const std::size_t platz = NAME_BYTES > TEIL_BYTES + endung_bytes ? NAME_BYTES - TEIL_BYTES - endung_bytes : 0;
         stamm = kuerze_auf_bytes(stamm, platz);
         fs::path ziel = uebertragen::freier_pfad(ordner, stamm, endung, belegt);
         if (ziel.filename().native().size() + TEIL_BYTES > NAME_BYTES) {

@@ -63,10 +63,11 @@ std::string benennung_prompt(const std::vector<Dokument>& dokumente, const Grupp
     return fmt::format(fmt::runtime(BENENNUNG_VORLAGE), zeilenfeld(dokumente[gruppe.front()].info.absender), zeilen);
 }
 
-void wende_benennung_an(std::vector<Dokument>& dokumente, const Gruppe& gruppe, const nlohmann::json& antwort) {
-    if (!antwort.is_object()) return;
+std::vector<Umbenennung> lies_benennung(const nlohmann::json& antwort, const Gruppe& gruppe) {
+    std::vector<Umbenennung> aus;
+    if (!antwort.is_object()) return aus;
     const auto eintraege = antwort.find("eintraege");
-    if (eintraege == antwort.end() || !eintraege->is_array()) return;
+    if (eintraege == antwort.end() || !eintraege->is_array()) return aus;
     for (const auto& e : *eintraege) {
         if (!e.is_object()) continue;
         const auto id = e.find("id");
@@ -76,11 +77,18 @@ void wende_benennung_an(std::vector<Dokument>& dokumente, const Gruppe& gruppe, 
         const std::optional<std::uint64_t> nummer = lies_id(*id);
         // Only the documents this request was asked about; positions in a group are ascending.
         if (!nummer || !std::binary_search(gruppe.begin(), gruppe.end(), *nummer)) continue;
-        analyse::Info& info = dokumente[*nummer].info;
-        if (std::string neu = gemein::trimme(art->get_ref<const std::string&>()); !neu.empty()) info.art = std::move(neu);
+        aus.push_back({*nummer, gemein::trimme(art->get_ref<const std::string&>()),
+                       gemein::trimme(thema->get_ref<const std::string&>())});
+    }
+    return aus;
+}
+
+void wende_benennung_an(std::vector<Dokument>& dokumente, const std::vector<Umbenennung>& umbenennungen) {
+    for (const Umbenennung& u : umbenennungen) {
+        analyse::Info& info = dokumente[u.id].info;
+        if (!u.art.empty()) info.art = u.art;
         // An empty topic from Claude is no harmonised topic: the document keeps its own.
-        if (std::string neu = gemein::trimme(thema->get_ref<const std::string&>()); !neu.empty())
-            info.thema = std::move(neu);
+        if (!u.thema.empty()) info.thema = u.thema;
     }
 }
 
@@ -93,9 +101,14 @@ void vereinheitliche_benennung(std::vector<Dokument>& dokumente, const Settings&
 
     // The workers only read the documents; they change after the pool has ended.
     const std::vector<Dokument>& lesend = dokumente;
+    // Each answer is read at once, so only what it asks for waits for the pool's end.
     auto antworten = job::verarbeite_parallel(
         gruppen.size(), job::anfrage_arbeiter(settings.parallel), abbrechen, an,
-        [&](std::size_t g) { return frage_planung(settings, benennung_prompt(lesend, gruppen[g]), BENENNUNG_SCHEMA); });
+        [&](std::size_t g) -> gemein::Resultat<std::vector<Umbenennung>> {
+            auto antwort = frage_planung(settings, benennung_prompt(lesend, gruppen[g]), BENENNUNG_SCHEMA);
+            if (!antwort) return gemein::fehler(antwort.fehler());
+            return lies_benennung(*antwort, gruppen[g]);
+        });
 
     for (std::size_t g = 0; g < gruppen.size(); ++g) {
         if (!antworten[g]) continue;
@@ -103,7 +116,7 @@ void vereinheitliche_benennung(std::vector<Dokument>& dokumente, const Settings&
             job::sende_zeile(an, tr("Vereinheitlichen", "Unifying"), antworten[g]->fehler(), job::ProtokollArt::Fehler);
             continue;
         }
-        wende_benennung_an(dokumente, gruppen[g], antworten[g]->wert());
+        wende_benennung_an(dokumente, antworten[g]->wert());
     }
 }
 

@@ -30,9 +30,17 @@ std::vector<Gruppe> benennungsgruppen(const std::vector<Dokument>& dokumente);
 
 std::string benennung_prompt(const std::vector<Dokument>& dokumente, const Gruppe& gruppe);
 
-// Applies one group's answer: kind and topic of the documents it names, as far as they belong to
-// the group; a blank kind or topic leaves the document's own.
-void wende_benennung_an(std::vector<Dokument>& dokumente, const Gruppe& gruppe, const nlohmann::json& antwort);
+// What one answer element asks for one document: its kind and topic, trimmed; blank leaves the
+// document's own.
+struct Umbenennung {
+    std::uint64_t id = 0;
+    std::string art;
+    std::string thema;
+};
+
+// The usable elements of one group's answer, in answer order: only for documents of the group.
+std::vector<Umbenennung> lies_benennung(const nlohmann::json& antwort, const Gruppe& gruppe);
+void wende_benennung_an(std::vector<Dokument>& dokumente, const std::vector<Umbenennung>& umbenennungen);
 
 // The whole stage, requests on a pool of up to 16 workers. Failed groups are Fehler lines and
 // keep their documents unchanged; after a cancel the groups never sent stay unchanged too.

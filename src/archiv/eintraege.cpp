@@ -62,7 +62,8 @@ bool existiert(const fs::path& pfad) {
     return !ec && status.type() != fs::file_type::not_found;
 }
 
-PlanEintrag dokument_eintrag(const fs::path& archiv, const ArchivOptionen& optionen, const Dokument& d,
+// Takes what it needs out of the document, which is of no further use afterwards.
+PlanEintrag dokument_eintrag(const fs::path& archiv, const ArchivOptionen& optionen, Dokument& d,
                              const std::string& ordner, int hoechstes, std::uint64_t& behalten) {
     const fs::path pfad = uebertragen::verbinde_relativ(archiv, d.eintrag.rel);
     const std::string jetzig = dateien::dateiname(pfad);
@@ -79,27 +80,31 @@ PlanEintrag dokument_eintrag(const fs::path& archiv, const ArchivOptionen& optio
         e.hinweis = tr("Einordnung unsicher", "Placement uncertain");
     }
     e.hinweis = mit_datumswarnung(e.hinweis, d.info.datum, hoechstes);
-    e.ergebnis = analyse::Ergebnis{d.info, d.eintrag.ergebnis ? d.eintrag.ergebnis->weg : std::string(), d.seiten};
-    e.quelle = pfad;
-    e.alter_pfad = d.eintrag.rel;
-    e.md5 = d.eintrag.md5;
     e.schlagwoerter = d.info.schlagwoerter;
     e.zusammenfassung = d.info.zusammenfassung;
+    std::string weg = d.eintrag.ergebnis ? std::move(d.eintrag.ergebnis->weg) : std::string();
+    d.eintrag.ergebnis.reset();
+    e.ergebnis = analyse::Ergebnis{std::move(d.info), std::move(weg), d.seiten};
+    e.quelle = pfad;
+    e.alter_pfad = std::move(d.eintrag.rel);
+    e.md5 = std::move(d.eintrag.md5);
     return e;
 }
 
-PlanEintrag doppel_eintrag(const fs::path& archiv, const Doppel& doppel, const Dokument& erste) {
+// From the entry of the first copy, which carries that document's working description.
+PlanEintrag doppel_eintrag(const fs::path& archiv, const Doppel& doppel, const PlanEintrag& erste) {
     const fs::path pfad = uebertragen::verbinde_relativ(archiv, doppel.eintrag.rel);
+    const analyse::Info& info = erste.ergebnis->info;
     PlanEintrag e;
-    e.ergebnis = analyse::Ergebnis{erste.info, std::string(), erste.seiten};
+    e.ergebnis = analyse::Ergebnis{info, std::string(), erste.ergebnis->seiten};
     e.quelle = pfad;
     e.alter_pfad = doppel.eintrag.rel;
     e.md5 = doppel.eintrag.md5;
     e.neuer_ordner = ORDNER_DOPPELT;
-    e.neuer_name = mit_endung(analyse::neuer_name(erste.info, erste.seiten), dateien::endung(pfad));
-    e.schlagwoerter = erste.info.schlagwoerter;
-    e.zusammenfassung = erste.info.zusammenfassung;
-    e.hinweis = fmt::format(fmt::runtime(tr("identisch mit {}", "identical to {}")), erste.eintrag.rel);
+    e.neuer_name = mit_endung(analyse::neuer_name(info, erste.ergebnis->seiten), dateien::endung(pfad));
+    e.schlagwoerter = info.schlagwoerter;
+    e.zusammenfassung = info.zusammenfassung;
+    e.hinweis = fmt::format(fmt::runtime(tr("identisch mit {}", "identical to {}")), erste.alter_pfad);
     e.art = PlanArt::Doppelt;
     return e;
 }
@@ -116,6 +121,29 @@ PlanEintrag unveraendert_eintrag(const BestandDatei& datei) {
     e.hinweis = tr("ausgeschlossener Ordner, unverändert", "excluded folder, unchanged");
     e.art = PlanArt::Unveraendert;
     return e;
+}
+
+// Stable by plan_reihenfolge. The order is found on positions and then carried out in place,
+// cycle by cycle: sorting the entries themselves would need a buffer of half their size.
+void sortiere(std::vector<PlanEintrag>& eintraege) {
+    const std::size_t n = eintraege.size();
+    std::vector<std::size_t> reihe(n);  // position k receives the entry now at reihe[k]
+    for (std::size_t i = 0; i < n; ++i) reihe[i] = i;
+    std::stable_sort(reihe.begin(), reihe.end(),
+                     [&](std::size_t a, std::size_t b) { return plan_reihenfolge(eintraege[a], eintraege[b]); });
+    std::vector<bool> gesetzt(n, false);
+    for (std::size_t anfang = 0; anfang < n; ++anfang) {
+        if (gesetzt[anfang]) continue;
+        PlanEintrag erstes = std::move(eintraege[anfang]);
+        std::size_t k = anfang;
+        while (reihe[k] != anfang) {
+            eintraege[k] = std::move(eintraege[reihe[k]]);
+            gesetzt[k] = true;
+            k = reihe[k];
+        }
+        eintraege[k] = std::move(erstes);
+        gesetzt[k] = true;
+    }
 }
 
 }  // namespace
@@ -160,10 +188,12 @@ Plan schliesse_plan_ab(const fs::path& archiv, const ArchivOptionen& optionen, c
     eintraege.reserve(eintraege.size() + stand.dokumente.size() + stand.doppelte.size() + bestand.ausgeschlossen.size());
 
     std::uint64_t behalten = 0;
-    for (const Dokument& d : stand.dokumente)
+    const std::size_t erstes_dokument = eintraege.size();  // the entry of document id is at erstes_dokument + id
+    for (Dokument& d : stand.dokumente)
         eintraege.push_back(dokument_eintrag(archiv, optionen, d, stand.ordner_je_dokument[d.id], hoechstes, behalten));
+    stand.dokumente = {};
     for (const Doppel& doppel : stand.doppelte)
-        eintraege.push_back(doppel_eintrag(archiv, doppel, stand.dokumente[doppel.erste]));
+        eintraege.push_back(doppel_eintrag(archiv, doppel, eintraege[erstes_dokument + doppel.erste]));
     if (behalten > 0)
         melde(an, tr("Namen", "Names"),
               fmt::format(fmt::runtime(tr("{} Dateien behalten ihren bisherigen Namen", "{} files keep their current name")),
@@ -176,11 +206,11 @@ Plan schliesse_plan_ab(const fs::path& archiv, const ArchivOptionen& optionen, c
         for (const BestandDatei& datei : bestand.ausgeschlossen) eintraege.push_back(unveraendert_eintrag(datei));
     }
 
-    std::stable_sort(eintraege.begin(), eintraege.end(), plan_reihenfolge);
     Plan plan;
     plan.quelle = archiv;
     plan.ziel = vorschlag_ziel(archiv);
     plan.ordner = std::move(stand.ordner);
+    sortiere(eintraege);
     plan.eintraege = std::move(eintraege);
     return plan;
 }

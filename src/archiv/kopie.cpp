@@ -85,12 +85,8 @@ gemein::Erfolg kopiere_verifiziert(const std::filesystem::path& quelle, const st
     // The original's modification time (the access time stays the system's); a refusal is no error.
     const struct timespec zeiten[2] = {{0, UTIME_OMIT}, st.st_mtim};
     ::futimens(kopie.fd, zeiten);
-    if (!dateien::synchronisiere(kopie.fd)) {
-        const int fehler = errno;
-        verwerfen();
-        return kopierfehler(fehler);
-    }
-    gemein::haltepunkt("kopie_synchron");
+    // The disk starts writing while the copy is read back; fsync then waits only for the rest.
+    ::sync_file_range(kopie.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 
     auto geprueft = dateien::md5_deskriptor(kopie.fd);
     if (!geprueft || *geprueft != md5) {
@@ -98,12 +94,13 @@ gemein::Erfolg kopiere_verifiziert(const std::filesystem::path& quelle, const st
         return gemein::fehler(
             einstellungen::tr("Kopie weicht vom Original ab – verworfen", "Copy differs from the original – discarded"));
     }
-    if (kopie.schliesse() != 0) {
+    gemein::haltepunkt("kopie_geprueft");
+    if (!dateien::synchronisiere(kopie.fd) || kopie.schliesse() != 0) {
         const int fehler = errno;
-        ::unlink(teil.c_str());
+        verwerfen();
         return kopierfehler(fehler);
     }
-    gemein::haltepunkt("kopie_geprueft");
+    gemein::haltepunkt("kopie_synchron");
 
     std::error_code fehler;
     if (!dateien::umbenennen_ohne_ersetzen(teil, ziel, fehler))

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <malloc.h>
+
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -91,16 +93,20 @@ std::vector<PlanOrdner> fasse_zusammen(std::vector<std::string>& ordner_je_dokum
 gemein::Resultat<Plan> plane(const std::filesystem::path& archiv, const Settings& settings,
                              const ArchivOptionen& optionen, const job::Absender& an,
                              const std::atomic<bool>& abbrechen) {
-    const Journal journal = lade_journal(archiv);
-    const Bestand bestand = nimm_bestand_auf(archiv, optionen.ausgeschlossen);
-    std::set<std::string> rels;
-    for (const BestandDatei& d : bestand.dateien) rels.insert(d.rel);
+    // The inventory reads the journal too: taken first, its copy is gone before ours is loaded,
+    // and ours goes as soon as the entries are out of it.
+    Bestand bestand = nimm_bestand_auf(archiv, optionen.ausgeschlossen);
     std::vector<Eintrag> eintraege;
-    for (Eintrag e : eintraege_im_bestand(journal, rels)) eintraege.push_back(std::move(e));
-    return plane_bestand(archiv, bestand, std::move(eintraege), settings, optionen, an, abbrechen);
+    {
+        std::set<std::string> rels;
+        for (const BestandDatei& d : bestand.dateien) rels.insert(d.rel);
+        eintraege = eintraege_im_bestand(lade_journal(archiv), rels);
+    }
+    malloc_trim(0);  // the two journals were the largest things planning reads: give their memory back
+    return plane_bestand(archiv, std::move(bestand), std::move(eintraege), settings, optionen, an, abbrechen);
 }
 
-gemein::Resultat<Plan> plane_bestand(const std::filesystem::path& archiv, const Bestand& bestand,
+gemein::Resultat<Plan> plane_bestand(const std::filesystem::path& archiv, Bestand bestand,
                                      std::vector<Eintrag> eintraege, const Settings& settings,
                                      const ArchivOptionen& optionen, const job::Absender& an,
                                      const std::atomic<bool>& abbrechen) {
@@ -110,6 +116,7 @@ gemein::Resultat<Plan> plane_bestand(const std::filesystem::path& archiv, const 
         return gemein::fehler(format(tr("{} Dateien sind noch nicht analysiert – erst die Analyse abschließen.",
                                         "{} files have not been analysed yet – finish the analysis first."),
                                      fehlen));
+    bestand.dateien = {};  // from here on only its excluded files are needed
 
     Sichtung sichtung = sichte(archiv, std::move(eintraege));
     std::vector<Dokument>& dokumente = sichtung.dokumente;
@@ -132,6 +139,7 @@ gemein::Resultat<Plan> plane_bestand(const std::filesystem::path& archiv, const 
                      job::ProtokollArt::Ok);
 
     const Zuordnung zuordnung = ordne_zu(dokumente, *vorschlaege, settings, an, abbrechen);
+    malloc_trim(0);  // what the request workers freed stays in their heaps otherwise, beside the plan to come
     std::vector<std::string> ordner_je_dokument = wende_zuordnung_an(dokumente, zuordnung, verweise);
     melde_ohne_ordner(zaehle_ohne_ordner(dokumente, zuordnung, verweise, ordner_je_dokument), an);
     std::vector<PlanOrdner> ordner = fasse_zusammen(ordner_je_dokument, std::move(*vorschlaege), an);

@@ -22,7 +22,7 @@ gemein::Resultat<Plan> plane(const std::filesystem::path& archiv, const Settings
                              const std::atomic<bool>& abbrechen);
 
 // The same, for an inventory and the journal entries that belong to its files.
-gemein::Resultat<Plan> plane_bestand(const std::filesystem::path& archiv, const Bestand& bestand,
+gemein::Resultat<Plan> plane_bestand(const std::filesystem::path& archiv, Bestand bestand,
                                      std::vector<Eintrag> eintraege, const Settings& settings,
                                      const ArchivOptionen& optionen, const job::Absender& an,
                                      const std::atomic<bool>& abbrechen);

@@ -18,6 +18,8 @@ using einstellungen::tr;
 Sichtung sichte(const std::filesystem::path& archiv, std::vector<Eintrag> eintraege) {
     Sichtung s;
     std::unordered_map<std::string, std::uint64_t> gesehen;  // MD5 → id of the document that brought it
+    gesehen.reserve(eintraege.size());
+    s.dokumente.reserve(eintraege.size());
     for (Eintrag& eintrag : eintraege) {
         const std::filesystem::path pfad = uebertragen::verbinde_relativ(archiv, eintrag.rel);
         PlanEintrag sonder;

@@ -43,10 +43,11 @@ inline constexpr const char* NIEDRIG = "niedrig";
 
 std::size_t pakete(std::size_t dokumente) { return (dokumente + PAKET_GROESSE - 1) / PAKET_GROESSE; }
 
-// Lower-cased path → the path as the folder list spells it; the later folder wins.
-std::unordered_map<std::string, std::string> ordnerindex(const std::vector<PlanOrdner>& ordner) {
-    std::unordered_map<std::string, std::string> index;
-    for (const PlanOrdner& o : ordner) index[gemein::klein(o.pfad)] = o.pfad;
+// Lower-cased path → position in the folder list; the later folder wins.
+using Ordnerindex = std::unordered_map<std::string, std::size_t>;
+Ordnerindex ordnerindex(const std::vector<PlanOrdner>& ordner) {
+    Ordnerindex index;
+    for (std::size_t i = 0; i < ordner.size(); ++i) index[gemein::klein(ordner[i].pfad)] = i;
     return index;
 }
 
@@ -55,11 +56,12 @@ std::uint64_t schluessel(const Dokument& d, const Entwurfsverweise& verweise) {
     return pdf == verweise.end() ? d.id : pdf->second;
 }
 
-void lies_paket(const nlohmann::json& antwort, std::size_t paket, std::size_t dokumente,
-                const std::unordered_map<std::string, std::string>& index, Zuordnung& zuordnung) {
-    if (!antwort.is_object()) return;
+std::vector<Platzierung> lies_paket(const nlohmann::json& antwort, std::size_t paket, std::size_t dokumente,
+                                    const Ordnerindex& index) {
+    std::vector<Platzierung> aus;
+    if (!antwort.is_object()) return aus;
     const auto liste = antwort.find("zuordnung");
-    if (liste == antwort.end() || !liste->is_array()) return;
+    if (liste == antwort.end() || !liste->is_array()) return aus;
     const std::uint64_t von = paket * PAKET_GROESSE;
     const std::uint64_t bis = std::min<std::uint64_t>(dokumente, von + PAKET_GROESSE);
     for (const auto& e : *liste) {
@@ -71,8 +73,9 @@ void lies_paket(const nlohmann::json& antwort, std::size_t paket, std::size_t do
         // Only the documents this request was asked about.
         if (!nummer || *nummer < von || *nummer >= bis) continue;
         const auto ordner = index.find(gemein::klein(ordnerpfad(pfad->get_ref<const std::string&>())));
-        if (ordner != index.end()) zuordnung.ordner[*nummer] = ordner->second;
+        if (ordner != index.end()) aus.emplace_back(*nummer, ordner->second);
     }
+    return aus;
 }
 
 }  // namespace
@@ -100,9 +103,9 @@ std::string zuordnung_prompt(const std::vector<Dokument>& dokumente, std::size_t
     return fmt::format(fmt::runtime(ZUORDNUNG_VORLAGE), ORDNER_UNKLAR, STRUKTURREGELN, ordnerzeilen, zeilen);
 }
 
-void lies_zuordnung(const nlohmann::json& antwort, std::size_t paket, std::size_t dokumente,
-                    const std::vector<PlanOrdner>& ordner, Zuordnung& zuordnung) {
-    lies_paket(antwort, paket, dokumente, ordnerindex(ordner), zuordnung);
+std::vector<Platzierung> lies_zuordnung(const nlohmann::json& antwort, std::size_t paket, std::size_t dokumente,
+                                        const std::vector<PlanOrdner>& ordner) {
+    return lies_paket(antwort, paket, dokumente, ordnerindex(ordner));
 }
 
 Zuordnung ordne_zu(const std::vector<Dokument>& dokumente, const std::vector<PlanOrdner>& ordner,
@@ -116,20 +119,23 @@ Zuordnung ordne_zu(const std::vector<Dokument>& dokumente, const std::vector<Pla
     if (anzahl == 0) return zuordnung;
 
     const std::string zeilen = ordnerzeilen(ordner);
-    auto antworten = job::verarbeite_parallel(anzahl, job::anfrage_arbeiter(settings.parallel), abbrechen, an,
-                                              [&](std::size_t p) {
-                                                  return frage_planung(settings, zuordnung_prompt(dokumente, p, zeilen),
-                                                                       ZUORDNUNG_SCHEMA);
-                                              });
+    const Ordnerindex index = ordnerindex(ordner);
+    // Each answer is read at once, so only the places it names wait for the pool's end.
+    auto antworten = job::verarbeite_parallel(
+        anzahl, job::anfrage_arbeiter(settings.parallel), abbrechen, an,
+        [&](std::size_t p) -> gemein::Resultat<std::vector<Platzierung>> {
+            auto antwort = frage_planung(settings, zuordnung_prompt(dokumente, p, zeilen), ZUORDNUNG_SCHEMA);
+            if (!antwort) return gemein::fehler(antwort.fehler());
+            return lies_paket(*antwort, p, dokumente.size(), index);
+        });
 
-    const auto index = ordnerindex(ordner);
     for (std::size_t p = 0; p < anzahl; ++p) {
         if (!antworten[p]) continue;
         if (!*antworten[p]) {
             job::sende_zeile(an, tr("Zuordnen", "Assigning"), antworten[p]->fehler(), job::ProtokollArt::Fehler);
             continue;
         }
-        lies_paket(antworten[p]->wert(), p, dokumente.size(), index, zuordnung);
+        for (const auto& [id, stelle] : antworten[p]->wert()) zuordnung.ordner[id] = ordner[stelle].pfad;
         const std::size_t bis = std::min(dokumente.size(), (p + 1) * PAKET_GROESSE);
         std::fill(zuordnung.beantwortet.begin() + static_cast<std::ptrdiff_t>(p * PAKET_GROESSE),
                   zuordnung.beantwortet.begin() + static_cast<std::ptrdiff_t>(bis), true);

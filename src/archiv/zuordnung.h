@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,10 +37,14 @@ struct Zuordnung {
 std::string ordnerzeilen(const std::vector<PlanOrdner>& ordner);
 std::string zuordnung_prompt(const std::vector<Dokument>& dokumente, std::size_t paket, const std::string& ordnerzeilen);
 
-// Reads one batch's answer into the assignment: elements naming a document of the batch and a
-// proposed folder (compared in lower case after ordnerpfad) count, later ones replace earlier.
-void lies_zuordnung(const nlohmann::json& antwort, std::size_t paket, std::size_t dokumente,
-                    const std::vector<PlanOrdner>& ordner, Zuordnung& zuordnung);
+// A document id and the position of its folder in the folder list.
+using Platzierung = std::pair<std::uint64_t, std::size_t>;
+
+// The usable elements of one batch's answer, in answer order: those naming a document of the batch
+// and a proposed folder (compared in lower case after ordnerpfad; of two folders alike in lower
+// case the later one).
+std::vector<Platzierung> lies_zuordnung(const nlohmann::json& antwort, std::size_t paket, std::size_t dokumente,
+                                        const std::vector<PlanOrdner>& ordner);
 
 // The whole request side of the stage, on a pool of up to 16 workers. Failed batches are Fehler
 // lines; batches never sent after a cancel add nothing.

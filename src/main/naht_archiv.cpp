@@ -3,6 +3,7 @@
 #include "main/nahtstellen.h"
 
 #include "ui/archiv/analyse_job.h"
+#include "ui/archiv/anlegen_job.h"
 #include "ui/archiv/bestand_job.h"
 #include "ui/archiv/plan_speichern.h"
 
@@ -19,6 +20,8 @@ void fuehre_archivaktion_aus(App& app, const std::string& aktion) {
         ui::leere(z.plan);
         job::starte(z.job, ui::archiv::analysiere_und_plane, *z.ordner, z.optionen, app.einstellungen, z.bestand,
                     z.plan, z.probelauf, z.bekannte_uebernehmen, z.nur_name, z.texterkennung);
+    } else if (aktion == "anlegen") {
+        ui::archiv::starte_anlegen(z, app.einstellungen);
     } else if (aktion == "csv") {
         ui::archiv::speichere_plan_csv(z.plan, app.status, app.status_fehler);
     }

@@ -16,6 +16,7 @@
 #include "einstellungen/datenordner.h"
 #include "einstellungen/sprache.h"
 #include "gemein/csv.h"
+#include "gemein/haltepunkt.h"
 #include "gemein/text.h"
 #include "uebertragen/datei.h"
 
@@ -124,6 +125,7 @@ gemein::Erfolg lege_protokoll_an(Protokoll& p, const std::filesystem::path& ordn
         fehler = p.fd < 0 ? errno : 0;
     }
     if (p.fd < 0) return gemein::fehler(mit_fehler("Protokoll anlegen: {0}", "Creating log: {0}", fehler));
+    gemein::haltepunkt("protokoll_angelegt");
     const std::string kopf = std::string(gemein::CSV_BOM) + std::string(PROTOKOLL_KOPF) + "\n";
     if (!dateien::schreibe_alles(p.fd, kopf) || !dateien::synchronisiere(p.fd))
         return gemein::fehler(mit_fehler("Protokoll: {0}", "Log: {0}", errno));
@@ -194,6 +196,10 @@ std::optional<std::vector<std::string>> naechste_protokollzeile(const std::vecto
 gemein::Resultat<Protokollinhalt> lies_protokoll(const std::filesystem::path& pfad) {
     auto text = lies_datei(pfad);
     if (!text) return gemein::fehler(fmt::format(fmt::runtime(einstellungen::tr("Protokoll: {0}", "Log: {0}")), text.fehler()));
+    // A run stopped while it created its log left at most the beginning of the header. It changed
+    // nothing (a row is on disk before its change), so there is nothing to give back.
+    const std::string kopfzeile = std::string(gemein::CSV_BOM) + std::string(PROTOKOLL_KOPF) + "\n";
+    if (kopfzeile.starts_with(*text)) return Protokollinhalt{};
     if (!gemein::ist_utf8(*text))
         return gemein::fehler(fmt::format(fmt::runtime(einstellungen::tr("Protokoll: {0}", "Log: {0}")),
                                           dateien::os_fehlertext(EILSEQ)));

@@ -54,15 +54,6 @@ struct Anlegen : ::testing::Test {
 
 const std::string KOPF = "\xEF\xBB\xBFNeuer Pfad;Alter Pfad;Status;Hinweis\n";
 
-// Every file below the folder, relative and sorted.
-std::vector<std::string> dateien_in(const fs::path& ordner) {
-    std::vector<std::string> namen;
-    for (const auto& e : fs::recursive_directory_iterator(ordner))
-        if (!e.is_directory()) namen.push_back(fs::relative(e.path(), ordner).string());
-    std::sort(namen.begin(), namen.end());
-    return namen;
-}
-
 }  // namespace
 
 TEST_F(Anlegen, VerifizierteKopienMitSchlagwoerternUndBerichten) {
@@ -70,7 +61,7 @@ TEST_F(Anlegen, VerifizierteKopienMitSchlagwoerternUndBerichten) {
     ASSERT_TRUE(r) << r.fehler();
     EXPECT_EQ(*r, (Kopierzahlen{9, 0, 0}));
     const fs::path& neu = archiv.neu;
-    EXPECT_EQ(dateien_in(neu), (std::vector<std::string>{
+    EXPECT_EQ(testhilfe::dateien_in(neu), (std::vector<std::string>{
                                    "Finanzen/Bank/2024-02-01 Brief Krankenkasse.pdf",
                                    "Finanzen/Bank/2024-02-01 brief krankenkasse (2).pdf",
                                    "Finanzen/Bank/2024-05-03 Kontoauszug Sparkasse Anna.pdf",
@@ -114,18 +105,7 @@ TEST_F(Anlegen, VerifizierteKopienMitSchlagwoerternUndBerichten) {
     EXPECT_TRUE(analyse::suche_ergebnis(dateien::md5_text(mit)));
     EXPECT_TRUE(analyse::suche_ergebnis(archiv.plan.eintraege[3].md5));  // the .docx, unchanged
 
-    EXPECT_EQ(bericht(),
-              KOPF +
-                  "\"Finanzen/Bank/2024-02-01 Brief Krankenkasse.pdf\";\"Post/Brief.pdf\";kopiert;\"\"\n"
-                  "\"Finanzen/Bank/2024-02-01 brief krankenkasse (2).pdf\";\"Post/brief.PDF\";kopiert;\"\"\n"
-                  "\"Finanzen/Bank/2024-05-03 Kontoauszug Sparkasse Anna.pdf\";\"Post/scan0001.pdf\";kopiert;\"\"\n"
-                  "\"Wohnen/2023-11-01 Widerspruch Müller.docx\";\"Post/2023/Entwurf Widerspruch.docx\";kopiert;\"\"\n"
-                  "\"Wohnen/2023-11-02 Nebenkostenabrechnung Müller.pdf\";\"Post/2023/Brief Müller.pdf\";kopiert;\"\"\n"
-                  "\"_Doppelte Dateien/2024-05-03 Kontoauszug Sparkasse Anna.pdf\";\"Post/Kopie von scan0001.pdf\";"
-                  "kopiert;\"identisch mit Post/scan0001.pdf\"\n"
-                  "\"_Unklar/IMG_0001.jpg\";\"Fotos/IMG_0001.jpg\";kopiert;\"Inhalt nicht erkennbar\"\n"
-                  "\"Privat/Tagebuch  alt.pdf\";\"Privat/Tagebuch  alt.PDF\";kopiert;\"ausgeschlossener Ordner, unverändert\"\n"
-                  "\"_Unklar/leer.txt\";\"leer.txt\";kopiert;\"\"\n");
+    EXPECT_EQ(bericht(), testhilfe::musterbericht());
     const std::string struktur = lies_datei(neu / "_Ordnerstruktur.txt");
     EXPECT_TRUE(struktur.starts_with("Neu geordnet aus: " + archiv.alt.string() + "\nam ")) << struktur;
     EXPECT_NE(struktur.find("\n\nFinanzen/Bank\n    Kontoauszüge und Bankbriefe\n\nWohnen\n"), std::string::npos);
@@ -298,7 +278,7 @@ TEST_F(Anlegen, ZeilenumbruchImPfadWirdUebersprungen) {
     EXPECT_EQ(fehler[0].titel, "Post/zwei Zeilen.pdf");
     EXPECT_EQ(fehler[0].detail, "Zeilenumbruch im Pfad – nicht kopiert");
     EXPECT_EQ(bericht().find("Zeilen"), std::string::npos);
-    EXPECT_EQ(dateien_in(archiv.neu / "_Unklar"), (std::vector<std::string>{"IMG_0001.jpg", "leer.txt"}));
+    EXPECT_EQ(testhilfe::dateien_in(archiv.neu / "_Unklar"), (std::vector<std::string>{"IMG_0001.jpg", "leer.txt"}));
 }
 
 TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {

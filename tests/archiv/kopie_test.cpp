@@ -121,7 +121,7 @@ TEST(KopiereVerifiziert, AbsturzLaesstKeineHalbeKopie) {
     const struct {
         const char* punkt;
         bool ziel_da;
-    } faelle[] = {{"kopie_halb", false}, {"kopie_synchron", false}, {"kopie_geprueft", false}, {"kopie_umbenannt", true}};
+    } faelle[] = {{"kopie_halb", false}, {"kopie_geprueft", false}, {"kopie_synchron", false}, {"kopie_umbenannt", true}};
     for (const auto& f : faelle) {
         const fs::path ziel = t / f.punkt / "Brief.pdf";
         fs::create_directories(ziel.parent_path());

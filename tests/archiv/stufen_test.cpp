@@ -158,7 +158,7 @@ TEST(Benennung, AntwortGiltNurFuerDieGruppeUndUeberschreibtNichtsMitLeerem) {
           {{"id", 3}, {"art", "Fremd"}, {"thema", "Fremd"}},           // not of this group
           {{"id", 99}, {"art", "X"}, {"thema", "X"}},
           "kein Objekt"}}};
-    archiv::wende_benennung_an(docs, gruppe, antwort);
+    archiv::wende_benennung_an(docs, archiv::lies_benennung(antwort, gruppe));
     EXPECT_EQ(docs[0].info.art, "Abrechnung");
     EXPECT_EQ(docs[0].info.thema, "Strom Mai 2023");
     EXPECT_EQ(docs[1].info.art, "Brief");
@@ -168,8 +168,7 @@ TEST(Benennung, AntwortGiltNurFuerDieGruppeUndUeberschreibtNichtsMitLeerem) {
     EXPECT_EQ(docs[3].info.art, "Brief");
     EXPECT_EQ(docs[3].info.thema, "Fremd");
     for (const nlohmann::json& falsch : {nlohmann::json(), nlohmann::json::array(), nlohmann::json{{"eintraege", 1}}})
-        archiv::wende_benennung_an(docs, gruppe, falsch);
-    EXPECT_EQ(docs[0].info.art, "Abrechnung");
+        EXPECT_TRUE(archiv::lies_benennung(falsch, gruppe).empty());
 }
 
 TEST_F(Stufe, BenennungEinFehlerTrifftNurSeineGruppe) {
@@ -260,7 +259,9 @@ TEST_F(Stufe, ZuordnungInPaketenMitFehlerUndFremdenIds) {
     for (std::uint64_t id = 0; id < 301; ++id) {
         const bool erwartet = (id < 150 || id == 300) && id % 6 < 3;
         EXPECT_EQ(z.ordner.contains(id), erwartet) << id;
-        if (erwartet) EXPECT_EQ(z.ordner.at(id), "01 Gesundheit/AOK");
+        if (erwartet) {
+            EXPECT_EQ(z.ordner.at(id), "01 Gesundheit/AOK");
+        }
         EXPECT_EQ(z.beantwortet[id], id < 150 || id == 300) << id;
     }
 }
@@ -274,7 +275,6 @@ TEST_F(Stufe, ZuordnungOhneDokumenteFragtNichts) {
 
 TEST(Zuordnung, AntwortGiltNurFuerIhrPaket) {
     const std::vector<archiv::PlanOrdner> ordner = {{"Ärzte", "1"}, {"ärzte", "2"}, {"B", "b"}};
-    archiv::Zuordnung z;
     const nlohmann::json antwort = {{"zuordnung",
                                      {{{"id", 150}, {"pfad", "ÄRZTE"}},
                                       {{"id", 151}, {"pfad", "B"}},
@@ -286,8 +286,8 @@ TEST(Zuordnung, AntwortGiltNurFuerIhrPaket) {
                                       {{"id", "154"}, {"pfad", "B"}},
                                       {{"id", 155}, {"pfad", 3}},
                                       {{"id", 156}}}}};
-    archiv::lies_zuordnung(antwort, 1, 301, ordner, z);
-    EXPECT_EQ(z.ordner, (std::unordered_map<std::uint64_t, std::string>{{150, "ärzte"}, {151, "B"}}));
+    EXPECT_EQ(archiv::lies_zuordnung(antwort, 1, 301, ordner),
+              (std::vector<archiv::Platzierung>{{150, 1}, {151, 2}, {151, 2}}));
 }
 
 TEST(Zuordnung, EntwurfFolgtSeinemPdfUndNiedrigGehtNachUnklar) {

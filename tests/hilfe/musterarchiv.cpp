@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "dateien/md5.h"
@@ -23,6 +24,14 @@ struct timespec geaendert(const fs::path& pfad) {
     struct stat st {};
     if (::lstat(pfad.c_str(), &st) != 0) return {-1, -1};
     return st.st_mtim;
+}
+
+std::vector<std::string> dateien_in(const fs::path& ordner) {
+    std::vector<std::string> namen;
+    for (const auto& e : fs::recursive_directory_iterator(ordner))
+        if (!e.is_directory()) namen.push_back(fs::relative(e.path(), ordner).string());
+    std::sort(namen.begin(), namen.end());
+    return namen;
 }
 
 bool Musterarchiv::unveraendert(const Musterdatei& d) const {
@@ -74,6 +83,20 @@ void mit_ergebnis(archiv::PlanEintrag& e, const analyse::Ergebnis& r) {
 }
 
 }  // namespace
+
+std::string musterbericht() {
+    return "\xEF\xBB\xBFNeuer Pfad;Alter Pfad;Status;Hinweis\n"
+           "\"Finanzen/Bank/2024-02-01 Brief Krankenkasse.pdf\";\"Post/Brief.pdf\";kopiert;\"\"\n"
+           "\"Finanzen/Bank/2024-02-01 brief krankenkasse (2).pdf\";\"Post/brief.PDF\";kopiert;\"\"\n"
+           "\"Finanzen/Bank/2024-05-03 Kontoauszug Sparkasse Anna.pdf\";\"Post/scan0001.pdf\";kopiert;\"\"\n"
+           "\"Wohnen/2023-11-01 Widerspruch Müller.docx\";\"Post/2023/Entwurf Widerspruch.docx\";kopiert;\"\"\n"
+           "\"Wohnen/2023-11-02 Nebenkostenabrechnung Müller.pdf\";\"Post/2023/Brief Müller.pdf\";kopiert;\"\"\n"
+           "\"_Doppelte Dateien/2024-05-03 Kontoauszug Sparkasse Anna.pdf\";\"Post/Kopie von scan0001.pdf\";"
+           "kopiert;\"identisch mit Post/scan0001.pdf\"\n"
+           "\"_Unklar/IMG_0001.jpg\";\"Fotos/IMG_0001.jpg\";kopiert;\"Inhalt nicht erkennbar\"\n"
+           "\"Privat/Tagebuch  alt.pdf\";\"Privat/Tagebuch  alt.PDF\";kopiert;\"ausgeschlossener Ordner, unverändert\"\n"
+           "\"_Unklar/leer.txt\";\"leer.txt\";kopiert;\"\"\n";
+}
 
 Musterarchiv baue_musterarchiv(const fs::path& wurzel) {
     Musterarchiv a;

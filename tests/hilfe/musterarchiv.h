@@ -32,9 +32,15 @@ struct Musterarchiv {
 // The archive in wurzel/"Altes Archiv", its plan targeting wurzel/"Altes Archiv neu".
 Musterarchiv baue_musterarchiv(const std::filesystem::path& wurzel);
 
+// The report of the sample plan when every file was copied, byte for byte.
+std::string musterbericht();
+
 // A plan entry of a file of the archive (MD5 and source taken from the file).
 archiv::PlanEintrag planeintrag(const Musterarchiv& archiv, const std::string& rel, std::string neuer_ordner,
                                 std::string neuer_name, archiv::PlanArt art = archiv::PlanArt::Normal);
+
+// Every file below the folder, relative to it and sorted.
+std::vector<std::string> dateien_in(const std::filesystem::path& ordner);
 
 // Sets a file's modification time (nanoseconds included).
 void setze_geaendert(const std::filesystem::path& pfad, const struct timespec& zeit);

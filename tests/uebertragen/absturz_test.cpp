@@ -138,7 +138,7 @@ struct Szenario : werkstatt::Werkstatt {
 
 TEST(Absturz, UebertragungAnJedemSchritt) {
     const std::pair<const char*, int> schritte[] = {
-        {"zeile", 1}, {"zeile", 3}, {"zeile", 5}, {"umbenannt", 1}, {"umbenannt", 4}, {"ergaenzt", 1}, {"ergaenzt", 3},
+        {"protokoll_angelegt", 1}, {"zeile", 1}, {"zeile", 3}, {"zeile", 5}, {"umbenannt", 1}, {"umbenannt", 4}, {"ergaenzt", 1}, {"ergaenzt", 3},
     };
     for (const auto& [schritt, nummer] : schritte) {
         const std::string wo = fmt::format("{} {}", schritt, nummer);

@@ -234,6 +234,13 @@ TEST_F(Rueckgaengig, NurKopfUndAbbruch) {
     EXPECT_EQ(gib_zurueck(leer), (Rueckgabe{0, 0, 0, 0}));
     EXPECT_EQ(verlaufzeilen().back(), fmt::format("R\u00dcCKG\u00c4NGIG {}: 0 zur\u00fcck, 0 Fehler", leer.string()));
 
+    // A run killed while it created its log: empty, or only part of the header.
+    const std::string kopf = "\xEF\xBB\xBF" + std::string(PROTOKOLL_KOPF) + "\n";
+    for (const std::size_t n : {std::size_t{0}, std::size_t{2}, std::size_t{9}, kopf.size() - 1}) {
+        schreibe_datei(daten / "angefangen.csv", kopf.substr(0, n));
+        EXPECT_EQ(gib_zurueck(daten / "angefangen.csv"), (Rueckgabe{0, 0, 0, 0})) << n;
+    }
+
     schreibe_datei(a.alt / "B.txt", "b");
     const auto p = protokoll({zeile(a.alt / "a.txt", a.alt / "A.txt"), zeile(a.alt / "b.txt", a.alt / "B.txt")});
     abbrechen = true;

@@ -63,6 +63,8 @@ TEST_F(Jobs, PruefenLegtDieVorschauAbOderLaesstDieAlte) {
     EXPECT_EQ(zweiter.job.protokoll[0].titel, "Pr\u00fcfen");
     EXPECT_EQ(zweiter.job.protokoll[0].art, job::ProtokollArt::Fehler);
     EXPECT_EQ(zweiter.job.ergebnis, zweiter.job.protokoll[0].detail);
+    EXPECT_TRUE(zweiter.job.fehlgeschlagen);
+    EXPECT_FALSE(kanal.job.fehlgeschlagen);
     EXPECT_EQ(gespeicherte_vorschau(), v);
 }
 
@@ -95,6 +97,7 @@ TEST_F(Jobs, UebertragenLeertDieVorschauUndMeldetDasErgebnis) {
     zweiter.hole();
     EXPECT_EQ(zweiter.job.protokoll.at(0).titel, "\u00dcbertragen");
     EXPECT_TRUE(zweiter.job.ergebnis->starts_with("Protokollordner: ")) << *zweiter.job.ergebnis;
+    EXPECT_TRUE(zweiter.job.fehlgeschlagen);
     EXPECT_TRUE(gespeicherte_vorschau());
     EXPECT_EQ(ergebnistext(), text);
 }
@@ -124,6 +127,7 @@ TEST_F(Jobs, RueckgaengigUeberDenSchirmzustand) {
     warte(app.uebertragen.job);
     EXPECT_EQ(app.uebertragen.job->protokoll.at(0).titel, "R\u00fcckg\u00e4ngig");
     EXPECT_EQ(*app.uebertragen.job->ergebnis, "Protokoll: No such file or directory (os error 2)");
+    EXPECT_TRUE(app.uebertragen.job->fehlgeschlagen);
     EXPECT_EQ(app.uebertragen.ergebnis->wert, "fr\u00fcher");
 
     starte_rueckgaengig(app.uebertragen, u.protokoll);

@@ -18,7 +18,7 @@ using ::uebertragen::PaarStatus;
 
 void scheitere(const job::Absender& an, const char* titel_de, const char* titel_en, const std::string& fehler) {
     job::sende_zeile(an, tr(titel_de, titel_en), fehler, job::ProtokollArt::Fehler);
-    job::sende_fertig(an, fehler);
+    job::sende_fehlschlag(an, fehler);
 }
 
 template <class T>

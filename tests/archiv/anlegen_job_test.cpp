@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "einstellungen/sprache.h"
+#include "hilfe/jobtest.h"
+#include "hilfe/musterarchiv.h"
+#include "hilfe/temp.h"
+#include "ui/archiv/anlegen_job.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct AnlegenJob : ::testing::Test {
+    testhilfe::TempOrdner t;
+    testhilfe::Musterarchiv a = testhilfe::baue_musterarchiv(t.pfad);
+    Settings settings;
+    testhilfe::Kanal kanal;
+    std::atomic<bool> abbrechen{false};
+    ui::archiv::Angelegtplatz angelegt = ui::neuer_platz<std::optional<fs::path>>();
+    ui::archiv::Planplatz plan = ui::neuer_platz<std::shared_ptr<archiv::Plan>>();
+
+    AnlegenJob() {
+        einstellungen::ENGLISCH = false;
+        testhilfe::frischer_zustand();
+        plan->wert = std::make_shared<archiv::Plan>(a.plan);
+    }
+    ~AnlegenJob() override { einstellungen::ENGLISCH = false; }
+
+    std::string lauf(bool umbenennen) {
+        ui::archiv::lege_archiv_an(kanal.an, abbrechen, a.plan, settings, angelegt, plan, umbenennen);
+        return kanal.hole().ergebnis.value_or("");
+    }
+};
+
+}  // namespace
+
+TEST_F(AnlegenJob, OhneUmbenennenBleibtDasOriginalUnveraendert) {
+    EXPECT_EQ(lauf(false), "9 Dateien kopiert, 0 Fehler – Original unverändert");
+    EXPECT_EQ(angelegt->wert, a.neu);
+    EXPECT_FALSE(plan->wert);
+    for (const auto& d : a.dateien) EXPECT_TRUE(a.unveraendert(d)) << d.rel;
+}
+
+TEST_F(AnlegenJob, VerweigertLaesstPlanUndErgebnisStehen) {
+    fs::create_directories(a.neu);
+    einstellungen::ENGLISCH = true;
+    EXPECT_EQ(lauf(true), "Not created: " + a.neu.string() + " already exists – aborted.");
+    const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0].titel, "Create");
+    EXPECT_FALSE(angelegt->wert);
+    EXPECT_TRUE(plan->wert);
+}
+
+TEST_F(AnlegenJob, AbbruchUebertraegtNichtsUndSagtWasFehlt) {
+    abbrechen = true;
+    EXPECT_EQ(lauf(true), "0 Dateien kopiert, 0 Fehler, 9 nicht kopiert (abgebrochen) – Original unverändert");
+    EXPECT_EQ(angelegt->wert, a.neu);
+    EXPECT_FALSE(plan->wert);
+    for (const auto& d : a.dateien) EXPECT_TRUE(a.unveraendert(d)) << d.rel;
+}
+
+TEST_F(AnlegenJob, UebergibtAnPruefungUndUebertragung) {
+    EXPECT_EQ(lauf(true), "9 Dateien kopiert, 0 Fehler · 7 Originale umbenannt, 0 Fehler (rückgängig unter „Namen "
+                          "übertragen\")");
+    const auto info = kanal.zeilen(job::ProtokollArt::Info);
+    ASSERT_FALSE(info.empty());
+    EXPECT_TRUE(std::any_of(info.begin(), info.end(), [](const job::Protokollzeile& z) {
+        return z.titel == "Originale" && z.detail == "neue Namen werden aufs alte Archiv übertragen …";
+    }));
+    EXPECT_TRUE(fs::exists(a.alt / "Post/2024-02-01 Brief Krankenkasse.pdf"));
+    EXPECT_FALSE(fs::exists(a.alt / "Post/Brief.pdf"));
+    EXPECT_EQ(kanal.fehlerzeilen(), 0u);
+}
+
+TEST_F(AnlegenJob, UebergabeScheitertOhneKopierteDatei) {
+    for (auto& e : a.plan.eintraege) e.md5 = std::string(32, '0');
+    einstellungen::ENGLISCH = true;
+    EXPECT_EQ(lauf(true), "0 files copied · originals NOT renamed: _Aktenlotse-Bericht.csv contains no copied files.");
+    const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
+    ASSERT_FALSE(fehler.empty());
+    EXPECT_EQ(fehler.back().titel, "Rename originals");
+    EXPECT_EQ(angelegt->wert, a.neu);
+    for (const auto& d : a.dateien) EXPECT_TRUE(a.unveraendert(d)) << d.rel;
+}
+
+TEST_F(AnlegenJob, StartNurMitPlan) {
+    ui::archiv::ArchivZustand zustand;
+    ui::archiv::starte_anlegen(zustand, settings);
+    EXPECT_FALSE(zustand.job);
+    zustand.plan = plan;
+    zustand.angelegt = angelegt;
+    zustand.optionen.originale_umbenennen = false;
+    ui::archiv::starte_anlegen(zustand, settings);
+    ASSERT_TRUE(zustand.job);
+    for (int i = 0; i < 2000 && !zustand.job->ergebnis; ++i) {
+        zustand.job->hole_nachrichten();
+        if (!zustand.job->ergebnis) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(zustand.job->ergebnis, "9 Dateien kopiert, 0 Fehler – Original unverändert");
+}
