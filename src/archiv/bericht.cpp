@@ -49,9 +49,9 @@ constexpr std::pair<const char*, const char*> FESTE_BLOECKE[] = {
 };
 
 constexpr const char* TIPP =
-    "Tipp f\u00fcr den laufenden \u00dcberblick in Windows: im Explorer im obersten Ordner ins Suchfeld * eingeben, "
-    "nach Name absteigend sortieren und \u00fcber \u201eSuche speichern\" ablegen \u2013 das ist dann der allgemeine "
-    "Schriftverkehr, immer aktuell.";
+    "Tipp f\u00fcr den laufenden \u00dcberblick: im Dateimanager im obersten Ordner \u00fcber alle Unterordner suchen, "
+    "nach Name absteigend sortieren und, wo der Dateimanager es anbietet, als gespeicherte Suche ablegen \u2013 das ist "
+    "dann der allgemeine Schriftverkehr, immer aktuell.";
 
 void block(std::string& text, std::string_view name, std::string_view beschreibung) {
     text += name;

@@ -95,9 +95,9 @@ TEST(Struktur, KopfOrdnerFesteBloeckeUndTipp) {
         "_Nicht lesbar\n    Dateien, die sich nicht lesen ließen (beschädigt o. Ä.) – unter altem Namen.\n\n"
         "_Doppelte Dateien\n    Byte-genaue Kopien von Dateien, die schon einsortiert sind.\n\n"
         "_Chronik.html\n    Alle Dokumente quer durch alle Ordner, neueste zuerst, mit Suchfeld.\n\n"
-        "Tipp für den laufenden Überblick in Windows: im Explorer im obersten Ordner ins Suchfeld * eingeben, nach "
-        "Name absteigend sortieren und über „Suche speichern\" ablegen – das ist dann der allgemeine Schriftverkehr, "
-        "immer aktuell.\n";
+        "Tipp für den laufenden Überblick: im Dateimanager im obersten Ordner über alle Unterordner suchen, nach Name "
+        "absteigend sortieren und, wo der Dateimanager es anbietet, als gespeicherte Suche ablegen – das ist dann der "
+        "allgemeine Schriftverkehr, immer aktuell.\n";
     EXPECT_EQ(struktur_text(plan, zeitpunkt()), "Neu geordnet aus: /home/anna/Archiv\nam 05.03.2025 14:07\n\n" + feste);
 
     plan.ordner = {{"Finanzen/Bank", "Kontoauszüge"}, {"Wohnen", "Miete, Nebenkosten"}};

@@ -76,10 +76,15 @@ TEST(Job, NachrichtenWerdenAngewandtUndDerErsteFertigZaehlt) {
 
 TEST(Job, AbholenEndetAuchWennDerJobUnablaessigSendet) {
     std::optional<Job> slot;
-    std::atomic<bool> genug{false};
-    starte(slot, [&genug](const Absender& an, const std::atomic<bool>&) {
-        for (std::uint64_t i = 1; !genug.load(); ++i) an.sende(Fortschritt{i});
+    std::atomic<bool> genug{false}, gesendet{false};
+    starte(slot, [&genug, &gesendet](const Absender& an, const std::atomic<bool>&) {
+        for (std::uint64_t i = 1; !genug.load(); ++i) {
+            an.sende(Fortschritt{i});
+            gesendet.store(true);
+        }
     });
+    // On a loaded machine the thread may take a while to start sending.
+    for (int i = 0; i < 10000 && !gesendet.load(); ++i) std::this_thread::sleep_for(1ms);
     std::this_thread::sleep_for(5ms);
     EXPECT_TRUE(slot->hole_nachrichten());  // returns with what had arrived, not with what keeps coming
     EXPECT_GT(slot->erledigt, 0u);
