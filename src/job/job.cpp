@@ -17,7 +17,10 @@ namespace {
 struct Anwenden {
     Job& job;
     void operator()(Gesamt& n) const { job.gesamt = n.anzahl; }
-    void operator()(Fortschritt& n) const { job.erledigt = n.anzahl; }
+    void operator()(Fortschritt& n) const {
+        job.erledigt = n.anzahl;
+        job.stufe = std::move(n.text);
+    }
     void operator()(Zeile& z) const { job.protokoll.push_back(std::move(z.zeile)); }
     void operator()(Fertig& f) const {
         if (job.ergebnis) return;

@@ -31,9 +31,11 @@ struct Protokollzeile {
 struct Gesamt {
     std::uint64_t anzahl = 0;
 };
-// Steps done (sequential jobs: the step now being worked on).
+// Steps done (sequential jobs: the step now being worked on), and the stage text shown beside the
+// count; it replaces the one shown before, also when empty.
 struct Fortschritt {
     std::uint64_t anzahl = 0;
+    std::string text;
 };
 // One line for the job log.
 struct Zeile {
@@ -58,6 +60,7 @@ struct Job {
     Abbruch abbrechen = std::make_shared<std::atomic<bool>>(false);
     std::uint64_t gesamt = 0;
     std::uint64_t erledigt = 0;
+    std::string stufe;  // the text of the last Fortschritt
 
     // Applies every message waiting; true when at least one was taken.
     bool hole_nachrichten();

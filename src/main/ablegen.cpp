@@ -46,9 +46,15 @@ void lege_ab_umbenennen(App& app, const std::vector<fs::path>& pfade) {
     app.status_fehler = ordner == 0 && dateien == 0;
 }
 
+// A link to a folder is no archive folder: the scan would not follow it.
+bool ist_echter_ordner(const fs::path& pfad) {
+    std::error_code fehler;
+    return fs::is_directory(fs::symlink_status(pfad, fehler));
+}
+
 void lege_ab_archiv(App& app, const std::vector<fs::path>& pfade) {
     for (const auto& p : pfade) {
-        if (ist_ordner(p)) {
+        if (ist_echter_ordner(p)) {
             setze_archivordner(app, p);
             return;
         }
@@ -58,17 +64,9 @@ void lege_ab_archiv(App& app, const std::vector<fs::path>& pfade) {
 }
 
 void lege_ab_uebertragen(App& app, const std::vector<fs::path>& pfade) {
-    auto& z = app.uebertragen;
     for (const auto& p : pfade) {
         if (!ist_ordner(p)) continue;
-        std::error_code fehler;
-        if (fs::is_regular_file(p / "_Aktenlotse-Bericht.csv", fehler)) {
-            z.neu = p;
-            if (!z.alt) z.alt = ist_ordner(altes_archiv(p));
-        } else {
-            z.alt = p;
-        }
-        ui::leere(z.vorschau);  // a preview of the earlier pair no longer fits
+        setze_uebertragordner(app, p);
         return;
     }
 }

@@ -1,18 +1,26 @@
-// The archive screen's side of the seam. Its body follows; until then the page shows its header
-// only, while a chosen folder is scanned and the actions start their jobs.
+// The archive screen's side of the seam: its body, and the work its buttons ask for.
+#include "job/job.h"
 #include "main/nahtstellen.h"
-
 #include "ui/archiv/analyse_job.h"
 #include "ui/archiv/anlegen_job.h"
+#include "ui/archiv/archivordner.h"
 #include "ui/archiv/bestand_job.h"
 #include "ui/archiv/plan_speichern.h"
+#include "ui/archiv/seite.h"
 
 namespace main {
 
-std::optional<std::string> zeichne_archiv(App&, bool) { return std::nullopt; }
+std::optional<std::string> zeichne_archiv(App& app, bool beschaeftigt) {
+    std::string aktion;
+    ui::archiv::seite(app, beschaeftigt, aktion);
+    if (aktion.empty()) return std::nullopt;
+    return aktion;
+}
 
 void fuehre_archivaktion_aus(App& app, const std::string& aktion) {
-    ui::archiv::ArchivZustand& z = app.archiv;
+    ArchivZustand& z = app.archiv;
+    // The controls that ask for work are disabled while a job runs; a running job is never replaced.
+    if (job::beschaeftigt(z.job)) return;
     if (aktion == "erfassen") {
         ui::archiv::starte_bestandserfassung(z);
     } else if (aktion == "analysieren") {
@@ -27,12 +35,6 @@ void fuehre_archivaktion_aus(App& app, const std::string& aktion) {
     }
 }
 
-void setze_archivordner(App& app, const std::filesystem::path& ordner) {
-    app.archiv.ordner = ordner;
-    ui::leere(app.archiv.bestand);
-    ui::leere(app.archiv.plan);
-    ui::leere(app.archiv.angelegt);
-    ui::archiv::starte_bestandserfassung(app.archiv);
-}
+void setze_archivordner(App& app, const std::filesystem::path& ordner) { ui::archiv::setze_archivordner(app, ordner); }
 
 }  // namespace main

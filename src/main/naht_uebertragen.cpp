@@ -1,28 +1,30 @@
-// The transfer screen's side of the seam. Its body follows; until then the page shows its header
-// only, while the actions it will request already start their jobs.
+// The transfer screen's side of the seam: its body, the jobs its buttons ask for, and dropped folders.
 #include <memory>
-#include <mutex>
 
+#include "job/job.h"
 #include "main/nahtstellen.h"
-#include "uebertragen/altes_archiv.h"
 #include "ui/uebertragen/jobs.h"
+#include "ui/uebertragen/seite.h"
 
 namespace main {
 
-std::optional<std::string> zeichne_uebertragen(App&, bool, bool) { return std::nullopt; }
+std::optional<std::string> zeichne_uebertragen(App& app, bool beschaeftigt, bool schlagwoerter_vorgabe) {
+    std::string aktion;
+    ui::uebertragen::seite(app.uebertragen, beschaeftigt, schlagwoerter_vorgabe, aktion);
+    if (aktion.empty()) return std::nullopt;
+    return aktion;
+}
 
 void fuehre_uebertragaktion_aus(App& app, const std::string& aktion) {
-    auto& z = app.uebertragen;
+    UebertragenZustand& z = app.uebertragen;
+    // The controls that ask for work are disabled while a job runs; a running job is never replaced.
+    if (job::beschaeftigt(z.job)) return;
     if (aktion == "pruefen") {
         if (!z.alt || !z.neu) return;
         ui::leere(z.ergebnis);
         job::starte(z.job, ui::uebertragen::pruefe_vorschau, *z.alt, *z.neu, z.vorschau);
     } else if (aktion == "uebertragen") {
-        std::shared_ptr<::uebertragen::Vorschau> vorschau;
-        {
-            std::lock_guard<std::mutex> g(z.vorschau->sperre);
-            vorschau = z.vorschau->wert;
-        }
+        const std::shared_ptr<::uebertragen::Vorschau> vorschau = ui::kopie(z.vorschau);
         if (!vorschau) return;
         const bool schlagwoerter = z.schlagwoerter.value_or(app.einstellungen.schlagwoerter_schreiben);
         job::starte(z.job, ui::uebertragen::uebertrage_namen, ::uebertragen::Vorschau(*vorschau), schlagwoerter,
@@ -30,8 +32,8 @@ void fuehre_uebertragaktion_aus(App& app, const std::string& aktion) {
     }
 }
 
-std::optional<std::filesystem::path> altes_archiv(const std::filesystem::path& neues_archiv) {
-    return uebertragen::altes_archiv(neues_archiv);
+void setze_uebertragordner(App& app, const std::filesystem::path& ordner) {
+    ui::uebertragen::lege_ordner_ab(app, ordner);
 }
 
 }  // namespace main

@@ -31,13 +31,14 @@ bool zeichne_einstellungen(App& app);
 // "analysieren") or none; and carries the action out.
 std::optional<std::string> zeichne_archiv(App& app, bool beschaeftigt);
 void fuehre_archivaktion_aus(App& app, const std::string& aktion);
-// Sets the archive folder, empties inventory, plan and creation result, and starts the scan.
+// Sets the archive folder, empties inventory, plan and creation result, and starts the scan; refused
+// with a status message while the screen is busy or for what is no folder.
 void setze_archivordner(App& app, const std::filesystem::path& ordner);
 
 // Transfer screen: draws its body; the action it requests ("uebertragen", "pruefen") or none.
 std::optional<std::string> zeichne_uebertragen(App& app, bool beschaeftigt, bool schlagwoerter_vorgabe);
 void fuehre_uebertragaktion_aus(App& app, const std::string& aktion);
-// The old archive a reorganised archive was made from, as its folder description records it.
-std::optional<std::filesystem::path> altes_archiv(const std::filesystem::path& neues_archiv);
+// A folder dropped onto the transfer screen: the new archive (with its old one) or the old one.
+void setze_uebertragordner(App& app, const std::filesystem::path& ordner);
 
 }  // namespace main

@@ -90,10 +90,13 @@ std::vector<std::filesystem::path> fuehre_aus(GtkWidget* d) {
 
 }  // namespace
 
-std::vector<std::filesystem::path> waehle_ordner(bool mehrere) {
+std::vector<std::filesystem::path> waehle_ordner(bool mehrere, const std::optional<std::filesystem::path>& start) {
     if (!gtk_bereit()) return {};
     GtkWidget* d = neuer_dialog(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
     gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(d), mehrere ? TRUE : FALSE);
+    std::error_code fehler;
+    if (start && std::filesystem::is_directory(*start, fehler))
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(d), start->c_str());
     return fuehre_aus(d);
 }
 

@@ -13,8 +13,10 @@ struct Dateifilter {
     std::vector<std::string> endungen;     // without dot: "pdf", "csv"
 };
 
-// One folder, or several when `mehrere` is set; in the order the dialog returns them.
-std::vector<std::filesystem::path> waehle_ordner(bool mehrere);
+// One folder, or several when `mehrere` is set; in the order the dialog returns them. The dialog
+// opens in `start` when that is an existing folder, else in the user's home folder.
+std::vector<std::filesystem::path> waehle_ordner(bool mehrere,
+                                                 const std::optional<std::filesystem::path>& start = std::nullopt);
 
 // Files to open, restricted to the filter when it names extensions.
 std::vector<std::filesystem::path> waehle_dateien(const Dateifilter& filter, bool mehrere);

@@ -133,6 +133,15 @@ void zeile_ende(Zeile& z) {
     ImGui::Dummy(ImVec2(z.x - z.start.x, z.unten - z.start.y));
 }
 
+void fluss_platz(Fluss& f, float breite, float abstand) {
+    if (f.leer) {
+        f.leer = false;
+        return;
+    }
+    if (ImGui::GetItemRectMax().x + abstand + breite <= ImGui::GetCurrentWindow()->WorkRect.Max.x)
+        ImGui::SameLine(0.0f, abstand);
+}
+
 void abstand(float punkte) {
     if (punkte > 0.0f) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + punkte);
 }

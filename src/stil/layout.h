@@ -44,6 +44,14 @@ void zeile_platz_rechts(Zeile& z, ImVec2 groesse_element);
 void zeile_merke(Zeile& z);
 void zeile_ende(Zeile& z);
 
+// Items side by side that go on to the next line where the next one would pass the right edge.
+struct Fluss {
+    bool leer = true;
+};
+// Call before each item with its width: it is placed `abstand` right of the previous item when it
+// fits there, else at the start of the next line.
+void fluss_platz(Fluss& f, float breite, float abstand);
+
 // Extra vertical space on top of the spacing between widgets.
 void abstand(float punkte);
 

@@ -55,6 +55,29 @@ void text_einzeilig(std::string_view t, float groesse, ImU32 farbe, Familie fami
     label(t, groesse, farbe, familie, false);
 }
 
+void text_gekuerzt(std::string_view t, float groesse, ImU32 farbe, float breite) {
+    ImFont* f = schrift(Familie::Proportional, groesse);
+    if (!f || textgroesse(t, groesse).x <= breite) {
+        text_einzeilig(t, groesse, farbe);
+        return;
+    }
+    // The longest start, by whole characters, that leaves room for the mark.
+    const char* ellipse = "…";
+    const float platz = breite - f->CalcTextSizeA(groesse, FLT_MAX, 0.0f, ellipse).x;
+    const char* p = t.data();
+    const char* ende = t.data() + t.size();
+    float x = 0.0f;
+    while (p < ende) {
+        unsigned int c = 0;
+        const int n = ImTextCharFromUtf8(&c, p, ende);
+        const float vor = f->GetCharAdvance(static_cast<ImWchar>(c)) * groesse / f->FontSize;
+        if (x + vor > platz) break;
+        x += vor;
+        p += n > 0 ? n : 1;
+    }
+    text_einzeilig(std::string(t.data(), p) + ellipse, groesse, farbe);
+}
+
 void symbol(char32_t zeichen, float groesse, ImU32 farbe) {
     label(utf8(zeichen), groesse, farbe, Familie::Icons, false);
 }
@@ -116,16 +139,32 @@ void umrandetes_abzeichen(std::string_view t, ImU32 farbe) {
     rahmen_ende();
 }
 
-void graues_abzeichen(std::string_view t) {
+namespace {
+
+Rahmenstil gefuellter_rahmen() {
     Rahmenstil r;
     r.fuellung = farben().spur;
     r.innen_links = r.innen_rechts = 6.0f;
     r.innen_oben = r.innen_unten = 2.0f;
     r.radius = 2.0f;
-    rahmen_beginn(r);
+    return r;
+}
+
+}  // namespace
+
+void graues_abzeichen(std::string_view t) {
+    rahmen_beginn(gefuellter_rahmen());
     grauer_hinweis(t);
     rahmen_ende();
 }
+
+void gefuelltes_abzeichen(std::string_view t, ImU32 farbe) {
+    rahmen_beginn(gefuellter_rahmen());
+    hinweis(t, farbe);
+    rahmen_ende();
+}
+
+float abzeichenbreite(std::string_view t, float groesse) { return textgroesse(t, groesse).x + 12.0f; }
 
 void ueberschrift(char32_t zeichen, std::string_view titel, std::string_view hinweis_text) {
     const Palette& p = farben();

@@ -17,6 +17,9 @@ void text(std::string_view text, float groesse, ImU32 farbe, Familie familie = F
 // A label that sets no wrap position of its own (it wraps only where the caller pushed one).
 void text_einzeilig(std::string_view text, float groesse, ImU32 farbe, Familie familie = Familie::Proportional);
 
+// A single line that ends in "…" where it would be wider than `breite` points.
+void text_gekuerzt(std::string_view text, float groesse, ImU32 farbe, float breite);
+
 // One icon glyph as a label.
 void symbol(char32_t zeichen, float groesse, ImU32 farbe);
 
@@ -35,6 +38,10 @@ void grauer_hinweis(std::string_view text);
 // The two badges with their frames.
 void umrandetes_abzeichen(std::string_view text, ImU32 farbe);
 void graues_abzeichen(std::string_view text);
+// A badge on the grey badge's fill with the text at 11 points in the colour.
+void gefuelltes_abzeichen(std::string_view text, ImU32 farbe);
+// The width the badges take (all three have the same margins but the outlined one's height).
+float abzeichenbreite(std::string_view text, float groesse);
 
 // The heading of a section: glyph at 17 in Accent, title at 16 in SemiBold, and the hint at
 // 12.5 in Muted grey when it is not empty.

@@ -20,6 +20,13 @@ GeteilterPlatz<T> neuer_platz() {
     return std::make_shared<Geteilt<T>>();
 }
 
+// A copy of the slot's value, taken under its lock: screens draw from it without holding the lock.
+template <class T>
+T kopie(const GeteilterPlatz<T>& platz) {
+    std::lock_guard<std::mutex> g(platz->sperre);
+    return platz->wert;
+}
+
 // Empties the slot under its lock.
 template <class T>
 void leere(const GeteilterPlatz<T>& platz) {

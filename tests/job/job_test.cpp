@@ -56,8 +56,8 @@ TEST(Job, NachrichtenWerdenAngewandtUndDerErsteFertigZaehlt) {
     j.empfaenger = std::move(e);
     EXPECT_FALSE(j.hole_nachrichten());
     s.sende(Gesamt{5});
-    s.sende(Fortschritt{3});
-    s.sende(Fortschritt{2});  // out of order from two workers: the last applied counts
+    s.sende(Fortschritt{3, "Stufe"});
+    s.sende(Fortschritt{2});  // out of order from two workers: the last applied counts, text and all
     s.sende(Zeile{{"a.pdf", "kaputt", ProtokollArt::Fehler}});
     s.sende(Zeile{{"b.pdf", "gut", ProtokollArt::Ok}});
     s.sende(Fertig{"Zusammenfassung"});
@@ -65,6 +65,7 @@ TEST(Job, NachrichtenWerdenAngewandtUndDerErsteFertigZaehlt) {
     EXPECT_TRUE(j.hole_nachrichten());
     EXPECT_EQ(j.gesamt, 5u);
     EXPECT_EQ(j.erledigt, 2u);
+    EXPECT_EQ(j.stufe, "");
     ASSERT_EQ(j.protokoll.size(), 2u);
     EXPECT_EQ(j.protokoll[0].titel, "a.pdf");
     EXPECT_EQ(j.protokoll[1].art, ProtokollArt::Ok);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "einstellungen/sprache.h"
+#include "hilfe/laufender_job.h"
 #include "hilfe/temp.h"
 #include "main/ablegen.h"
 
@@ -71,6 +72,7 @@ TEST_F(Ablegen, ArchivNimmtDenErstenOrdner) {
     testhilfe::schreibe_datei(ordner / "a.pdf", "%PDF-1.4");
     verarbeite_ablage(app, {pdf, ordner, ordner2});
     EXPECT_EQ(app.archiv.ordner, ordner);
+    ASSERT_TRUE(testhilfe::warte_auf_ende(app.archiv.job));  // the scan it started
     EXPECT_FALSE(app.archiv.angelegt->wert.has_value());
     // The folder is scanned at once.
     ASSERT_TRUE(app.archiv.job.has_value());
@@ -89,6 +91,24 @@ TEST_F(Ablegen, ArchivNimmtDenErstenOrdner) {
     EXPECT_EQ(app.status, "Hier bitte einen Ordner ablegen.");
     EXPECT_TRUE(app.status_fehler);
     EXPECT_EQ(app.archiv.ordner, ordner);
+}
+
+TEST_F(Ablegen, ArchivNimmtKeinenVerweisUndNichtsWaehrendEinJobLaeuft) {
+    app.seite = Seite::Archiv;
+    fs::create_directory_symlink(ordner, t / "Verweis");
+    verarbeite_ablage(app, {t / "Verweis"});
+    EXPECT_FALSE(app.archiv.ordner.has_value());
+    EXPECT_EQ(app.status, "Hier bitte einen Ordner ablegen.");
+    // A link is passed over for the first real folder after it.
+    verarbeite_ablage(app, {t / "Verweis", ordner2});
+    EXPECT_EQ(app.archiv.ordner, ordner2);
+    ASSERT_TRUE(testhilfe::warte_auf_ende(app.archiv.job));  // the scan it started
+
+    testhilfe::LaufenderJob job(app.archiv.job);
+    verarbeite_ablage(app, {ordner});
+    EXPECT_EQ(app.archiv.ordner, ordner2);  // the running job's folder stays
+    EXPECT_TRUE(app.status_fehler);
+    EXPECT_EQ(app.status, "Ordner nicht übernommen: Es läuft noch ein Vorgang – bitte warten oder abbrechen.");
 }
 
 TEST_F(Ablegen, UebertragenUnterscheidetNeuesUndAltesArchiv) {

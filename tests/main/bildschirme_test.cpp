@@ -1,10 +1,8 @@
-// The rename and settings screens in the real window, in German and English, saved as pictures
-// next to the test program for a look at them.
+// Every screen in the real window, in German and English, saved as pictures next to the test
+// program for a look at them; the archive and transfer screens in each state, dark and light.
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
-#define GLFW_EXPOSE_NATIVE_X11
-#include <GLFW/glfw3native.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,8 +12,12 @@
 #include <imgui.h>
 
 #include "einstellungen/sprache.h"
+#include "hilfe/laufender_job.h"
+#include "hilfe_gui/beispiele.h"
+#include "hilfe_gui/fensterfoto.h"
 #include "main/app.h"
 #include "main/fenster.h"
+#include "stil/thema.h"
 #include "ui/umbenennen/vorschlag.h"
 
 namespace fs = std::filesystem;
@@ -23,12 +25,8 @@ namespace uu = ui::umbenennen;
 
 namespace {
 
-bool hat_anzeige() {
-    const char* d = std::getenv("DISPLAY");
-    return d != nullptr && *d != '\0';
-}
-
-fs::path bauordner() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+using guitest::hat_anzeige;
+using testhilfe::lege;
 
 void beispielzeilen(main::App& app) {
     std::lock_guard<std::mutex> sperre(app.umbenennen.vorschlaege->sperre);
@@ -67,13 +65,17 @@ struct Bildschirme : testing::Test {
         app.reset();
         if (f.glfw) main::schliesse_fenster(f);
         einstellungen::ENGLISCH = false;
+        stil::DUNKEL = 0;
     }
+    // Where the wheel turns: over the page's lower part, or over its scroll bar (pages with lists that
+    // scroll on their own).
+    ImVec2 rad_ort{700.0f, 500.0f};
     void zeichne(int n, float rad = 0.0f) {
         for (int i = 0; i < n; ++i) {
             glfwPollEvents();
             if (rad != 0.0f && i == 0) {
-                // Scroll the page over its lower part, as the mouse wheel would.
-                glfwSetCursorPos(f.glfw, 700.0 * f.skala, 500.0 * f.skala);
+                // Scroll the page, as the mouse wheel would.
+                glfwSetCursorPos(f.glfw, rad_ort.x * f.skala, rad_ort.y * f.skala);
                 glfwPollEvents();
                 ImGui::GetIO().MouseWheel += rad;
             }
@@ -81,14 +83,7 @@ struct Bildschirme : testing::Test {
             main::zeichne_rahmen(f, *app, rahmen);
         }
     }
-    void foto(const std::string& name) {
-        const fs::path bild = bauordner() / (name + ".png");
-        fs::remove(bild);
-        const Window w = glfwGetX11Window(f.glfw);
-        const std::string befehl = "import -window " + std::to_string(w) + " '" + bild.string() + "' 2>/dev/null";
-        EXPECT_EQ(std::system(befehl.c_str()), 0);
-        EXPECT_TRUE(fs::exists(bild)) << bild;
-    }
+    void foto(const std::string& name) { EXPECT_TRUE(guitest::fotografiere(f.glfw, name)) << name; }
     void beide_seiten(const char* sprache) {
         app->modell_meldung = main::Meldung{main::Meldung::Art::Fehler,
                                             einstellungen::tr("In der Zwischenablage liegt kein Text.",
@@ -106,6 +101,60 @@ struct Bildschirme : testing::Test {
         foto(std::string("einstellungen-allgemein-") + sprache);
         zeichne(2, 100.0f);  // back to the top for the next screen
     }
+    // The page from the top, and when it is long, once more scrolled to its end.
+    void seite(const std::string& name, bool lang = false) {
+        zeichne(2, 200.0f);
+        zeichne(3);
+        foto(name);
+        if (!lang) return;
+        // Twice: rows first laid out on the way down may change the page's height by a point.
+        zeichne(2, -200.0f);
+        zeichne(3, -200.0f);
+        foto(name + "-unten");
+    }
+
+    void archiv(const std::string& endung) {
+        app->seite = main::Seite::Archiv;
+        auto& z = app->archiv;
+        z.ordner.reset();
+        z.optionen.ausgeschlossen.clear();
+        z.bestand = ui::neuer_platz<std::shared_ptr<archiv::Bestand>>();
+        z.plan = ui::neuer_platz<std::shared_ptr<archiv::Plan>>();
+        z.angelegt = ui::neuer_platz<std::optional<fs::path>>();
+        seite("archiv-leer-" + endung);
+        z.ordner = "/home/anna/Archiv";
+        z.optionen.ausgeschlossen = {"Privat", "Steuer/2019 alt"};
+        lege(z.bestand, guitest::beispielbestand());
+        z.probelauf = 100;
+        seite("archiv-erfasst-" + endung, true);
+        z.probelauf = 0;
+        lege(z.plan, guitest::beispielplan(600));
+        z.planansicht.offen = {"Ablage/Ordner 10", "Finanzen/Steuer", "_Unklar"};
+        seite("archiv-geplant-" + endung, true);
+        lege(z.plan, std::shared_ptr<archiv::Plan>());
+        lege(z.angelegt, std::optional<fs::path>("/home/anna/Archiv – neu geordnet 2025-03-14"));
+        seite("archiv-angelegt-" + endung, true);
+    }
+
+    void uebertragen(const std::string& endung) {
+        app->seite = main::Seite::Uebertragen;
+        auto& z = app->uebertragen;
+        z.alt.reset();
+        z.neu.reset();
+        z.vorschau = ui::neuer_platz<std::shared_ptr<::uebertragen::Vorschau>>();
+        z.ergebnis = ui::neuer_platz<std::optional<std::string>>();
+        seite("uebertragen-leer-" + endung);
+        z.neu = "/home/anna/Archiv – neu geordnet 2025-03-14";
+        z.alt = "/home/anna/Archiv";
+        seite("uebertragen-gewaehlt-" + endung);
+        lege(z.vorschau, guitest::beispielvorschau(40));
+        seite("uebertragen-geprueft-" + endung, true);
+        lege(z.vorschau, std::shared_ptr<::uebertragen::Vorschau>());
+        lege(z.ergebnis, std::optional<std::string>(einstellungen::tr(
+                             "Übertragen: 38 umbenannt, 14 mit Schlagwörtern, 0 Fehler",
+                             "Transferred: 38 renamed, 14 with keywords, 0 errors")));
+        seite("uebertragen-uebertragen-" + endung);
+    }
 };
 
 }  // namespace
@@ -120,4 +169,21 @@ TEST_F(Bildschirme, DeutschUndEnglisch) {
     // The language is fixed for a run; the test switches it between two sets of pictures.
     einstellungen::ENGLISCH = true;
     beide_seiten("en");
+}
+
+TEST_F(Bildschirme, ArchivUndUebertragenInJedemZustandHellUndDunkel) {
+    rad_ort = ImVec2(1156.0f, 400.0f);  // the page's scroll bar
+    app = main::App::neu({"aktenlotse", "--lang", "de", "--theme", "light"}, ImGui::GetCurrentContext(), f.skala);
+    app->speichere = [](const Settings&) -> gemein::Erfolg { return {}; };
+    app->einstellungen.modell = "claude-sonnet-4-5";
+    for (const bool englisch : {false, true}) {
+        for (const bool dunkel : {false, true}) {
+            einstellungen::ENGLISCH = englisch;
+            stil::DUNKEL = dunkel ? 1 : 0;
+            stil::setze_thema(nullptr);
+            const std::string endung = std::string(englisch ? "en" : "de") + (dunkel ? "-dunkel" : "-hell");
+            archiv(endung);
+            uebertragen(endung);
+        }
+    }
 }

@@ -147,3 +147,16 @@ TEST(Dialog, SpeichernOeffnetImGegebenenOrdner) {
     ASSERT_TRUE(ziel.has_value());
     EXPECT_EQ(*ziel, t / "Aktenlotse-Plan.csv");
 }
+
+TEST(Dialog, OrdnerwahlBeginntImStartordner) {
+    if (!hat_anzeige()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(plattform::gtk_bereit());
+    testhilfe::TempOrdner t;
+    std::filesystem::create_directories(t / "Archiv" / "Steuer");
+    // Confirmed without picking anything: the folder the dialog is in.
+    Antwort a{GTK_RESPONSE_ACCEPT, ""};
+    const auto gewaehlt = mit_antwort_in(a, [&] { return plattform::waehle_ordner(false, t / "Archiv"); });
+    EXPECT_EQ(a.geoeffnet_in, (t / "Archiv").string());
+    ASSERT_EQ(gewaehlt.size(), 1u);
+    EXPECT_EQ(gewaehlt[0], t / "Archiv");
+}

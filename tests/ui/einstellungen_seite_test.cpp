@@ -12,6 +12,7 @@
 #include "stil/thema.h"
 #include "ui/einstellungen/schluessel.h"
 #include "ui/einstellungen/seite.h"
+#include "ui/mod/plattformdienste.h"
 
 namespace {
 
@@ -332,7 +333,7 @@ TEST_F(Einstellungsseite, HoverRahmenUmDasKaestchenNichtUmDieBeschriftung) {
 
 TEST_F(Einstellungsseite, DatenordnerWirdGezeigtUndGeoeffnet) {
     std::vector<std::filesystem::path> geoeffnet;
-    ue::ORDNER_OEFFNEN = [&](const std::filesystem::path& p) -> gemein::Erfolg {
+    ui::ORDNER_OEFFNEN = [&](const std::filesystem::path& p) -> gemein::Erfolg {
         geoeffnet.push_back(p);
         return gemein::fehler("kein Dateimanager");
     };
@@ -343,7 +344,7 @@ TEST_F(Einstellungsseite, DatenordnerWirdGezeigtUndGeoeffnet) {
     ASSERT_TRUE(b.klicke(OEFFNEN, zeichne));
     ASSERT_EQ(geoeffnet.size(), 1u);
     EXPECT_EQ(geoeffnet[0], einstellungen::datenordner());
-    ue::ORDNER_OEFFNEN = nullptr;
+    ui::ORDNER_OEFFNEN = nullptr;
 }
 
 TEST_F(Einstellungsseite, AlleAbschnitteInBeidenSprachen) {

@@ -82,6 +82,33 @@ TEST_F(Jobpanel, FortschrittUndMehrErledigtAlsGesamt) {
     stil::DUNKEL = 0;
 }
 
+TEST_F(Jobpanel, StufentextNebenDemStandUndVorDemKnopf) {
+    an.sende(job::Gesamt{3});
+    an.sende(job::Fortschritt{1, "Absender vereinheitlichen"});
+    b.bild(zeichne);
+    const auto stand = b.finde_erstes("1 von 3");
+    const auto stufe = b.finde_erstes("Absender vereinheitlichen");
+    ASSERT_TRUE(stand && stufe) << b.alles();
+    EXPECT_GT(stufe->min.x, stand->max.x);
+    EXPECT_EQ(stufe->farbe, stil::farben().grau);
+    // A long stage is cut before the cancel button instead of running under it.
+    an.sende(job::Fortschritt{2, std::string(400, 'x') + "ENDE"});
+    b.bild(zeichne);
+    EXPECT_FALSE(b.zeigt("ENDE"));
+    EXPECT_TRUE(b.zeigt("…"));
+    const auto knopf = b.finde_erstes("Abbrechen");
+    ASSERT_TRUE(knopf.has_value());
+    float rechts = 0.0f;
+    for (const auto& g : b.glyphen())
+        if (g.zeichen == U'x') rechts = std::max(rechts, g.max.x);
+    EXPECT_LT(rechts, knopf->min.x);
+    // The next message without a stage text clears it.
+    an.sende(job::Fortschritt{3});
+    b.bild(zeichne);
+    EXPECT_FALSE(b.zeigt("…"));
+    EXPECT_TRUE(b.zeigt("3 von 3"));
+}
+
 TEST_F(Jobpanel, AbbrechenSetztDieMarkeUndDasPanelLaeuftWeiter) {
     an.sende(job::Gesamt{2});
     b.bild(zeichne);

@@ -41,17 +41,6 @@ uu::Vorschlag mit_stand(const std::string& pfad, uu::Vorschlagsstand stand, cons
     return v;
 }
 
-// A job slot that stays running until the test ends it.
-struct LaufenderJob {
-    job::Absender an;
-    explicit LaufenderJob(std::optional<job::Job>& slot) {
-        auto [s, e] = job::neuer_kanal<job::Nachricht>();
-        an = std::move(s);
-        slot.emplace();
-        slot->empfaenger = std::move(e);
-    }
-};
-
 struct Umbenennseite : ::testing::Test {
     // Tall enough to show the suggestions card below the first two.
     guitest::Bildschirm b{ImVec2(1180.0f, 1600.0f)};

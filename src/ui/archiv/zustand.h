@@ -11,6 +11,7 @@
 #include "archiv/plan.h"
 #include "inhalt/inhalt.h"
 #include "job/job.h"
+#include "ui/archiv/plangruppen.h"
 #include "ui/geteilt.h"
 
 namespace ui::archiv {
@@ -34,6 +35,8 @@ struct ArchivZustand {
     Planplatz plan = neuer_platz<std::shared_ptr<::archiv::Plan>>();
     GeteilterPlatz<std::optional<std::filesystem::path>> angelegt =
         neuer_platz<std::optional<std::filesystem::path>>();
+
+    Planansicht planansicht;  // main thread only
 };
 
 }  // namespace ui::archiv

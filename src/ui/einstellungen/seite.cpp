@@ -8,7 +8,6 @@
 #include "einstellungen/datenordner.h"
 #include "einstellungen/sprache.h"
 #include "gemein/text.h"
-#include "plattform/ordner_oeffnen.h"
 #include "stil/knoepfe.h"
 #include "stil/layout.h"
 #include "stil/schriften.h"
@@ -19,11 +18,10 @@
 #include "ui/einstellungen/paarliste.h"
 #include "ui/einstellungen/schluessel.h"
 #include "ui/mod/kontextmenue.h"
+#include "ui/mod/plattformdienste.h"
 #include "ui/mod/seitenkopf.h"
 
 namespace ui::einstellungen {
-
-std::function<gemein::Erfolg(const std::filesystem::path&)> ORDNER_OEFFNEN = plattform::oeffne_ordner;
 
 namespace {
 
@@ -152,7 +150,7 @@ void zeile_datenordner() {
     if (stil::textknopf(stil::SYMBOL_EXTERN, tr("Öffnen", "Open"))) {
         // Asked again: the folder may have changed since the row was drawn. A failure to open
         // leaves nothing to tell the user beyond the path shown.
-        if (ORDNER_OEFFNEN) (void)ORDNER_OEFFNEN(::einstellungen::datenordner());
+        if (ui::ORDNER_OEFFNEN) (void)ui::ORDNER_OEFFNEN(::einstellungen::datenordner());
     }
     stil::zeile_merke(z);
     stil::zeile_ende(z);

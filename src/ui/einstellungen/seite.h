@@ -37,7 +37,4 @@ void scanner_ordner(Settings& settings);
 void gleichzeitige_anfragen(Settings& settings);
 void zeile_datenordner();
 
-// How "Öffnen" opens the data folder (the desktop's file manager; tests put their own here).
-extern std::function<gemein::Erfolg(const std::filesystem::path&)> ORDNER_OEFFNEN;
-
 }  // namespace ui::einstellungen

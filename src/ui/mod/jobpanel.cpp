@@ -141,6 +141,14 @@ void jobpanel_knoepfe(job::Job& job) {
         stil::zeile_merke(z);
         const ImVec2 knopf = stil::knopfgroesse(stil::SYMBOL_STOPP, einstellungen::tr("Abbrechen", "Cancel"),
                                                 stil::art_warnknopf());
+        if (!job.stufe.empty()) {
+            // The stage (a file name, a planning step) may be long; it gives way to the button.
+            const float rechts = ImGui::GetCurrentWindow()->WorkRect.Max.x - knopf.x - 2.0f * abstand_x;
+            stil::zeile_platz(z, stil::textgroesse("A", 12.5f).y, 2.0f * abstand_x);
+            std::string puffer;
+            stil::text_gekuerzt(einzeilig(job.stufe, puffer), 12.5f, p.grau, rechts - ImGui::GetCursorScreenPos().x);
+            stil::zeile_merke(z);
+        }
         stil::zeile_platz_rechts(z, knopf);
         knopf_abbrechen(job);
         stil::zeile_merke(z);

@@ -7,6 +7,7 @@
 
 #include "job/job.h"
 #include "ui/geteilt.h"
+#include "ui/uebertragen/ansicht.h"
 
 namespace uebertragen {
 struct Vorschau;
@@ -23,6 +24,9 @@ struct UebertragenZustand {
         neuer_platz<std::shared_ptr<::uebertragen::Vorschau>>();
     GeteilterPlatz<std::optional<std::string>> ergebnis = neuer_platz<std::optional<std::string>>();
     std::optional<bool> schlagwoerter;  // not set: the checkbox follows schlagwoerter_schreiben
+
+    Vorschauansicht vorschauansicht;  // main thread only
+    Verlaufsliste verlauf;
 };
 
 }  // namespace ui::uebertragen

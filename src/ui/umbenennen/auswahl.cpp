@@ -61,6 +61,15 @@ void texterkennung_auswahl(inhalt::Texterkennung& modus, inhalt::Texterkennung a
     ImGui::PopID();
 }
 
+void texterkennung_wahl(inhalt::Texterkennung& modus) {
+    stil::text(tr("Texterkennung (OCR)", "Text recognition (OCR)"), 13.0f, stil::farben().grau);
+    ImGui::PushID("texterkennung");
+    for (inhalt::Texterkennung m :
+         {inhalt::Texterkennung::NurWoNoetig, inhalt::Texterkennung::Immer, inhalt::Texterkennung::Nie})
+        texterkennung_auswahl(modus, m);
+    ImGui::PopID();
+}
+
 void anfragen_sparen(bool& bekannte_uebernehmen, bool& nur_name) {
     stil::text(tr("Anfragen sparen", "Save requests"), 13.0f, stil::farben().grau);
     ImGui::Checkbox(tr("Schon erkannte Dokumente übernehmen (Vermerk in der PDF, Gedächtnis)",

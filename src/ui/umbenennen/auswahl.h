@@ -12,6 +12,8 @@ namespace ui {
 
 // One radio row of the text recognition choice: sets modus to angeboten, with its grey note.
 void texterkennung_auswahl(inhalt::Texterkennung& modus, inhalt::Texterkennung angeboten);
+// "Texterkennung (OCR)" and the three radio rows under it.
+void texterkennung_wahl(inhalt::Texterkennung& modus);
 // "Anfragen sparen": reuse of recognised documents and name-only recognition, with their notes.
 void anfragen_sparen(bool& bekannte_uebernehmen, bool& nur_name);
 

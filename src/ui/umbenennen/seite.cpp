@@ -40,12 +40,7 @@ void abschnitt_auswahl(main::UmbenennenZustand& z) {
     auswahl_frische_scans(z.nur_frische);
     auswahl_alle_dokumente(z.nur_frische);
     stil::abstand(8.0f);
-    stil::text(tr("Texterkennung (OCR)", "Text recognition (OCR)"), 13.0f, stil::farben().grau);
-    ImGui::PushID("texterkennung");
-    for (inhalt::Texterkennung m :
-         {inhalt::Texterkennung::NurWoNoetig, inhalt::Texterkennung::Immer, inhalt::Texterkennung::Nie})
-        ui::texterkennung_auswahl(z.texterkennung, m);
-    ImGui::PopID();
+    ui::texterkennung_wahl(z.texterkennung);
     stil::abstand(8.0f);
     ui::anfragen_sparen(z.bekannte_uebernehmen, z.nur_name);
 }

@@ -1,0 +1,217 @@
+#include "ui/archiv/archivordner.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "einstellungen/sprache.h"
+#include "gemein/text.h"
+#include "job/job.h"
+#include "stil/knoepfe.h"
+#include "stil/layout.h"
+#include "stil/symbole.h"
+#include "stil/texte.h"
+#include "stil/thema.h"
+#include "ui/archiv/bestand_job.h"
+#include "ui/mod/plattformdienste.h"
+#include "uebertragen/pfade.h"
+
+namespace ui::archiv {
+
+namespace fs = std::filesystem;
+using ::einstellungen::tr;
+
+std::string groessentext(std::uint64_t bytes) {
+    if (bytes < 1024) return fmt::format("{} B", bytes);
+    static const char* const EINHEITEN[] = {"KB", "MB", "GB"};
+    double wert = static_cast<double>(bytes) / 1024.0;
+    std::size_t einheit = 0;
+    while (wert >= 1024.0 && einheit < 2) {
+        wert /= 1024.0;
+        ++einheit;
+    }
+    return fmt::format("{:.1f} {}", wert, EINHEITEN[einheit]);
+}
+
+std::string bestandszeile(const ::archiv::Bestand& bestand) {
+    std::string zeile = fmt::format(fmt::runtime(tr("{} Dateien · {} · davon {} schon analysiert",
+                                                    "{} files · {} · {} already analysed")),
+                                    bestand.dateien.size(), groessentext(bestand.bytes), bestand.bekannt);
+    if (!bestand.ausgeschlossen.empty())
+        zeile += fmt::format(fmt::runtime(tr(" · {} ausgeschlossen", " · {} excluded")), bestand.ausgeschlossen.size());
+    return zeile;
+}
+
+namespace {
+
+void verweigere(main::App& app, std::string text) {
+    app.status = std::move(text);
+    app.status_fehler = true;
+}
+
+std::string anzeige(const fs::path& pfad) { return gemein::utf8_verlustbehaftet(pfad.string()); }
+
+}  // namespace
+
+bool setze_archivordner(main::App& app, const fs::path& ordner) {
+    ArchivZustand& z = app.archiv;
+    // The running job writes into the cells of the folder it was started for.
+    if (job::beschaeftigt(z.job)) {
+        verweigere(app, tr("Ordner nicht übernommen: Es läuft noch ein Vorgang – bitte warten oder abbrechen.",
+                           "Folder not taken: a job is still running – please wait or cancel it."));
+        return false;
+    }
+    std::error_code fehler;
+    if (fs::is_symlink(fs::symlink_status(ordner, fehler))) {
+        verweigere(app, fmt::format(fmt::runtime(tr("Ordner nicht übernommen: {} ist ein Verweis – bitte den Ordner "
+                                                    "selbst wählen.",
+                                                    "Folder not taken: {} is a link – please choose the folder itself.")),
+                                    anzeige(ordner)));
+        return false;
+    }
+    const fs::path kanonisch = fs::canonical(ordner, fehler);
+    if (fehler || !fs::is_directory(kanonisch, fehler)) {
+        verweigere(app, fmt::format(fmt::runtime(tr("Ordner nicht übernommen: {} ist kein Ordner.",
+                                                    "Folder not taken: {} is not a folder.")),
+                                    anzeige(ordner)));
+        return false;
+    }
+    // Exclusions name subfolders of one archive; kept for another they would leave out its files.
+    if (z.ordner != kanonisch) z.optionen.ausgeschlossen.clear();
+    z.ordner = kanonisch;
+    // Fresh cells: a job of the folder before still holds the old ones, and whatever it stores
+    // there is never shown for this folder.
+    z.bestand = neuer_platz<std::shared_ptr<::archiv::Bestand>>();
+    z.plan = neuer_platz<std::shared_ptr<::archiv::Plan>>();
+    z.angelegt = neuer_platz<std::optional<fs::path>>();
+    starte_bestandserfassung(z);
+    return true;
+}
+
+std::optional<std::string> ausschluss_fuer(const fs::path& archivordner, const fs::path& gewaehlt) {
+    std::error_code fehler;
+    fs::path pfad = fs::weakly_canonical(gewaehlt, fehler);
+    if (fehler) pfad = gewaehlt;
+    if (!::uebertragen::liegt_in(pfad, archivordner)) return std::nullopt;
+    // Paths are "/" separated here; a backslash is a character of a folder name on this system.
+    std::string rel = gemein::utf8_verlustbehaftet(::uebertragen::relativer_pfad(archivordner, pfad));
+    if (rel.empty()) return std::nullopt;
+    return rel;
+}
+
+void ordnerzeile(const std::optional<fs::path>& ordner) {
+    const stil::Palette& p = stil::farben();
+    if (!ordner)
+        stil::text(tr("Noch kein Ordner gewählt.", "No folder selected yet."), 12.5f, p.grau);
+    else
+        stil::text(anzeige(*ordner), 13.0f, p.text);
+}
+
+void knoepfe_ordner(main::App& app, std::string& aktion) {
+    if (stil::knopf(stil::SYMBOL_ORDNER_OFFEN, tr("Ordner wählen", "Choose folder")) && ORDNERWAHL) {
+        if (const auto gewaehlt = ORDNERWAHL(std::nullopt)) setze_archivordner(app, *gewaehlt);
+    }
+    if (!app.archiv.ordner) return;
+    ImGui::SameLine();
+    if (stil::knopf(stil::SYMBOL_AKTUALISIEREN, tr("Bestand erfassen", "Scan contents"))) aktion = "erfassen";
+}
+
+void zeile_ordner(main::App& app, bool beschaeftigt, std::string& aktion) {
+    ImGui::BeginDisabled(beschaeftigt);
+    std::string gewuenscht;
+    knoepfe_ordner(app, gewuenscht);
+    ImGui::EndDisabled();
+    if (!beschaeftigt && !gewuenscht.empty()) aktion = gewuenscht;
+}
+
+bool ausgeschlossene_liste(std::vector<std::string>& ausgeschlossen, bool beschaeftigt) {
+    const stil::Palette& p = stil::farben();
+    const float abstand_x = ImGui::GetStyle().ItemSpacing.x;
+    const float h_symbol = stil::textgroesse(stil::utf8(stil::SYMBOL_ORDNER_OFFEN), 13.0f, stil::Familie::Icons).y;
+    const ImVec2 knopf = stil::knopfgroesse(stil::SYMBOL_KREUZ, tr("Nicht mehr ausschließen", "Stop excluding"),
+                                            stil::art_textknopf());
+    std::optional<std::size_t> entfernen;
+    for (std::size_t i = 0; i < ausgeschlossen.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const float h_text = stil::textgroesse(ausgeschlossen[i], 12.5f).y;
+        stil::Zeile z = stil::zeile_beginn(std::max({h_symbol, h_text, knopf.y}));
+        stil::zeile_platz(z, h_symbol, abstand_x);
+        stil::symbol(stil::SYMBOL_ORDNER_OFFEN, 13.0f, p.grau);
+        stil::zeile_merke(z);
+        stil::zeile_platz(z, h_text, abstand_x);
+        stil::text_einzeilig(ausgeschlossen[i], 12.5f, p.text);
+        stil::zeile_merke(z);
+        stil::zeile_platz(z, knopf.y, abstand_x);
+        ImGui::BeginDisabled(beschaeftigt);
+        if (stil::textknopf(stil::SYMBOL_KREUZ, tr("Nicht mehr ausschließen", "Stop excluding")) && !beschaeftigt)
+            entfernen = i;
+        ImGui::EndDisabled();
+        stil::zeile_merke(z);
+        stil::zeile_ende(z);
+        ImGui::PopID();
+    }
+    if (!entfernen) return false;
+    ausgeschlossen.erase(ausgeschlossen.begin() + static_cast<std::ptrdiff_t>(*entfernen));
+    return true;
+}
+
+bool knopf_ausschliessen(main::App& app) {
+    ArchivZustand& z = app.archiv;
+    bool geaendert = false;
+    if (stil::knopf(stil::SYMBOL_ORDNER_OFFEN, tr("Ordner ausschließen", "Exclude folder")) && ORDNERWAHL && z.ordner) {
+        if (const auto gewaehlt = ORDNERWAHL(z.ordner)) {
+            if (const auto eintrag = ausschluss_fuer(*z.ordner, *gewaehlt)) {
+                auto& liste = z.optionen.ausgeschlossen;
+                if (std::find(liste.begin(), liste.end(), *eintrag) == liste.end()) {
+                    liste.push_back(*eintrag);
+                    geaendert = true;
+                }
+            } else {
+                verweigere(app, tr("Nur Unterordner des Archivordners lassen sich ausschließen.",
+                                   "Only subfolders of the archive folder can be excluded."));
+            }
+        }
+    }
+    ImGui::SameLine();
+    ImGui::Checkbox(tr("unverändert ins neue Archiv mitkopieren", "copy unchanged into the new archive"),
+                    &z.optionen.unveraendert_mitkopieren);
+    stil::zustandsrahmen(stil::Rahmenform::Kaestchen);
+    return geaendert;
+}
+
+bool zeile_ausschliessen(main::App& app, bool beschaeftigt) {
+    ImGui::BeginDisabled(beschaeftigt);
+    const bool geaendert = knopf_ausschliessen(app);
+    ImGui::EndDisabled();
+    return geaendert && !beschaeftigt;
+}
+
+void abschnitt_archivordner(main::App& app, bool beschaeftigt, std::string& aktion) {
+    ArchivZustand& z = app.archiv;
+    const stil::Palette& p = stil::farben();
+    stil::ueberschrift(stil::SYMBOL_ORDNER_OFFEN, tr("1  Archivordner", "1  Archive folder"),
+                       tr("mit allen Unterordnern – auch hierher ziehen", "with all subfolders – or drag it here"));
+    stil::abstand(6.0f);
+    ordnerzeile(z.ordner);
+    zeile_ordner(app, beschaeftigt, aktion);
+    if (z.ordner) {
+        stil::abstand(8.0f);
+        stil::text(tr("Ausgeschlossene Unterordner", "Excluded subfolders"), 13.0f, p.grau);
+        ImGui::PushID("ausgeschlossen");
+        bool geaendert = ausgeschlossene_liste(z.optionen.ausgeschlossen, beschaeftigt);
+        if (zeile_ausschliessen(app, beschaeftigt)) geaendert = true;
+        ImGui::PopID();
+        stil::grauer_hinweis(tr("Ausgeschlossene Ordner werden weder analysiert noch neu geordnet – sie bleiben, wie "
+                                "sie sind.",
+                                "Excluded folders are neither analysed nor reorganised – they stay as they are."));
+        if (geaendert) aktion = "erfassen";
+    }
+    if (const auto bestand = kopie(z.bestand)) {
+        stil::abstand(6.0f);
+        stil::text(bestandszeile(*bestand), 12.5f, p.text);
+    }
+}
+
+}  // namespace ui::archiv

@@ -1,0 +1,258 @@
+// The transfer screen headless: the choosers with the old archive found from the new one, the
+// keyword option, the preview with its badges and rows, the busy rule and the history.
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "einstellungen/sprache.h"
+#include "hilfe/temp.h"
+#include "hilfe_gui/beispiele.h"
+#include "hilfe_gui/bildschirm.h"
+#include "hilfe/laufender_job.h"
+#include "job/job.h"
+#include "main/app.h"
+#include "stil/thema.h"
+#include "ui/mod/plattformdienste.h"
+#include "ui/uebertragen/ansicht.h"
+#include "ui/uebertragen/seite.h"
+
+namespace {
+
+using testhilfe::LaufenderJob;
+using testhilfe::lege;
+
+namespace fs = std::filesystem;
+namespace uu = ui::uebertragen;
+using uebertragen::PaarStatus;
+
+std::shared_ptr<uebertragen::Vorschau> vorschau_aus(std::initializer_list<std::pair<PaarStatus, std::size_t>> teile) {
+    auto v = std::make_shared<uebertragen::Vorschau>();
+    std::size_t i = 0;
+    for (const auto& [status, anzahl] : teile)
+        for (std::size_t k = 0; k < anzahl; ++k, ++i) {
+            uebertragen::Paar p;
+            p.original = "/alt/Scan_" + std::to_string(i) + ".pdf";
+            p.ziel = "/alt/Brief " + std::to_string(i) + ".pdf";
+            p.status = status;
+            v->paare.push_back(p);
+        }
+    return v;
+}
+
+struct Uebertragseite : ::testing::Test {
+    guitest::Bildschirm b{ImVec2(1180.0f, 1800.0f)};
+    main::App app;
+    bool beschaeftigt = false;
+    bool vorgabe = true;  // the setting schlagwoerter_schreiben
+    std::vector<std::string> aktionen;
+    std::optional<fs::path> dialog_antwort;
+    guitest::Zeichnung zeichne = [this] {
+        std::string aktion;
+        uu::seite(app.uebertragen, beschaeftigt, vorgabe, aktion);
+        if (!aktion.empty()) aktionen.push_back(aktion);
+    };
+    void SetUp() override {
+        einstellungen::ENGLISCH = false;
+        ui::ORDNERWAHL = [this](const std::optional<fs::path>&) { return dialog_antwort; };
+    }
+    void TearDown() override {
+        einstellungen::ENGLISCH = false;
+        ui::ORDNERWAHL = nullptr;
+    }
+    bool gedimmt(std::string_view text) {
+        const auto f = b.finde_erstes(text);
+        EXPECT_TRUE(f.has_value()) << text << "\n" << b.alles();
+        return f && f->gedimmt;
+    }
+};
+
+}  // namespace
+
+TEST_F(Uebertragseite, FrischerStartInBeidenSprachen) {
+    for (const bool en : {false, true}) {
+        einstellungen::ENGLISCH = en;
+        b.bild(zeichne);
+        EXPECT_EQ(b.anzahl(en ? "not selected yet" : "noch nicht gewählt"), 2u) << b.alles();
+        EXPECT_TRUE(gedimmt(en ? "Check and show preview" : "Prüfen und Vorschau zeigen"));
+        EXPECT_FALSE(b.zeigt(en ? "2  Preview" : "2  Vorschau"));
+        EXPECT_TRUE(b.zeigt(en ? "No transfers yet." : "Noch keine Übertragung."));
+        EXPECT_TRUE(b.zeigt(en ? "fully reverse an earlier transfer" : "eine frühere Übertragung vollständig zurücknehmen"));
+        ASSERT_TRUE(b.klicke(en ? "Check and show preview" : "Prüfen und Vorschau zeigen", zeichne));
+        EXPECT_TRUE(aktionen.empty());
+    }
+}
+
+TEST_F(Uebertragseite, NeuesArchivBringtSeinAltesMitUndJedeWahlLeertVorschauUndErgebnis) {
+    testhilfe::TempOrdner t;
+    fs::create_directories(t / "Archiv");
+    fs::create_directories(t / "Anderes");
+    testhilfe::schreibe_datei(t / "Neu" / "_Aktenlotse-Bericht.csv", "\xEF\xBB\xBF");
+    testhilfe::schreibe_datei(t / "Neu" / "_Ordnerstruktur.txt", "Neu geordnet aus: " + (t / "Archiv").string() + "\n");
+    lege(app.uebertragen.vorschau, guitest::beispielvorschau());
+    lege(app.uebertragen.ergebnis, std::optional<std::string>("Übertragen: 3 umbenannt"));
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("2  Vorschau"));
+    EXPECT_TRUE(b.zeigt("Übertragen: 3 umbenannt"));
+
+    const auto alte_vorschau = app.uebertragen.vorschau;
+    dialog_antwort = t / "Neu";
+    ASSERT_TRUE(b.klicke("Wählen", zeichne, 0));
+    EXPECT_EQ(app.uebertragen.neu, fs::canonical(t / "Neu"));
+    EXPECT_EQ(app.uebertragen.alt, fs::canonical(t / "Archiv"));
+    // A check of the pair before still storing its preview does not reach this screen.
+    lege(alte_vorschau, guitest::beispielvorschau());
+    b.bild(zeichne);
+    EXPECT_FALSE(b.zeigt("2  Vorschau"));
+    EXPECT_FALSE(b.zeigt("Übertragen: 3 umbenannt"));
+    EXPECT_FALSE(gedimmt("Prüfen und Vorschau zeigen"));
+    ASSERT_TRUE(b.klicke("Prüfen und Vorschau zeigen", zeichne));
+    EXPECT_EQ(aktionen, std::vector<std::string>{"pruefen"});
+
+    // An old archive already set stays when the new one is chosen again.
+    dialog_antwort = t / "Anderes";
+    ASSERT_TRUE(b.klicke("Wählen", zeichne, 1));
+    EXPECT_EQ(app.uebertragen.alt, fs::canonical(t / "Anderes"));
+    dialog_antwort = t / "Neu";
+    ASSERT_TRUE(b.klicke("Wählen", zeichne, 0));
+    EXPECT_EQ(app.uebertragen.alt, fs::canonical(t / "Anderes"));
+
+    // A recorded origin that is no folder leaves the old archive unset.
+    app.uebertragen.alt.reset();
+    testhilfe::schreibe_datei(t / "Neu" / "_Ordnerstruktur.txt", "Neu geordnet aus: " + (t / "fort").string() + "\n");
+    ASSERT_TRUE(b.klicke("Wählen", zeichne, 0));
+    EXPECT_FALSE(app.uebertragen.alt.has_value());
+    b.bild(zeichne);
+    EXPECT_EQ(b.anzahl("noch nicht gewählt"), 1u);
+}
+
+TEST_F(Uebertragseite, SchlagwortoptionFolgtDerEinstellungBisSieEinenEigenenWertHat) {
+    b.bild(zeichne);
+    EXPECT_EQ(app.uebertragen.schlagwoerter, true);
+    ASSERT_TRUE(b.klicke("Schlagwörter und Vermerk mit übertragen (nur PDFs)", zeichne));
+    EXPECT_EQ(app.uebertragen.schlagwoerter, false);
+    vorgabe = true;  // a later change of the setting no longer reaches it
+    b.bilder(2, zeichne);
+    EXPECT_EQ(app.uebertragen.schlagwoerter, false);
+}
+
+TEST_F(Uebertragseite, VorschauMitAbzeichenZeilenUndUebertragknopf) {
+    lege(app.uebertragen.vorschau, guitest::beispielvorschau());
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("noch ist nichts verändert"));
+    const char* abzeichen[] = {"2 wird umbenannt", "1 wird umbenannt, Schlagwörter dazu", "1 schon erledigt",
+                               "1 Inhalt weicht ab – bleibt unverändert", "1 Original nicht gefunden",
+                               "1 Kopie fehlt im neuen Archiv"};
+    float x = 0.0f;
+    for (const char* a : abzeichen) {
+        const auto f = b.finde_erstes(a);
+        ASSERT_TRUE(f.has_value()) << a << "\n" << b.alles();
+        EXPECT_GT(f->min.x, x) << a;  // in the order of the status values
+        x = f->min.x;
+    }
+    EXPECT_EQ(b.finde_erstes("1 Kopie fehlt im neuen Archiv")->farbe, stil::farben().rot);
+    EXPECT_EQ(b.finde_erstes("1 schon erledigt")->farbe, stil::farben().grau);
+
+    EXPECT_TRUE(b.zeigt("→ 2024-01-31 Kontoauszug Girokonto Sparkasse.pdf"));
+    EXPECT_EQ(b.finde_erstes("+ Schlagwörter")->farbe, stil::farben().akzent);
+    EXPECT_EQ(b.finde_erstes("Original nicht gefunden")->farbe, stil::farben().bernstein);
+    EXPECT_TRUE(b.zeigt("gefunden unter Post/2024/Februar/Scan_0002.pdf"));
+    EXPECT_FALSE(b.zeigt("2022-12-01 Abrechnung Nebenkosten.pdf"));  // already done: no row
+    ASSERT_TRUE(b.klicke("3 Dateien im alten Archiv umbenennen", zeichne));
+    EXPECT_EQ(aktionen, std::vector<std::string>{"uebertragen"});
+
+    einstellungen::ENGLISCH = true;
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("1 will be renamed, keywords added"));
+    EXPECT_TRUE(b.zeigt("+ keywords"));
+    EXPECT_TRUE(b.zeigt("Rename 3 files in the old archive"));
+}
+
+TEST_F(Uebertragseite, HoechstensAchthundertZeilen) {
+    struct Fall {
+        std::shared_ptr<uebertragen::Vorschau> vorschau;
+        std::size_t zeilen;
+        bool weitere;
+        std::size_t knopf;
+    };
+    const Fall faelle[] = {
+        {vorschau_aus({{PaarStatus::SchonErledigt, 150}, {PaarStatus::WirdUmbenannt, 850}}), 800, true, 850},
+        {vorschau_aus({{PaarStatus::WirdUmbenannt, 790}, {PaarStatus::SchonErledigt, 5}, {PaarStatus::KopieFehlt, 10}}),
+         800, false, 790},
+        {vorschau_aus({{PaarStatus::SchonErledigt, 4}}), 0, false, 0},
+    };
+    for (const Fall& f : faelle) {
+        uu::Vorschauansicht ansicht;
+        uu::vorschauansicht(ansicht, f.vorschau);
+        EXPECT_EQ(ansicht.zeilen.size(), f.zeilen);
+        EXPECT_EQ(ansicht.weitere, f.weitere);
+        EXPECT_EQ(uu::umzubenennen(ansicht), f.knopf);
+
+        guitest::Bildschirm bild{ImVec2(1180.0f, 1800.0f)};  // the list's scroll position starts at the top
+        main::App frisch;
+        app.uebertragen = std::move(frisch.uebertragen);
+        lege(app.uebertragen.vorschau, f.vorschau);
+        bild.bild(zeichne);
+        const std::string knopf = std::to_string(f.knopf) + " Dateien im alten Archiv umbenennen";
+        ASSERT_TRUE(bild.finde_erstes(knopf).has_value()) << bild.alles();
+        EXPECT_EQ(bild.finde_erstes(knopf)->gedimmt, f.knopf == 0);
+        if (f.zeilen == 0) {
+            EXPECT_TRUE(bild.zeigt("4 schon erledigt"));
+            EXPECT_FALSE(bild.zeigt("Scan_0.pdf"));
+            continue;
+        }
+        // The list scrolls in an area of its own; only what is in sight is laid out.
+        const auto erste = bild.finde_erstes("→");
+        ASSERT_TRUE(erste.has_value()) << bild.alles();
+        EXPECT_LT(bild.anzahl("→"), 50u);
+        bild.maus_auf(erste->mitte());
+        for (int i = 0; i < 30; ++i) {
+            ImGui::SetCurrentContext(bild.kontext);
+            ImGui::GetIO().MouseWheel = -100.0f;
+            bild.bild(zeichne);
+        }
+        EXPECT_EQ(bild.zeigt("… weitere im Protokoll"), f.weitere) << bild.alles();
+    }
+}
+
+TEST_F(Uebertragseite, WaehrendEinJobLaeuftRuhtJederKnopf) {
+    app.uebertragen.alt = "/alt";
+    app.uebertragen.neu = "/neu";
+    lege(app.uebertragen.vorschau, guitest::beispielvorschau());
+    LaufenderJob job(app.uebertragen.job);
+    beschaeftigt = true;
+    b.bild(zeichne);
+    for (const char* knopf : {"Wählen", "Prüfen und Vorschau zeigen", "3 Dateien im alten Archiv umbenennen",
+                              "Schlagwörter und Vermerk mit übertragen (nur PDFs)"}) {
+        EXPECT_TRUE(gedimmt(knopf)) << knopf;
+        ASSERT_TRUE(b.klicke(knopf, zeichne));
+    }
+    EXPECT_TRUE(aktionen.empty());
+    EXPECT_EQ(app.uebertragen.schlagwoerter, true);
+    // Badges and rows stay visible while the transfer runs.
+    EXPECT_TRUE(b.zeigt("2 wird umbenannt"));
+}
+
+TEST_F(Uebertragseite, AbgelegterOrdnerWaehrendEinJobLaeuftWirdAbgewiesen) {
+    testhilfe::TempOrdner t;
+    fs::create_directories(t / "Archiv");
+    testhilfe::schreibe_datei(t / "Neu" / "_Aktenlotse-Bericht.csv", "\xEF\xBB\xBF");
+    lege(app.uebertragen.ergebnis, std::optional<std::string>("Rückgängig: 2 Dateien zurück, 0 Fehler"));
+    {
+        LaufenderJob job(app.uebertragen.job);
+        uu::lege_ordner_ab(app, t / "Archiv");
+        EXPECT_FALSE(app.uebertragen.alt.has_value());
+        EXPECT_TRUE(app.status_fehler);
+        EXPECT_EQ(app.status, "Ordner nicht übernommen: Es läuft noch ein Vorgang – bitte warten oder abbrechen.");
+        job.beende(app.uebertragen.job);
+    }
+    lege(app.uebertragen.vorschau, guitest::beispielvorschau());
+    uu::lege_ordner_ab(app, t / "Neu");
+    EXPECT_EQ(app.uebertragen.neu, fs::canonical(t / "Neu"));
+    EXPECT_FALSE(app.uebertragen.vorschau->wert);
+    // A drop keeps the last summary.
+    EXPECT_EQ(app.uebertragen.ergebnis->wert, "Rückgängig: 2 Dateien zurück, 0 Fehler");
+}
