@@ -82,22 +82,24 @@ void auflisten_vergleich(const fs::path& ordner) {
     const double t_find = beste_zeit(5, [&] {
         if (std::system(find.c_str()) != 0) std::printf("find failed\n");
     });
-    std::printf("List %zu files: sammle_dateien %.3f s, find -type f %.3f s, ratio %.2f (goal <= 2)\n", anzahl,
+    std::printf("List %zu files: sammle_dateien %.3f s, find -type f %.3f s, ratio %.2f (goal <= 1.5)\n", anzahl,
                 t_eigen, t_find, t_eigen / t_find);
     fs::remove_all(baum);
 }
 
 }  // namespace
 
-int main() {
+// "md5" or "auflisten" runs only that comparison.
+int main(int argc, char** argv) {
+    const std::string nur = argc > 1 ? argv[1] : "";
     std::string vorlage = (fs::temp_directory_path() / "aktenlotse-bench-XXXXXX").string();
     if (::mkdtemp(vorlage.data()) == nullptr) {
         std::perror("mkdtemp");
         return 1;
     }
     const fs::path ordner = vorlage;
-    md5_vergleich(ordner);
-    auflisten_vergleich(ordner);
+    if (nur.empty() || nur == "md5") md5_vergleich(ordner);
+    if (nur.empty() || nur == "auflisten") auflisten_vergleich(ordner);
     std::error_code ignoriert;
     fs::remove_all(ordner, ignoriert);
     return 0;

@@ -1,12 +1,20 @@
 #include "dateien/auflisten.h"
 
 #include <dirent.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "gemein/text.h"
@@ -17,17 +25,17 @@ namespace {
 
 using Betreten = std::set<std::pair<dev_t, ino_t>>;
 
-bool auslassen(const char* name) {
-    if (name[0] == '.' || (name[0] == '~' && name[1] == '$')) return true;
-    const std::size_t laenge = std::strlen(name);
-    if (laenge != 11 && laenge != 9) return false;
+bool auslassen(std::string_view name) {
+    if (name[0] == '.' || (name[0] == '~' && name.size() > 1 && name[1] == '$')) return true;
+    if (name.size() != 11 && name.size() != 9) return false;
     const std::string klein = gemein::ascii_klein(name);
     return klein == "desktop.ini" || klein == "thumbs.db";
 }
 
 enum class Art { Ordner, Datei, Anderes };
 
-Art art_von(unsigned char typ, const std::string& pfad) {
+// The kind of the entry `name` of the open folder `ordner`.
+Art art_von(unsigned char typ, int ordner, const char* name) {
     switch (typ) {
         case DT_DIR: return Art::Ordner;
         case DT_REG: return Art::Datei;
@@ -35,7 +43,7 @@ Art art_von(unsigned char typ, const std::string& pfad) {
         case DT_UNKNOWN: {
             // Only here is a stat needed: a link counts as its target, and some file systems give no kind.
             struct stat st {};
-            if (::stat(pfad.c_str(), &st) != 0) return Art::Anderes;
+            if (::fstatat(ordner, name, &st, 0) != 0) return Art::Anderes;
             if (S_ISDIR(st.st_mode)) return Art::Ordner;
             return S_ISREG(st.st_mode) ? Art::Datei : Art::Anderes;
         }
@@ -44,7 +52,10 @@ Art art_von(unsigned char typ, const std::string& pfad) {
 }
 
 struct Verzeichnis {
-    DIR* d;
+    DIR* d = nullptr;
+    Verzeichnis() = default;
+    Verzeichnis(const Verzeichnis&) = delete;
+    Verzeichnis& operator=(const Verzeichnis&) = delete;
     ~Verzeichnis() {
         if (d != nullptr) ::closedir(d);
     }
@@ -57,41 +68,60 @@ struct Suche {
     Betreten betreten;
 };
 
-void durchsuche(const std::filesystem::path& ordner, Suche& suche);
+// The entries of a folder that a listing takes, in the order it wants them, with their kinds; their
+// names in one block. The folder is closed again before any of them is entered, so a deep tree
+// holds no descriptor per level.
+struct Eintraege {
+    struct Eintrag {
+        std::size_t anfang;
+        std::size_t laenge;
+        Art art;
+    };
+    std::string namen;
+    std::vector<Eintrag> liste;
+    std::string_view name(const Eintrag& e) const { return std::string_view(namen).substr(e.anfang, e.laenge); }
+};
 
-void behandle(const std::string& basis, const char* name, unsigned char typ, Suche& suche) {
-    if (auslassen(name)) return;
+// Reads the folder; false when it cannot be listed or was entered already.
+bool lies_ordner(const std::string& ordner, bool nach_namen, Betreten& betreten, Eintraege& aus) {
+    Verzeichnis v;
+    v.d = ::opendir(ordner.c_str());
+    if (v.d == nullptr) return false;
+    struct stat st {};
+    if (::fstat(::dirfd(v.d), &st) != 0 || !betreten.emplace(st.st_dev, st.st_ino).second) return false;
+    while (const dirent* e = ::readdir(v.d)) {
+        const std::size_t laenge = std::strlen(e->d_name);
+        if (auslassen(std::string_view(e->d_name, laenge))) continue;
+        const Art art = art_von(e->d_type, ::dirfd(v.d), e->d_name);
+        if (art == Art::Anderes) continue;
+        aus.liste.push_back({aus.namen.size(), laenge, art});
+        aus.namen.append(e->d_name, laenge);
+    }
+    // Names hold no "/", so plain byte order is the order of components.
+    if (nach_namen)
+        std::sort(aus.liste.begin(), aus.liste.end(),
+                  [&](const Eintraege::Eintrag& a, const Eintraege::Eintrag& b) { return aus.name(a) < aus.name(b); });
+    return true;
+}
+
+std::string verbinde(const std::string& basis, std::string_view name) {
     std::string pfad;
-    pfad.reserve(basis.size() + 1 + std::strlen(name));
+    pfad.reserve(basis.size() + 1 + name.size());
     pfad += basis;
     if (!basis.empty() && basis.back() != '/') pfad += '/';
     pfad += name;
-    switch (art_von(typ, pfad)) {
-        case Art::Ordner:
-            if (suche.rekursiv) durchsuche(std::filesystem::path(std::move(pfad)), suche);
-            break;
-        case Art::Datei: suche.aus.emplace_back(std::move(pfad)); break;
-        case Art::Anderes: break;
-    }
+    return pfad;
 }
 
-void durchsuche(const std::filesystem::path& ordner, Suche& suche) {
-    Verzeichnis v{::opendir(ordner.c_str())};
-    if (v.d == nullptr) return;
-    struct stat st {};
-    if (::fstat(::dirfd(v.d), &st) != 0 || !suche.betreten.emplace(st.st_dev, st.st_ino).second) return;
-
-    if (!suche.nach_namen) {
-        while (const dirent* eintrag = ::readdir(v.d)) behandle(ordner.native(), eintrag->d_name, eintrag->d_type, suche);
-        return;
+void durchsuche(const std::string& ordner, Suche& suche) {
+    Eintraege eintraege;
+    if (!lies_ordner(ordner, suche.nach_namen, suche.betreten, eintraege)) return;
+    for (const auto& e : eintraege.liste) {
+        if (e.art == Art::Datei)
+            suche.aus.emplace_back(verbinde(ordner, eintraege.name(e)));
+        else if (suche.rekursiv)
+            durchsuche(verbinde(ordner, eintraege.name(e)), suche);
     }
-    std::vector<std::pair<std::string, unsigned char>> eintraege;
-    while (const dirent* eintrag = ::readdir(v.d)) eintraege.emplace_back(eintrag->d_name, eintrag->d_type);
-    ::closedir(v.d);
-    v.d = nullptr;
-    // Names hold no "/", so plain byte order is the order of components.
-    std::sort(eintraege.begin(), eintraege.end());
-    for (const auto& [name, typ] : eintraege) behandle(ordner.native(), name.c_str(), typ, suche);
 }
 
 // Appends a sort key that compares like the components: they are joined by NUL, which sorts
@@ -120,19 +150,98 @@ void haenge_schluessel_an(std::string& ziel, std::string_view pfad) {
     }
 }
 
+// Processors this process may run on (fewer than the machine has under taskset or a cpuset).
+std::size_t kerne() {
+    cpu_set_t menge;
+    if (::sched_getaffinity(0, sizeof menge, &menge) == 0) return static_cast<std::size_t>(std::max(1, CPU_COUNT(&menge)));
+    return std::max<std::size_t>(1, std::thread::hardware_concurrency());
+}
+
+// Runs arbeit(i) for i = 0 … anzahl-1 on up to `faeden` threads, this one included; without a
+// thread to be had, this one does the rest. A fault of the work (out of memory) comes back here.
+void fuer_jeden_parallel(std::size_t anzahl, std::size_t faeden, const std::function<void(std::size_t)>& arbeit) {
+    std::atomic<std::size_t> naechster{0};
+    std::mutex sperre;
+    std::exception_ptr fehler;
+    const auto arbeite = [&] {
+        try {
+            for (std::size_t i; (i = naechster.fetch_add(1)) < anzahl;) arbeit(i);
+        } catch (...) {
+            naechster = anzahl;
+            const std::lock_guard<std::mutex> g(sperre);
+            if (!fehler) fehler = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helfer;
+    for (std::size_t f = 1; f < std::min(faeden, anzahl); ++f) {
+        try {
+            helfer.emplace_back(arbeite);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    arbeite();
+    for (std::thread& h : helfer) h.join();
+    if (fehler) std::rethrow_exception(fehler);
+}
+
+constexpr std::size_t FAEDEN_HOECHSTENS = 8;
+
+// Lists one start path into `aus`, as durchsuche does on one thread. With the recursive flag and
+// more than one processor the folders of the start folder are walked at once, each on its own as
+// if nothing had been entered before it. That gives what one pass gives unless two of them, or one
+// of them and the start folder, share a folder (a link into another part of the tree, a bind
+// mount): then the whole start path is walked again in one pass. Most of a listing's time is spent
+// making path objects (a split into components, two allocations each), and that is shared out too.
+void liste(const std::string& start, bool rekursiv, bool nach_namen, std::vector<std::filesystem::path>& aus) {
+    const auto in_einem_durchgang = [&] {
+        Suche suche{rekursiv, nach_namen, aus, {}};
+        durchsuche(start, suche);
+    };
+    const std::size_t faeden = std::min(FAEDEN_HOECHSTENS, kerne());
+    if (!rekursiv || faeden < 2) return in_einem_durchgang();
+    Betreten betreten;
+    Eintraege eintraege;
+    if (!lies_ordner(start, nach_namen, betreten, eintraege)) return;
+    std::vector<const Eintraege::Eintrag*> ordner;
+    for (const auto& e : eintraege.liste)
+        if (e.art == Art::Ordner) ordner.push_back(&e);
+    if (ordner.size() < 2) return in_einem_durchgang();
+
+    struct Teil {
+        std::vector<std::filesystem::path> pfade;
+        Betreten betreten;
+    };
+    std::vector<Teil> teile(ordner.size());
+    fuer_jeden_parallel(ordner.size(), faeden, [&](std::size_t i) {
+        Suche suche{true, nach_namen, teile[i].pfade, {}};
+        durchsuche(verbinde(start, eintraege.name(*ordner[i])), suche);
+        teile[i].betreten = std::move(suche.betreten);
+    });
+    for (const Teil& teil : teile) {
+        for (const auto& knoten : teil.betreten)
+            if (!betreten.insert(knoten).second) return in_einem_durchgang();
+    }
+    std::size_t naechster_teil = 0;
+    for (const auto& e : eintraege.liste) {
+        if (e.art == Art::Ordner) {
+            auto& pfade = teile[naechster_teil++].pfade;
+            aus.insert(aus.end(), std::make_move_iterator(pfade.begin()), std::make_move_iterator(pfade.end()));
+        } else {
+            aus.emplace_back(verbinde(start, eintraege.name(e)));
+        }
+    }
+}
+
 }  // namespace
 
 void durchsuche_ordner(const std::filesystem::path& ordner, bool rekursiv, std::vector<std::filesystem::path>& aus) {
-    Suche suche{rekursiv, false, aus, {}};
-    durchsuche(ordner, suche);
+    liste(ordner.native(), rekursiv, false, aus);
 }
 
 std::vector<std::filesystem::path> sammle_dateien(const std::vector<std::filesystem::path>& start, bool rekursiv) {
     std::vector<std::filesystem::path> gefunden;
-    for (const auto& ordner : start) {
-        Suche suche{rekursiv, true, gefunden, {}};
-        durchsuche(ordner, suche);
-    }
+    for (const auto& ordner : start) liste(ordner.native(), rekursiv, true, gefunden);
     // One start path comes out sorted and free of duplicates already.
     if (start.size() <= 1) return gefunden;
 

@@ -2,7 +2,9 @@
 // Recursive listing of the files below chosen folders. Names beginning with "." or "~$", and
 // desktop.ini and thumbs.db in any ASCII case, are skipped, files and folders alike. Links count
 // as what they lead to; a folder already entered (same device and inode) is not entered again,
-// so links back to a parent end. Listings never fail: what cannot be read is left out.
+// so links back to a parent end. Listings never fail: what cannot be read is left out. Recursive
+// listings walk the folders of a start folder on several threads where there are processors for
+// them; the result is always that of one pass.
 #include <filesystem>
 #include <vector>
 

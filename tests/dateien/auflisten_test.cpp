@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,4 +71,56 @@ TEST(Auflisten, SchleifeUeberVerknuepfungEndet) {
     fs::create_directory_symlink(t / "A", t / "A/B/zurueck");
     fs::create_directory_symlink(t / "A/B", t / "A/B/selbst");
     EXPECT_EQ(sammle_dateien({t / "A"}, true), (Pfade{t / "A/B/b.pdf", t / "A/a.pdf"}));
+}
+
+TEST(Auflisten, OrdnerNebeneinanderGebenWasEinDurchgangGibt) {
+    // The folders of a start folder are walked at once; a link from one of them into another, or
+    // back to the start, must change nothing: a folder entered once is not entered again, in the
+    // order of one pass.
+    TempOrdner t;
+    for (const char* name : {"0.pdf", "A/x.pdf", "B/y.pdf", "C/z.pdf", "r.pdf"}) testhilfe::schreibe_datei(t / name, "x");
+    fs::create_directory(t / "D");
+    const Pfade getrennt{t / "0.pdf", t / "A/x.pdf", t / "B/y.pdf", t / "C/z.pdf", t / "r.pdf"};
+    EXPECT_EQ(sammle_dateien({t.pfad}, true), getrennt);
+
+    fs::create_directory_symlink(t / "C", t / "A/zu_C");
+    fs::create_directory_symlink(t / "B", t / "C/zu_B");
+    fs::create_directory_symlink(t.pfad, t / "D/zurueck");
+    const Pfade verbunden{t / "0.pdf", t / "A/x.pdf", t / "A/zu_C/z.pdf", t / "A/zu_C/zu_B/y.pdf", t / "r.pdf"};
+    EXPECT_EQ(sammle_dateien({t.pfad}, true), verbunden);
+    // In listing order a link may come before or after the folder it leads to; either way each
+    // file appears once.
+    Pfade folge;
+    durchsuche_ordner(t.pfad, true, folge);
+    std::vector<std::string> namen;
+    for (const fs::path& p : folge) namen.push_back(p.filename());
+    std::sort(namen.begin(), namen.end());
+    EXPECT_EQ(namen, (std::vector<std::string>{"0.pdf", "r.pdf", "x.pdf", "y.pdf", "z.pdf"}));
+}
+
+TEST(Auflisten, VieleDateienVollstaendigUndGeordnet) {
+    TempOrdner t;
+    Pfade erwartet;
+    // More paths than one thread makes into path objects.
+    for (const char* ordner : {"Akten", "Akten 2024", "Briefe", "Z"}) {
+        fs::create_directories(t / ordner);
+        std::vector<std::string> namen;
+        for (int i = 0; i < 1500; ++i) namen.push_back("Scan_" + std::to_string(i) + ".pdf");
+        std::sort(namen.begin(), namen.end());
+        for (const std::string& name : namen) {
+            const fs::path p = t / ordner / name;
+            const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT, 0600);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+            erwartet.push_back(p);
+        }
+    }
+    EXPECT_EQ(sammle_dateien({t.pfad}, true), erwartet);
+    EXPECT_EQ(sammle_dateien({t / "Z", t / "Briefe", t / "Akten 2024", t / "Akten"}, true), erwartet);
+    Pfade folge{t / "vorher"};
+    durchsuche_ordner(t.pfad, true, folge);
+    ASSERT_EQ(folge.size(), erwartet.size() + 1);
+    EXPECT_EQ(folge.front(), t / "vorher");
+    std::sort(folge.begin() + 1, folge.end());
+    EXPECT_TRUE(std::equal(erwartet.begin(), erwartet.end(), folge.begin() + 1));
 }
