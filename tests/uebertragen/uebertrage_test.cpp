@@ -258,6 +258,33 @@ TEST_F(Uebertragen, KopieNichtMehrPassendLaesstNurUmbenannt) {
     EXPECT_TRUE(zeilen(u.protokoll).at(0).ends_with(";;;nein;;"));
 }
 
+TEST_F(Uebertragen, NurInhaltOhneErfolgIstEinFehler) {
+    // Two PDFs whose names are right already, chosen only for their content: one's copy no longer
+    // begins with the original, the other's side file name is taken by a foreign file. Nothing
+    // happens to either, so neither may count as done.
+    pdf_paar("Post/Schon.pdf", "Neu/Schon.pdf", "Schon");
+    pdf_paar("Post/Auch.pdf", "Neu/Auch.pdf", "Auch");
+    const auto v = pruefe_jetzt();
+    schreibe_datei(a.neu / "Neu/Schon.pdf", "%PDF-1.4 ein ganz anderer und viel laengerer Inhalt als das Original ........");
+    schreibe_datei(a.alt / "Post/Auch.pdf.uebertrag", "fremd");
+    const auto vorher = werkstatt::inhalt(a.alt);
+    const auto u = uebertrage_jetzt(v);
+    EXPECT_EQ(u.umbenannt, 0u);
+    EXPECT_EQ(u.mit_schlagwoertern, 0u);
+    EXPECT_EQ(u.fehler, 2u);
+    EXPECT_EQ(werkstatt::inhalt(a.alt), vorher);
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Ok).empty());
+    std::map<std::string, std::string> meldungen;
+    for (const auto& z : kanal.zeilen(job::ProtokollArt::Fehler)) meldungen[z.titel] = z.detail;
+    EXPECT_EQ(meldungen["Schon.pdf"], "Schlagw\u00f6rter nicht \u00fcbernommen: Kopie beginnt nicht mit dem Original "
+                                      "\u2013 nichts ver\u00e4ndert");
+    EXPECT_TRUE(meldungen["Auch.pdf"].starts_with("Schlagw\u00f6rter nicht \u00fcbernommen: schreiben: ")) << meldungen["Auch.pdf"];
+    // Whatever row stands in the log, its undo finds nothing to give back and harms nothing.
+    const auto r = gib_zurueck(u.protokoll);
+    EXPECT_EQ(r.fehler, 0u);
+    EXPECT_EQ(werkstatt::inhalt(a.alt), vorher);
+}
+
 TEST_F(Uebertragen, JournalUndGedaechtnisFolgenDenNamen) {
     pdf_paar("Post/scan.pdf", "Neu/Brief.pdf");
     a.paar("Post/notiz.txt", "Notiz", "Neu/Notiz neu.txt");
