@@ -51,11 +51,6 @@ std::string mit_endung(std::string name, const std::string& endung) {
     return name;
 }
 
-std::string ordnerteil(const std::string& rel) {
-    const std::size_t schnitt = rel.rfind('/');
-    return schnitt == std::string::npos ? std::string() : rel.substr(0, schnitt);
-}
-
 bool existiert(const fs::path& pfad) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(pfad, ec);
