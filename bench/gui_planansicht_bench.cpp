@@ -39,6 +39,10 @@ int main() {
     std::mutex sperre;
     const std::shared_ptr<const archiv::Plan> plan = guitest::beispielplan(50'000);
     ui::archiv::Planansicht ansicht;
+    (void)ui::archiv::gruppiere_plan(plan);  // warm: the first pass also pays for fresh memory
+    const double g0 = bench::cpu_sekunden();
+    const auto gruppen = ui::archiv::gruppiere_plan(plan);
+    const double gruppieren = (bench::cpu_sekunden() - g0) * 1e3;
     const double t0 = bench::cpu_sekunden();
     bild(sperre, plan, ansicht);
     const double erstes = (bench::cpu_sekunden() - t0) * 1e3;
@@ -56,7 +60,7 @@ int main() {
         if (const ImGuiWindow* w = ImGui::GetCurrentContext()->HoveredWindow) weiteste = std::max(weiteste, w->Scroll.y);
     });
     std::printf("plan view, 50,000 entries in %zu folders, all opened, scrolling %.0f points: mean %.3f ms, p99 %.3f "
-                "ms, max %.3f ms CPU per frame (goal: under 2 ms); first frame with grouping %.3f ms\n",
-                ansicht.gruppen->gruppen.size(), weiteste, z.mittel, z.p99, z.hoechst, erstes);
+                "ms, max %.3f ms CPU per frame (goal: under 2 ms); first frame with grouping %.3f ms, of it grouping %.3f ms\n",
+                ansicht.gruppen->gruppen.size(), weiteste, z.mittel, z.p99, z.hoechst, erstes, gruppieren);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "einstellungen/sprache.h"
 #include "gemein/csv.h"
 #include "gemein/haltepunkt.h"
+#include "gemein/text.h"
 #include "job/pool.h"
 #include "tags/nebendatei.h"
 #include "uebertragen/datei.h"
@@ -147,6 +148,11 @@ Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
     // A row is one line: a path with a line break cannot be logged, so it is not changed.
     if (gemein::hat_zeilenumbruch(dateien::pfadtext(paar.original)) || gemein::hat_zeilenumbruch(dateien::pfadtext(paar.ziel)))
         return fehlgeschlagen(tr("Pfad mit Zeilenumbruch \u2013 \u00fcbersprungen", "Path with a line break \u2013 skipped"));
+    // The log holds paths as text: a name that is no UTF-8 (Latin-1 from an old disk) would come back
+    // with U+FFFD in it, so the undo could not give it its name back.
+    if (!gemein::ist_utf8(paar.original.native()) || !gemein::ist_utf8(paar.ziel.native()))
+        return fehlgeschlagen(tr("Pfad ist kein g\u00fcltiger Text (UTF-8) \u2013 \u00fcbersprungen",
+                                 "Path is not valid text (UTF-8) \u2013 skipped"));
     // Only files of the old archive are changed, also when a folder link inside it leads elsewhere.
     if (!lauf.kanonisches_alt || !liegt_wirklich_in(paar.original, *lauf.kanonisches_alt) ||
         paar.ziel.parent_path() != paar.original.parent_path())

@@ -265,6 +265,20 @@ TEST_F(Anlegen, FremdeDateiAmZielBleibt) {
     EXPECT_NE(bericht().find("\"Post/brief.PDF\";FEHLER;\"Ziel existiert bereits\"\n"), std::string::npos);
 }
 
+TEST_F(Anlegen, ZielVergebenKurzVorDemUmbenennen) {
+    // The name is taken after the check, while the copy is being verified.
+    settings.parallel = 0;
+    FREMDE_DATEI = archiv.neu / "Finanzen/Bank/2024-02-01 Brief Krankenkasse.pdf";
+    gemein::HALTEFUNKTION.store([](std::string_view punkt) {
+        if (punkt == "kopie_synchron" && !fs::exists(FREMDE_DATEI)) schreibe_datei(FREMDE_DATEI, "fremd");
+    });
+    auto r = lege_an();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->fehler, 1u);
+    EXPECT_EQ(lies_datei(FREMDE_DATEI), "fremd");
+    EXPECT_NE(bericht().find("\"Post/Brief.pdf\";FEHLER;\"Ziel existiert bereits\"\n"), std::string::npos) << bericht();
+}
+
 TEST_F(Anlegen, ZeilenumbruchImPfadWirdUebersprungen) {
     schreibe_datei(archiv.alt / "Post/zwei\nZeilen.pdf", "x");
     archiv.dateien.push_back({"Post/zwei\nZeilen.pdf", "x", testhilfe::geaendert(archiv.alt / "Post/zwei\nZeilen.pdf")});

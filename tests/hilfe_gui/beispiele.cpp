@@ -1,7 +1,10 @@
 #include "hilfe_gui/beispiele.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "archiv/eintraege.h"
 
 namespace guitest {
 
@@ -69,6 +72,8 @@ std::shared_ptr<archiv::Plan> beispielplan(std::size_t eintraege) {
         e.push_back(eintrag(ordner, "2024-01-01 Brief Absender " + std::to_string(i) + ".pdf",
                             "Post/Stapel/Scan_" + std::to_string(i) + ".pdf"));
     }
+    // In the order every plan has.
+    std::stable_sort(e.begin(), e.end(), archiv::plan_reihenfolge);
     return p;
 }
 

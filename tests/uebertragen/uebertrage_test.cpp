@@ -214,6 +214,33 @@ TEST_F(Uebertragen, NurDateienImAltenArchivWerdenVeraendert) {
     EXPECT_EQ(zeilen(u.protokoll).size(), 1u);
 }
 
+TEST_F(Uebertragen, PfadOhneGueltigesUtf8WirdNichtUmbenannt) {
+    // Names from old Windows disks in Latin-1: the report and the log hold them only as text, with
+    // U+FFFD in place of the byte, so the undo could not give such a name back.
+    schreibe_datei(a.alt / "Post/Rechn\xfcng.txt", "R");
+    schreibe_datei(a.neu / "Neu/Rechnung.txt", "R");
+    a.zeile("Neu/Rechnung.txt", "Post/Rechn\uFFFDng.txt");
+    schreibe_datei(a.alt / "B\xfcro/brief.txt", "B");
+    schreibe_datei(a.neu / "Neu/Brief.txt", "B");
+    a.zeile("Neu/Brief.txt", "B\uFFFDro/brief.txt");
+    a.paar("da.txt", "da", "Neu/Da.txt");
+    const auto vorher = werkstatt::inhalt(a.alt);
+    const auto v = pruefe_jetzt();
+    const auto u = uebertrage_jetzt(v);
+    EXPECT_EQ(u.umbenannt, 1u);
+    EXPECT_EQ(u.fehler, 2u);
+    EXPECT_TRUE(fs::exists(a.alt / "Post/Rechn\xfcng.txt"));
+    EXPECT_TRUE(fs::exists(a.alt / "B\xfcro/brief.txt"));
+    const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
+    ASSERT_EQ(fehler.size(), 2u);
+    for (const auto& z : fehler)
+        EXPECT_EQ(z.detail, "Pfad ist kein g\u00fcltiger Text (UTF-8) \u2013 \u00fcbersprungen") << z.titel;
+    EXPECT_EQ(zeilen(u.protokoll).size(), 1u);
+    const auto r = gib_zurueck(u.protokoll);
+    EXPECT_EQ(r.zurueck, 1u);
+    EXPECT_EQ(werkstatt::inhalt(a.alt), vorher);
+}
+
 TEST_F(Uebertragen, KopieNichtMehrPassendLaesstNurUmbenannt) {
     pdf_paar("Post/scan.pdf", "Neu/Brief.pdf");
     const auto v = pruefe_jetzt();

@@ -417,17 +417,20 @@ TEST(Plangruppen, NachOrdnerBytesMitBeschreibungenUndZaehlern) {
     plan->ordner.push_back({"Gesundheit", "später beschrieben"});
     plan->eintraege.push_back(plan->eintraege[0]);
     plan->eintraege.back().neuer_ordner = "Steuer";
+    // A folder met again after others still joins its group, in plan order.
+    plan->eintraege.push_back(plan->eintraege[0]);
+    const std::size_t spaeter = plan->eintraege.size() - 1;
     const auto g = ua::gruppiere_plan(plan);
     std::vector<std::string> ordner;
     for (const auto& gruppe : g.gruppen) ordner.push_back(gruppe.ordner);
     EXPECT_EQ(ordner, (std::vector<std::string>{"Finanzen/Bank", "Finanzen/Steuer", "Gesundheit", "Steuer",
                                                 "Wohnen/Miete", "_Doppelte Dateien", "_Nicht lesbar",
                                                 "_Sammelscans zur Durchsicht", "_Unklar", "privat"}));
-    EXPECT_EQ(g.gruppen[0].kopf, "Finanzen/Bank   (2)");
-    EXPECT_EQ(g.gruppen[0].eintraege, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(g.gruppen[0].kopf, "Finanzen/Bank   (3)");
+    EXPECT_EQ(g.gruppen[0].eintraege, (std::vector<std::size_t>{0, 1, spaeter}));
     EXPECT_EQ(g.gruppen[2].beschreibung, "später beschrieben");  // the later of two wins
     EXPECT_FALSE(g.gruppen[3].beschreibung.has_value());
-    EXPECT_EQ(g.je_art[0], 7u);
+    EXPECT_EQ(g.je_art[0], 8u);
     for (std::size_t art = 1; art <= 5; ++art) EXPECT_EQ(g.je_art[art], 1u) << art;
 
     // Grouped once per plan: the same plan gives the same groups, another plan new ones.
@@ -475,7 +478,7 @@ TEST_F(Archivseite, PlanansichtMitChipsOrdnerbaumUndZeilen) {
 
     // The open state belongs to the folder's text: it survives a new plan with other counts.
     auto neu = guitest::beispielplan();
-    neu->eintraege.erase(neu->eintraege.begin() + 3);
+    std::erase_if(neu->eintraege, [](const archiv::PlanEintrag& e) { return e.neuer_name.starts_with("1899"); });
     lege(app.archiv.plan, neu);
     b.bild(zeichne);
     EXPECT_TRUE(b.zeigt("Finanzen/Steuer   (1)"));

@@ -76,17 +76,49 @@ struct Uebertragseite : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Uebertragseite, FrischerStartInBeidenSprachen) {
+TEST_F(Uebertragseite, JederZustandInBeidenSprachen) {
+    testhilfe::schreibe_datei(daten / "uebertragungen" / "2025-03-14_16-02-11.csv", "\xEF\xBB\xBFVorher;Nachher\n");
     for (const bool en : {false, true}) {
         einstellungen::ENGLISCH = en;
+        main::App frisch;
+        app.uebertragen = std::move(frisch.uebertragen);
+        aktionen.clear();
+        // Fresh: nothing chosen, the check cannot start.
         b.bild(zeichne);
         EXPECT_EQ(b.anzahl(en ? "not selected yet" : "noch nicht gewählt"), 2u) << b.alles();
         EXPECT_TRUE(gedimmt(en ? "Check and show preview" : "Prüfen und Vorschau zeigen"));
         EXPECT_FALSE(b.zeigt(en ? "2  Preview" : "2  Vorschau"));
-        EXPECT_TRUE(b.zeigt(en ? "No transfers yet." : "Noch keine Übertragung."));
         EXPECT_TRUE(b.zeigt(en ? "fully reverse an earlier transfer" : "eine frühere Übertragung vollständig zurücknehmen"));
+        EXPECT_TRUE(b.zeigt("2025-03-14_16-02-11"));
+        EXPECT_TRUE(b.zeigt(en ? "Undo" : "Rückgängig machen"));
         ASSERT_TRUE(b.klicke(en ? "Check and show preview" : "Prüfen und Vorschau zeigen", zeichne));
         EXPECT_TRUE(aktionen.empty());
+
+        // Both chosen: the check can start.
+        app.uebertragen.alt = "/home/anna/Archiv";
+        app.uebertragen.neu = "/home/anna/Neu";
+        b.bild(zeichne);
+        EXPECT_EQ(b.anzahl(en ? "not selected yet" : "noch nicht gewählt"), 0u);
+        EXPECT_TRUE(b.zeigt("/home/anna/Neu"));
+        EXPECT_TRUE(b.zeigt(en ? "Also transfer keywords and note (PDFs only)"
+                               : "Schlagwörter und Vermerk mit übertragen (nur PDFs)"));
+        ASSERT_TRUE(b.klicke(en ? "Check and show preview" : "Prüfen und Vorschau zeigen", zeichne));
+        EXPECT_EQ(aktionen, std::vector<std::string>{"pruefen"});
+
+        // Checked: the preview with its badges and the transfer button.
+        lege(app.uebertragen.vorschau, guitest::beispielvorschau());
+        b.bild(zeichne);
+        EXPECT_TRUE(b.zeigt(en ? "nothing has been changed yet" : "noch ist nichts verändert"));
+        EXPECT_TRUE(b.zeigt(en ? "1 copy missing in the new archive" : "1 Kopie fehlt im neuen Archiv")) << b.alles();
+        EXPECT_TRUE(b.zeigt(en ? "original not found" : "Original nicht gefunden"));
+        EXPECT_TRUE(b.zeigt(en ? "Rename 3 files in the old archive" : "3 Dateien im alten Archiv umbenennen"));
+
+        // Transferred: the preview gone, the summary shown.
+        lege(app.uebertragen.vorschau, std::shared_ptr<uebertragen::Vorschau>());
+        lege(app.uebertragen.ergebnis, std::optional<std::string>("3 Originale umbenannt"));
+        b.bild(zeichne);
+        EXPECT_FALSE(b.zeigt(en ? "2  Preview" : "2  Vorschau"));
+        EXPECT_TRUE(b.zeigt("3 Originale umbenannt"));
     }
 }
 
@@ -135,6 +167,7 @@ TEST_F(Uebertragseite, NeuesArchivBringtSeinAltesMitUndJedeWahlLeertVorschauUndE
 
 TEST_F(Uebertragseite, SchlagwortoptionFolgtDerEinstellungBisSieEinenEigenenWertHat) {
     b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("Noch keine Übertragung."));  // the data folder holds no log
     EXPECT_EQ(app.uebertragen.schlagwoerter, true);
     ASSERT_TRUE(b.klicke("Schlagwörter und Vermerk mit übertragen (nur PDFs)", zeichne));
     EXPECT_EQ(app.uebertragen.schlagwoerter, false);

@@ -62,8 +62,7 @@ void abschnitt_rueckgaengig(UebertragenZustand& z, bool beschaeftigt) {
         stil::text(tr("Noch keine Übertragung.", "No transfers yet."), 12.5f, stil::farben().grau);
         return;
     }
-    // A copy: a click starts a job, and the list may be read anew while this one is drawn.
-    const std::vector<fs::path> protokolle = *v.protokolle;
+    const std::vector<fs::path>& protokolle = *v.protokolle;
     for (std::size_t i = 0; i < protokolle.size() && i < FRUEHERE_ZEILEN; ++i) {
         ImGui::PushID(static_cast<int>(i));
         fruehere_uebertragung(protokolle[i], !beschaeftigt, z);
