@@ -1,5 +1,6 @@
 // The scan and analysis jobs of the archive screen against the fake Messages API.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <algorithm>
 #include <atomic>
@@ -270,6 +271,30 @@ TEST_F(ArchivJobTest, AFailedSaveIsNotReportedAsSaved) {
     ASSERT_EQ(warnungen.size(), 1u);
     EXPECT_EQ(warnungen[0].titel, "Journal");
     EXPECT_TRUE(warnungen[0].detail.starts_with("Zwischenstand konnte nicht gesichert werden: ")) << warnungen[0].detail;
+}
+
+TEST_F(ArchivJobTest, AFullDataFolderKeepsTheLastWholeJournalAndSaysSo) {
+    const fs::path daten = tmp / "daten";
+    fs::create_directories(daten);
+    if (::mount("tmpfs", daten.c_str(), "tmpfs", 0, "size=48k") != 0) GTEST_SKIP() << "no tmpfs mount here";
+    struct Aushaengen {
+        fs::path ordner;
+        ~Aushaengen() { ::umount(ordner.c_str()); }
+    } aushaengen{daten};
+    briefe(300);  // a journal of 300 entries outgrows the folder
+    testhilfe::Kanal kanal;
+    const job::Job& j = analysiere(kanal, 300);
+    ASSERT_TRUE(j.ergebnis);
+    EXPECT_TRUE(j.ergebnis->starts_with("Probelauf beendet \u2013 Zwischenstand konnte nicht gesichert werden: ")) << *j.ergebnis;
+    EXPECT_TRUE(j.fehlgeschlagen);
+    EXPECT_EQ(zeilen(j, job::ProtokollArt::Warnung).size(), 1u);
+    // The journal on disk is the last one that fitted, whole; no side file is left.
+    const fs::path datei = archiv::journal_pfad(archiv);
+    ASSERT_TRUE(archiv::lies_journal_text(testhilfe::lies_datei(datei)));
+    const std::size_t gesichert = archiv::lade_journal(archiv).eintraege.size();
+    EXPECT_GT(gesichert, 0u);
+    EXPECT_LT(gesichert, 300u);
+    EXPECT_FALSE(fs::exists(datei.string() + ".tmp"));
 }
 
 TEST_F(ArchivJobTest, ADamagedJournalIsSetAsideWithAWarningAndTheRunStartsAfresh) {
