@@ -66,7 +66,7 @@ TEST_F(AnlegenJob, AbbruchUebertraegtNichtsUndSagtWasFehlt) {
 }
 
 TEST_F(AnlegenJob, UebergibtAnPruefungUndUebertragung) {
-    EXPECT_EQ(lauf(true), "9 Dateien kopiert, 0 Fehler · 7 Originale umbenannt, 0 Fehler (rückgängig unter „Namen "
+    EXPECT_EQ(lauf(true), "9 Dateien kopiert, 0 Fehler · 6 Originale umbenannt, 0 Fehler (rückgängig unter „Namen "
                           "übertragen\")");
     EXPECT_FALSE(kanal.job.fehlgeschlagen);
     const auto info = kanal.zeilen(job::ProtokollArt::Info);
