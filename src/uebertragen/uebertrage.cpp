@@ -86,6 +86,10 @@ gemein::Resultat<Inhalt> bereite_inhalt_vor(const Paar& paar) {
     return inhalt;
 }
 
+std::string ohne_schlagwoerter(const std::string& meldung) {
+    return mit("Schlagw\u00f6rter nicht \u00fcbernommen: {0}", "keywords not transferred: {0}", meldung);
+}
+
 void warne_inhalt(const Lauf& lauf, const Paar& paar, const std::string& meldung, const job::Absender& an) {
     job::sende_zeile(an, relativer_pfad(lauf.vorschau.alt, paar.ziel),
                      mit("umbenannt, Schlagw\u00f6rter nicht \u00fcbernommen: {0}",
@@ -172,6 +176,8 @@ Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
         if (vorbereitet) inhalt = std::move(*vorbereitet);
         else inhalt_fehler = vorbereitet.fehler();
     }
+    // An item chosen for its content alone that has none to get: nothing is done, so it is no success.
+    if (!umbenennen && !inhalt) return fehlgeschlagen(ohne_schlagwoerter(*inhalt_fehler));
 
     Protokolleintrag eintrag{paar.original, paar.ziel, inhalt.has_value(), 0, "", std::nullopt, ""};
     if (inhalt) {
@@ -189,6 +195,8 @@ Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
         if (ok) {
             ausgang.ergaenzt = true;
             gemein::haltepunkt("ergaenzt");
+        } else if (!umbenennen) {
+            return fehlgeschlagen(ohne_schlagwoerter(ok.fehler()));
         } else {
             inhalt_fehler = ok.fehler();
         }

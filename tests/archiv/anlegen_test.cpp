@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -333,4 +334,31 @@ TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
     std::set<std::string> vergeben = {"/neu/a/brief.pdf"};
     EXPECT_TRUE(name_vergeben(vergeben, "/neu/A/Brief.PDF"));
     EXPECT_FALSE(name_vergeben(vergeben, "/neu/A/Brief (2).pdf"));
+}
+
+TEST_F(Anlegen, VolleZielplatte) {
+    // The new archive on a small tmpfs (skipped where mounting is not allowed): copies that find no
+    // room fail whole and leave no side file, report files that find none are warnings.
+    const fs::path platte = t / "platte";
+    fs::create_directories(platte);
+    if (::mount("tmpfs", platte.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "no tmpfs to mount";
+    const struct Aushaengen {
+        fs::path pfad;
+        ~Aushaengen() { ::umount2(pfad.c_str(), MNT_DETACH); }
+    } aushaengen{platte};
+    archiv.plan.ziel = platte / "neu";
+    settings.schlagwoerter_schreiben = true;
+    auto r = lege_an();
+    ASSERT_TRUE(r);
+    const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
+    EXPECT_GT(r->kopiert, 0u);
+    EXPECT_GT(r->fehler, 0u);
+    EXPECT_EQ(r->kopiert + r->fehler, archiv.plan.eintraege.size());
+    ASSERT_EQ(fehler.size(), r->fehler);
+    for (const auto& z : fehler) EXPECT_EQ(z.detail, "Kopieren: No space left on device (os error 28)") << z.titel;
+    const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
+    EXPECT_FALSE(warnungen.empty());
+    for (const auto& z : warnungen) EXPECT_TRUE(z.detail.starts_with("nicht geschrieben: ")) << z.titel << ": " << z.detail;
+    for (const auto& datei : testhilfe::dateien_in(archiv.plan.ziel)) EXPECT_FALSE(datei.ends_with(".teil")) << datei;
+    for (const auto& d : archiv.dateien) EXPECT_TRUE(archiv.unveraendert(d)) << d.rel;
 }
