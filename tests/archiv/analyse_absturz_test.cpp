@@ -117,9 +117,10 @@ TEST(AnalyseAbsturz, AKilledRunIsCarriedOnWithoutAskingTwiceForWhatTheJournalHol
         testhilfe::FakeClaude claude;
         std::mutex sperre;
         std::multiset<std::string> gefragt;
+        // Only the requests of the second run count; one the killed child sent may arrive after the kill.
         claude.beantworter([&](const testhilfe::FakeAnfrage& anfrage) {
             const std::string name = testhilfe::dateiname_der_anfrage(anfrage);
-            {
+            if (anfrage.kopf("x-api-key") == "sk-weiter") {
                 std::lock_guard<std::mutex> g(sperre);
                 gefragt.insert(name);
             }
@@ -128,9 +129,9 @@ TEST(AnalyseAbsturz, AKilledRunIsCarriedOnWithoutAskingTwiceForWhatTheJournalHol
             return antwort;
         });
         einstellungen::Settings settings;
-        settings.api_key = "sk-test";
         settings.parallel = 4;
-        const auto analysiere = [&](std::uint64_t probelauf) {
+        const auto analysiere = [&](const std::string& schluessel, std::uint64_t probelauf) {
+            settings.api_key = schluessel;
             testhilfe::Kanal kanal;
             std::atomic<bool> abbrechen{false};
             ui::archiv::analysiere_und_plane(kanal.an, abbrechen, ordner, {}, settings,
@@ -138,7 +139,7 @@ TEST(AnalyseAbsturz, AKilledRunIsCarriedOnWithoutAskingTwiceForWhatTheJournalHol
                                              ui::neuer_platz<std::shared_ptr<archiv::Plan>>(), probelauf, false, false,
                                              inhalt::Texterkennung::NurWoNoetig);
         };
-        getoetet_nach(std::chrono::milliseconds(ms), [&] { analysiere(DATEIEN); });
+        getoetet_nach(std::chrono::milliseconds(ms), [&] { analysiere("sk-kind", DATEIEN); });
 
         // Whatever the kill left is a journal that loads; the next run asks only for the rest.
         const fs::path datei = archiv::journal_pfad(ordner);
@@ -146,11 +147,7 @@ TEST(AnalyseAbsturz, AKilledRunIsCarriedOnWithoutAskingTwiceForWhatTheJournalHol
         if (fs::exists(datei)) {
             EXPECT_TRUE(archiv::lies_journal_text(lies_datei(datei))) << lies_datei(datei);
         }
-        {
-            std::lock_guard<std::mutex> g(sperre);
-            gefragt.clear();
-        }
-        analysiere(DATEIEN);
+        analysiere("sk-weiter", DATEIEN);
         const archiv::Journal nachher = archiv::lade_journal(ordner);
         EXPECT_EQ(nachher.eintraege.size(), DATEIEN);
         std::lock_guard<std::mutex> g(sperre);

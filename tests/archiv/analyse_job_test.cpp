@@ -215,6 +215,39 @@ TEST_F(ArchivJobTest, CancelledRunResumesWithOnlyTheRestAndNothingTwice) {
     EXPECT_EQ(archiv::lade_journal(archiv).eintraege.size(), 40u);
 }
 
+TEST_F(ArchivJobTest, ACancelAtAnyMomentOfTheAnalysisIsCarriedOnWithoutPayingTwice) {
+    settings.parallel = 3;
+    // Cancelled before the first file, after the first answer, before the last and after the last.
+    for (const std::size_t nach : {std::size_t{0}, std::size_t{1}, std::size_t{9}, std::size_t{10}}) {
+        SCOPED_TRACE("abgebrochen nach " + std::to_string(nach));
+        archiv = tmp / ("Archiv " + std::to_string(nach));
+        testhilfe::frischer_zustand();
+        briefe(10);
+        {
+            std::lock_guard<std::mutex> g(antworten.sperre);
+            antworten.gefragt.clear();
+        }
+        plan->wert.reset();  // as the dispatcher empties the slot when it starts the job
+        abbrechen = nach == 0;
+        antworten.abbruch_nach = nach;
+        testhilfe::Kanal erster;
+        EXPECT_EQ(analysiere(erster).ergebnis, "Abgebrochen \u2013 Zwischenstand ist gesichert, später einfach weitermachen");
+        EXPECT_FALSE(plan->wert);
+        const std::size_t erfasst = archiv::lade_journal(archiv).eintraege.size();
+        EXPECT_GE(erfasst, nach);
+        EXPECT_EQ(antworten.namen().size(), erfasst);  // every answer that came is journaled
+
+        abbrechen = false;
+        antworten.abbruch_nach = 0;
+        testhilfe::Kanal zweiter;
+        EXPECT_EQ(analysiere(zweiter).ergebnis, "Plan fertig: 10 Dateien in 1 Ordnern \u2013 bitte prüfen");
+        EXPECT_EQ(zweiter.job.gesamt, 10 - erfasst);
+        const auto namen = antworten.namen();
+        EXPECT_EQ(namen.size(), 10u);
+        EXPECT_EQ(std::set<std::string>(namen.begin(), namen.end()).size(), 10u);
+    }
+}
+
 TEST_F(ArchivJobTest, TrialRunStopsAtItsCount) {
     briefe(12);
     testhilfe::Kanal kanal;
