@@ -29,6 +29,12 @@ void unterbreche(Analyselauf& lauf, const std::string& text) {
     lauf.unterbrochen.store(true);
 }
 
+// One failure outside a document; the run stops taking files once they come AUSFALLREIHE in a row.
+void zaehle_ausfall(Analyselauf& lauf, const std::string& text) {
+    lauf.vorerst.fetch_add(1);
+    if (lauf.ausfaelle_in_folge.fetch_add(1) + 1 >= AUSFALLREIHE) unterbreche(lauf, text);
+}
+
 }  // namespace
 
 void fuelle_ergebnisse(Analyselauf& lauf) {
@@ -67,23 +73,26 @@ void analysiere_offene_datei(Analyselauf& lauf, std::size_t i, const job::Absend
 
     std::optional<analyse::Ergebnis> ergebnis = schon_bekannt(lauf, md5);
     std::optional<std::string> fehler;
+    bool vorerst = false;  // not the document's failure: the file stays pending for the next run
     if (!ergebnis) {
         const Analyseauftrag& a = lauf.auftrag;
         auto analyse = analyse::analysiere_datei(datei.pfad, md5, a.settings, a.texterkennung, a.bekannte_uebernehmen,
                                                  a.nur_name, ordnerteil(datei.rel), &abbrechen);
         if (!analyse) {
             if (analyse.fehlerwert().voruebergehend) {
-                // Not the document's failure: the file stays pending for the next run. A request the
-                // cancel stopped needs no line.
-                if (!abbrechen.load()) {
-                    job::sende_zeile(an, datei.rel, analyse.fehler(), job::ProtokollArt::Warnung);
-                    unterbreche(lauf, analyse.fehler());
-                }
-                return;
+                if (abbrechen.load()) return;  // a request the cancel stopped needs no line
+                job::sende_zeile(an, datei.rel, analyse.fehler(), job::ProtokollArt::Warnung);
+                zaehle_ausfall(lauf, analyse.fehler());
+                vorerst = true;
+            } else {
+                fehler = analyse.fehler();
+                lauf.ausfaelle_in_folge.store(0);
             }
-            fehler = analyse.fehler();
         } else {
             (analyse->wiederverwendet ? lauf.gespart : lauf.neu).fetch_add(1);
+            // Only an answer from Claude tells that the service works again; a result taken from a
+            // note or the memory says nothing about it.
+            if (!analyse->wiederverwendet) lauf.ausfaelle_in_folge.store(0);
             ergebnis = std::move(analyse->ergebnis);
             if (!md5.empty()) {
                 std::lock_guard<std::mutex> g(lauf.ergebnis_sperre);
@@ -94,13 +103,16 @@ void analysiere_offene_datei(Analyselauf& lauf, std::size_t i, const job::Absend
 
     if (ergebnis)
         job::sende_zeile(an, datei.rel, analyse::neuer_name(ergebnis->info, ergebnis->seiten), job::ProtokollArt::Ok);
-    else
+    else if (fehler)
         job::sende_zeile(an, datei.rel, *fehler, job::ProtokollArt::Fehler);
 
     {
         std::lock_guard<std::mutex> g(lauf.journal_sperre);
-        trage_ein(lauf.journal, Eintrag{datei.rel, datei.groesse, datei.geaendert, std::move(md5), std::move(ergebnis),
-                                        std::move(fehler)});
+        // A pending file's entry holds neither result nor error, so planning sees the file and the
+        // next run takes it again. An entry it had already (out of date, or pending) stays as it is.
+        if (!vorerst || !lauf.journal.eintraege.contains(datei.rel))
+            trage_ein(lauf.journal, Eintrag{datei.rel, datei.groesse, datei.geaendert, std::move(md5),
+                                            std::move(ergebnis), std::move(fehler)});
     }
     const std::uint64_t n = lauf.erfasst.fetch_add(1) + 1;
     if (n % SICHERUNGSTAKT == 0) sicherung.fordere_an();

@@ -40,19 +40,25 @@ struct Analyselauf {
 
     std::atomic<std::uint64_t> neu{0};      // analysed with a request
     std::atomic<std::uint64_t> gespart{0};  // taken from the PDF note or the memory
-    std::atomic<std::uint64_t> erfasst{0};  // entries put into the journal in this run
+    std::atomic<std::uint64_t> erfasst{0};  // files finished in this run, each with its journal entry
+    std::atomic<std::uint64_t> vorerst{0};  // of those, left pending by a failure outside the document
     claude::Verbrauch basis;                // usage at the start of the analysis
 
-    // A failure outside the documents (no connection, key, quota, overload) ends the run early: the
-    // files still to come would fail alike and stay pending anyway.
+    // A failure outside the document (no connection, key, quota, overload, the file not readable
+    // just now) leaves that file pending. AUSFALLREIHE of them in a row end the run early: an outage
+    // fails every file in flight alike, and the files still to come would fail the same way.
+    std::atomic<std::uint64_t> ausfaelle_in_folge{0};
     std::atomic<bool> unterbrochen{false};
     std::mutex unterbrechung_sperre;
-    std::optional<std::string> unterbrechung;  // the first such failure's text
+    std::optional<std::string> unterbrechung;  // the text of the failure that ended the run
 };
 
 // Every this many entries the journal is saved, every KOSTENTAKT a cost line is sent.
 inline constexpr std::uint64_t SICHERUNGSTAKT = 10;
 inline constexpr std::uint64_t KOSTENTAKT = 50;
+// Failures outside the documents in a row, with no fresh result or failure of a document between
+// them, after which the run takes no further file.
+inline constexpr std::uint64_t AUSFALLREIHE = 3;
 
 // Fills the result map from the journal: entries with a result and an MD5, in key order, the later
 // of two with one MD5 winning.
@@ -64,7 +70,9 @@ std::size_t analyse_arbeiter(std::uint64_t parallel, std::size_t offen);
 
 // Analyses the pending files on the workers and waits for them; each takes the next file until the
 // cancel flag is set, the run is interrupted or no file is left, records its outcome in the journal
-// and asks for a save every SICHERUNGSTAKT entries.
+// and asks for a save every SICHERUNGSTAKT entries. A file that failed outside its document gets a
+// Warnung line and an entry with neither result nor error (unless it has an entry already), so it
+// stays pending for the next run without keeping this one from planning.
 void analysiere_dateien(Analyselauf& lauf, const job::Absender& an, const std::atomic<bool>& abbrechen,
                         Hintergrundsicherung& sicherung);
 

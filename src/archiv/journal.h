@@ -31,6 +31,8 @@ struct Eintrag {
     std::string md5;            // empty when hashing failed
     std::optional<analyse::Ergebnis> ergebnis;  // none when the analysis failed
     std::optional<std::string> fehler;          // the user's error text of a failed analysis
+    // Neither result nor error: the file is pending, its analysis failed outside the document (no
+    // connection, a quota, the file not readable just now) and is tried again at the next run.
 
     bool operator==(const Eintrag&) const = default;
 };

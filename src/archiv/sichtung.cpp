@@ -29,7 +29,11 @@ Sichtung sichte(const std::filesystem::path& archiv, std::vector<Eintrag> eintra
         sonder.neuer_name = dateien::dateiname(pfad);
         if (!eintrag.ergebnis) {
             sonder.neuer_ordner = ORDNER_NICHT_LESBAR;
-            sonder.hinweis = eintrag.fehler.value_or("");
+            // Neither result nor error: the analysis failed outside the document (no connection,
+            // quota, the file not readable just now) and the next run tries again.
+            sonder.hinweis = eintrag.fehler ? *eintrag.fehler
+                                            : tr("vorerst nicht analysiert \u2013 wird beim nächsten Lauf erneut versucht",
+                                                 "not analysed for now \u2013 tried again at the next run");
             sonder.art = PlanArt::NichtLesbar;
             s.sonder.push_back(std::move(sonder));
             continue;

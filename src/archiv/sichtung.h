@@ -16,7 +16,8 @@ struct Sichtung {
     std::vector<Doppel> doppelte;
 };
 
-// The entries in their order: no result → "_Nicht lesbar"; content not recognisable → "_Unklar";
+// The entries in their order: no result → "_Nicht lesbar" (noted with the error, or as tried again
+// at the next run when the entry holds none); content not recognisable → "_Unklar";
 // a collective scan → its folder with its composed name; a non-empty MD5 seen before → a
 // duplicate of the document that brought it; anything else → the next document.
 Sichtung sichte(const std::filesystem::path& archiv, std::vector<Eintrag> eintraege);

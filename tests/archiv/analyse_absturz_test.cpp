@@ -141,18 +141,23 @@ TEST(AnalyseAbsturz, AKilledRunIsCarriedOnWithoutAskingTwiceForWhatTheJournalHol
         };
         getoetet_nach(std::chrono::milliseconds(ms), [&] { analysiere("sk-kind", DATEIEN); });
 
-        // Whatever the kill left is a journal that loads; the next run asks only for the rest.
+        // Whatever the kill left is a journal that loads; the next run asks only for the rest: the
+        // files without an entry and those whose entry is still pending.
         const fs::path datei = archiv::journal_pfad(ordner);
         const archiv::Journal vorher = archiv::lade_journal(ordner);
         if (fs::exists(datei)) {
             EXPECT_TRUE(archiv::lies_journal_text(lies_datei(datei))) << lies_datei(datei);
         }
+        std::set<std::string> bekannt;
+        for (const auto& [rel, e] : vorher.eintraege)
+            if (archiv::ist_bekannt(vorher, rel, e.groesse, e.geaendert)) bekannt.insert(rel);
         analysiere("sk-weiter", DATEIEN);
         const archiv::Journal nachher = archiv::lade_journal(ordner);
         EXPECT_EQ(nachher.eintraege.size(), DATEIEN);
+        for (const auto& [rel, e] : nachher.eintraege) EXPECT_TRUE(e.ergebnis) << rel;
         std::lock_guard<std::mutex> g(sperre);
-        EXPECT_EQ(gefragt.size(), DATEIEN - vorher.eintraege.size());
-        for (const auto& [rel, e] : vorher.eintraege) EXPECT_EQ(gefragt.count(rel), 0u) << rel;
+        EXPECT_EQ(gefragt.size(), DATEIEN - bekannt.size());
+        for (const std::string& rel : bekannt) EXPECT_EQ(gefragt.count(rel), 0u) << rel;
         for (const std::string& name : gefragt) EXPECT_EQ(gefragt.count(name), 1u) << name;
     }
 }

@@ -34,12 +34,14 @@ struct Antworten {
     std::mutex sperre;
     std::vector<std::string> gefragt;
     std::atomic<bool> ausfall{false};          // every request gets a 529
+    std::set<std::string> zu_gross;            // files whose requests always get a 429 (set before the run)
     std::atomic<std::size_t> abbruch_nach{0};  // cancel after this many answers (0: never)
     std::atomic<bool>* abbrechen = nullptr;
 
     testhilfe::FakeAntwort beantworte(const testhilfe::FakeAnfrage& anfrage) {
         if (ausfall.load()) return testhilfe::api_fehler(529, "Overloaded");
         const std::string name = testhilfe::dateiname_der_anfrage(anfrage);
+        if (zu_gross.contains(name)) return testhilfe::api_fehler(429, "Request too large for your rate limit");
         std::size_t n = 0;
         {
             std::lock_guard<std::mutex> g(sperre);
@@ -104,6 +106,13 @@ protected:
     std::shared_ptr<archiv::Bestand> im_platz() {
         std::lock_guard<std::mutex> g(bestand->sperre);
         return bestand->wert;
+    }
+
+    // Claude was asked this many times for documents in all, for each file once.
+    void erwarte_jede_einmal_gefragt(std::size_t anzahl) {
+        const auto namen = antworten.namen();
+        EXPECT_EQ(namen.size(), anzahl);
+        EXPECT_EQ(std::set<std::string>(namen.begin(), namen.end()).size(), anzahl);
     }
 
     static std::vector<job::Protokollzeile> zeilen(const job::Job& j, job::ProtokollArt art) {
@@ -209,9 +218,7 @@ TEST_F(ArchivJobTest, CancelledRunResumesWithOnlyTheRestAndNothingTwice) {
     analysiere(zweiter);
     EXPECT_EQ(zweiter.job.gesamt, 40 - erfasst);
     EXPECT_EQ(zweiter.job.protokoll.front().detail, std::to_string(erfasst) + " schon bekannt");
-    const auto namen = antworten.namen();
-    EXPECT_EQ(namen.size(), 40u);
-    EXPECT_EQ(std::set<std::string>(namen.begin(), namen.end()).size(), 40u);
+    erwarte_jede_einmal_gefragt(40u);
     EXPECT_EQ(archiv::lade_journal(archiv).eintraege.size(), 40u);
 }
 
@@ -242,9 +249,7 @@ TEST_F(ArchivJobTest, ACancelAtAnyMomentOfTheAnalysisIsCarriedOnWithoutPayingTwi
         testhilfe::Kanal zweiter;
         EXPECT_EQ(analysiere(zweiter).ergebnis, "Plan fertig: 10 Dateien in 1 Ordnern \u2013 bitte prüfen");
         EXPECT_EQ(zweiter.job.gesamt, 10 - erfasst);
-        const auto namen = antworten.namen();
-        EXPECT_EQ(namen.size(), 10u);
-        EXPECT_EQ(std::set<std::string>(namen.begin(), namen.end()).size(), 10u);
+        erwarte_jede_einmal_gefragt(10u);
     }
 }
 
@@ -274,21 +279,82 @@ TEST_F(ArchivJobTest, AnOutageLeavesFilesPendingInsteadOfUnreadable) {
     const job::Job& j = analysiere(erster);
     EXPECT_EQ(j.ergebnis, "Unterbrochen: Claude ist überlastet. \u2013 Zwischenstand ist gesichert, später einfach weitermachen");
     EXPECT_TRUE(j.fehlgeschlagen);
+    EXPECT_FALSE(plan->wert);
+    // Three failures in a row stop the run: the files in flight, and at most the two taken after
+    // the first two failures; no further file.
     const auto warnungen = zeilen(j, job::ProtokollArt::Warnung);
-    EXPECT_GE(warnungen.size(), 1u);
-    EXPECT_LE(warnungen.size(), 4u);  // the files in flight; no further file is taken
-    EXPECT_EQ(warnungen[0].detail, "Claude ist überlastet.");
+    EXPECT_GE(warnungen.size(), archiv::AUSFALLREIHE);
+    EXPECT_LE(warnungen.size(), 4u + archiv::AUSFALLREIHE - 1);
+    for (const auto& w : warnungen) EXPECT_EQ(w.detail, "Claude ist überlastet.") << w.titel;
     EXPECT_TRUE(zeilen(j, job::ProtokollArt::Fehler).empty());
-    EXPECT_TRUE(archiv::lade_journal(archiv).eintraege.empty());
-    EXPECT_LE(claude.anzahl(), 4u * 6u);
+    EXPECT_LE(claude.anzahl(), (4u + archiv::AUSFALLREIHE - 1) * 6u);
+    // The failed files are journaled as pending, none as unreadable.
+    const archiv::Journal vorher = archiv::lade_journal(archiv);
+    EXPECT_EQ(vorher.eintraege.size(), warnungen.size());
+    for (const auto& [rel, e] : vorher.eintraege) EXPECT_TRUE(!e.ergebnis && !e.fehler) << rel;
+    EXPECT_EQ(im_platz()->bekannt, 0u);
 
     antworten.ausfall = false;
     testhilfe::Kanal zweiter;
-    analysiere(zweiter);
+    EXPECT_EQ(analysiere(zweiter).ergebnis, "Plan fertig: 20 Dateien in 1 Ordnern \u2013 bitte prüfen");
     EXPECT_EQ(zweiter.job.gesamt, 20u);
+    EXPECT_TRUE(zeilen(zweiter.job, job::ProtokollArt::Warnung).empty());
+    erwarte_jede_einmal_gefragt(20u);
     const archiv::Journal journal = archiv::lade_journal(archiv);
     ASSERT_EQ(journal.eintraege.size(), 20u);
     for (const auto& [rel, e] : journal.eintraege) EXPECT_TRUE(e.ergebnis && !e.fehler) << rel;
+    for (const auto& e : plan->wert->eintraege) EXPECT_EQ(e.neuer_ordner, "01 Post") << e.alter_pfad;
+}
+
+TEST_F(ArchivJobTest, OneFileThatAlwaysFailsOutsideItsContentIsPlannedForNowAndTriedAgain) {
+    briefe(52);
+    schreibe_datei(archiv / "Post" / "Gross.txt", testhilfe::brieftext("zu groß für die Ratenbegrenzung"));
+    antworten.zu_gross = {"Gross.txt"};
+    settings.parallel = 4;
+    testhilfe::Kanal erster;
+    const job::Job& j = analysiere(erster);
+    EXPECT_EQ(j.ergebnis, "Plan fertig: 53 Dateien in 1 Ordnern \u2013 bitte prüfen");
+    EXPECT_FALSE(j.fehlgeschlagen);
+    EXPECT_TRUE(zeilen(j, job::ProtokollArt::Fehler).empty());
+    EXPECT_EQ(zeilen(j, job::ProtokollArt::Ok).size(), 52u + 1u);  // and the proposed structure
+    EXPECT_EQ(zeilen(j, job::ProtokollArt::Warnung),
+              (std::vector<job::Protokollzeile>{
+                  {"Post/Gross.txt", "Zu viele Anfragen \u2013 Ratenbegrenzung.", job::ProtokollArt::Warnung},
+                  {"Analyse", "1 Dateien vorerst nicht analysiert \u2013 sie werden beim nächsten Lauf erneut versucht",
+                   job::ProtokollArt::Warnung}}));
+    EXPECT_EQ(j.protokoll.back().titel, "Analyse");  // said last, right above the summary
+    // The file counts among the finished ones: the cost line comes at the 50th of all 53.
+    const auto kosten = std::find_if(j.protokoll.begin(), j.protokoll.end(), [](const auto& z) { return z.titel == "Kosten"; });
+    ASSERT_NE(kosten, j.protokoll.end());
+    EXPECT_TRUE(kosten->detail.starts_with("50/53: bisher ")) << kosten->detail;
+
+    const archiv::Journal journal = archiv::lade_journal(archiv);
+    ASSERT_EQ(journal.eintraege.size(), 53u);
+    const archiv::Eintrag& offen = journal.eintraege.at("Post/Gross.txt");
+    EXPECT_TRUE(!offen.ergebnis && !offen.fehler);
+    EXPECT_EQ(offen.md5.size(), 32u);
+    EXPECT_EQ(im_platz()->bekannt, 52u);
+    ASSERT_TRUE(plan->wert);
+    const auto im_plan = [&] {
+        return *std::find_if(plan->wert->eintraege.begin(), plan->wert->eintraege.end(),
+                             [](const archiv::PlanEintrag& e) { return e.alter_pfad == "Post/Gross.txt"; });
+    };
+    EXPECT_EQ(im_plan().neuer_ordner, "_Nicht lesbar");
+    EXPECT_EQ(im_plan().neuer_name, "Gross.txt");
+    EXPECT_EQ(im_plan().hinweis, "vorerst nicht analysiert \u2013 wird beim nächsten Lauf erneut versucht");
+
+    // Once its request goes through, the next run asks for that file alone and plans it in its folder.
+    antworten.zu_gross.clear();
+    plan->wert.reset();
+    testhilfe::Kanal zweiter;
+    EXPECT_EQ(analysiere(zweiter).ergebnis, "Plan fertig: 53 Dateien in 1 Ordnern \u2013 bitte prüfen");
+    EXPECT_EQ(zweiter.job.gesamt, 1u);
+    EXPECT_TRUE(zeilen(zweiter.job, job::ProtokollArt::Warnung).empty());
+    erwarte_jede_einmal_gefragt(53u);
+    EXPECT_TRUE(archiv::lade_journal(archiv).eintraege.at("Post/Gross.txt").ergebnis);
+    ASSERT_TRUE(plan->wert);
+    EXPECT_EQ(im_plan().neuer_ordner, "01 Post");
+    EXPECT_EQ(im_plan().neuer_name, "2023-05-01 Brief Gross Stadtwerke.txt");
 }
 
 TEST_F(ArchivJobTest, AFailedSaveIsNotReportedAsSaved) {

@@ -451,7 +451,7 @@ TEST_F(Planen, WasGesondertWirdUndWasDoppeltIst) {
                        {"_Doppelte Dateien", "2023-05-12 Brief B A.docx", "identisch mit d1.pdf"},
                        {"_Doppelte Dateien", "2023-05-12 Brief B A.pdf", "identisch mit d1.pdf"},
                        {"_Nicht lesbar", "c_kaputt1.pdf", "Fehler 1"},
-                       {"_Nicht lesbar", "c_kaputt2.pdf", ""},
+                       {"_Nicht lesbar", "c_kaputt2.pdf", "vorerst nicht analysiert \u2013 wird beim nächsten Lauf erneut versucht"},
                        {"_Sammelscans zur Durchsicht", "2023-05-12 Sammelscan x A", "0 Seiten, viele verschiedene Unterlagen"},
                        {"_Unklar", "2023-05-12 Brief B A.pdf", "Einordnung unsicher"},
                        {"_Unklar", "a_sammel.pdf", "Inhalt nicht erkennbar"},

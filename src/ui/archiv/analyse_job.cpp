@@ -110,6 +110,17 @@ Ende plane(const job::Absender& an, const std::atomic<bool>& abbrechen, const st
     return Ende{summe, sicherung.fehler.has_value()};
 }
 
+// Files a failure outside their document left pending in a run that went on to plan: they are in
+// "_Nicht lesbar" for now.
+void melde_vorerst(const job::Absender& an, const a::Analyselauf& lauf) {
+    if (const std::uint64_t vorerst = lauf.vorerst.load(); vorerst > 0)
+        job::sende_zeile(an, tr("Analyse", "Analysis"),
+                         fmt::format(fmt::runtime(tr("{} Dateien vorerst nicht analysiert \u2013 sie werden beim nächsten Lauf erneut versucht",
+                                                     "{} files not analysed for now \u2013 they are tried again at the next run")),
+                                     vorerst),
+                         job::ProtokollArt::Warnung);
+}
+
 }  // namespace
 
 void analysiere_und_plane(const job::Absender& an, const std::atomic<bool>& abbrechen,
@@ -148,7 +159,11 @@ void analysiere_und_plane(const job::Absender& an, const std::atomic<bool>& abbr
 
     lege_bestand_ab(bestand, a::nimm_bestand_auf(ordner, optionen.ausgeschlossen));
     std::optional<Ende> ende = ohne_plan(lauf, probelauf, abbrechen.load(), sicherung);
-    sende_ende(an, ende ? std::move(*ende) : plane(an, abbrechen, ordner, optionen, settings, plan, sicherung));
+    if (!ende) {
+        ende = plane(an, abbrechen, ordner, optionen, settings, plan, sicherung);
+        melde_vorerst(an, lauf);
+    }
+    sende_ende(an, std::move(*ende));
 }
 
 }  // namespace ui::archiv
