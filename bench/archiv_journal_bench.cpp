@@ -11,6 +11,7 @@
 #include <string>
 
 #include "archiv/journal.h"
+#include "speicher.h"
 #include "zeitmessung.h"
 
 namespace fs = std::filesystem;
@@ -44,29 +45,6 @@ archiv::Eintrag beispiel(int i) {
     return e;
 }
 
-long status_kib(const char* feld) {
-    std::ifstream status("/proc/self/status");
-    std::string zeile;
-    while (std::getline(status, zeile))
-        if (zeile.rfind(feld, 0) == 0) return std::strtol(zeile.c_str() + std::string(feld).size(), nullptr, 10);
-    return -1;
-}
-
-// Lets VmHWM start again from the present size.
-void spitze_zuruecksetzen() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-template <class F>
-void im_kind(F f) {
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        f();
-        std::fflush(stdout);
-        std::_Exit(0);
-    }
-    int status = 0;
-    ::waitpid(kind, &status, 0);
-}
-
 }  // namespace
 
 int main() {
@@ -74,7 +52,7 @@ int main() {
     fs::create_directories(wurzel);
     setenv("AKTENLOTSE_DATENORDNER", (wurzel / "daten").c_str(), 1);
     const fs::path quelle = wurzel / "Archiv";
-    im_kind([&] {
+    bench::im_kind([&] {
         archiv::Journal j = archiv::lade_journal(quelle);
         for (int i = 0; i < EINTRAEGE; ++i) archiv::trage_ein(j, beispiel(i));
         if (!archiv::speichere_journal(j)) std::printf("could not write the journal\n");
@@ -83,26 +61,26 @@ int main() {
     std::printf("journal of %d entries, %.1f MB\n", EINTRAEGE, groesse / 1e6);
     std::fflush(stdout);
 
-    im_kind([&] {
-        spitze_zuruecksetzen();
-        const long vorher = status_kib("VmRSS:");
+    bench::im_kind([&] {
+        bench::spitze_zuruecksetzen();
+        const long vorher = bench::status_kib("VmRSS:");
         const auto start = std::chrono::steady_clock::now();
         const archiv::Journal j = archiv::lade_journal(quelle);
         const double zeit = bench::sekunden(start);
-        const double mehr = (status_kib("VmHWM:") - vorher) * 1024.0;
+        const double mehr = (bench::status_kib("VmHWM:") - vorher) * 1024.0;
         std::printf("load: %.0f ms, %zu entries, peak +%.1f MB = %.2f x file size\n", zeit * 1e3, j.eintraege.size(),
                     mehr / 1e6, mehr / groesse);
     });
-    im_kind([&] {
+    bench::im_kind([&] {
         archiv::Journal j = archiv::lade_journal(quelle);
         archiv::trage_ein(j, beispiel(EINTRAEGE));
         // Peak of the whole process while it holds the journal and saves it, against the file.
-        spitze_zuruecksetzen();
-        const long vorher = status_kib("VmRSS:");
+        bench::spitze_zuruecksetzen();
+        const long vorher = bench::status_kib("VmRSS:");
         const auto start = std::chrono::steady_clock::now();
         const bool ok = archiv::speichere_journal(j).ok();
         const double zeit = bench::sekunden(start);
-        const double mehr = (status_kib("VmHWM:") - vorher) * 1024.0;
+        const double mehr = (bench::status_kib("VmHWM:") - vorher) * 1024.0;
         std::printf("save (fsync, read-back): %.0f ms%s, peak +%.1f MB = %.2f x file size; journal held: %.1f MB = %.2f x\n",
                     zeit * 1e3, ok ? "" : " FAILED", mehr / 1e6, mehr / groesse, vorher * 1024.0 / 1e6,
                     vorher * 1024.0 / groesse);

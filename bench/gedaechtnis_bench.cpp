@@ -12,6 +12,7 @@
 
 #include "analyse/gedaechtnis.h"
 #include "analyse/records_json.h"
+#include "speicher.h"
 #include "zeitmessung.h"
 
 namespace fs = std::filesystem;
@@ -42,13 +43,6 @@ analyse::Ergebnis beispiel() {
     return e;
 }
 
-long spitze_kib() {
-    std::ifstream status("/proc/self/status");
-    std::string zeile;
-    while (std::getline(status, zeile))
-        if (zeile.rfind("VmHWM:", 0) == 0) return std::strtol(zeile.c_str() + 6, nullptr, 10);
-    return -1;
-}
 
 }  // namespace
 
@@ -73,12 +67,12 @@ int main() {
     // In a child, so the peak is that of loading alone.
     const pid_t kind = ::fork();
     if (kind == 0) {
-        const long vorher = spitze_kib();
+        const long vorher = bench::spitze_kib();
         const auto start = std::chrono::steady_clock::now();
         const bool gefunden = analyse::suche_ergebnis(schluessel(7)).has_value();
         const double laden = bench::sekunden(start);
         std::printf("memory of %d entries, %.1f MB: first lookup %.0f ms, found %s, peak +%.0f MB\n", EINTRAEGE,
-                    groesse / 1e6, laden * 1e3, gefunden ? "yes" : "NO", (spitze_kib() - vorher) / 1024.0);
+                    groesse / 1e6, laden * 1e3, gefunden ? "yes" : "NO", (bench::spitze_kib() - vorher) / 1024.0);
         analyse::merke_ergebnis(schluessel(EINTRAEGE), beispiel());
         const auto s = std::chrono::steady_clock::now();
         analyse::sichere_gedaechtnis();

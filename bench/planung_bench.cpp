@@ -23,6 +23,7 @@
 #include "hilfe/planung_fake.h"
 #include "hilfe/temp.h"
 #include "job/job.h"
+#include "speicher.h"
 #include "zeitmessung.h"
 
 namespace fs = std::filesystem;
@@ -126,27 +127,6 @@ pid_t fake_prozess() {
     return kind;
 }
 
-long spitze_kib() {
-    std::ifstream status("/proc/self/status");
-    std::string zeile;
-    while (std::getline(status, zeile))
-        if (zeile.rfind("VmHWM:", 0) == 0) return std::strtol(zeile.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
-// Runs f in a child process of its own, so that its peak memory is its own.
-template <class F>
-void im_kind(F f) {
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        f();
-        std::fflush(stdout);
-        std::_Exit(0);
-    }
-    int status = 0;
-    ::waitpid(kind, &status, 0);
-}
-
 }  // namespace
 
 int main() {
@@ -154,14 +134,14 @@ int main() {
     setenv("AKTENLOTSE_DATENORDNER", (wurzel / "daten").c_str(), 1);
 
     const fs::path gross = wurzel / "Archiv 50000";
-    im_kind([&] { baue_archiv(gross, 50000); });
-    im_kind([&] {
+    bench::im_kind([&] { baue_archiv(gross, 50000); });
+    bench::im_kind([&] {
         const pid_t server = fake_prozess();
         const auto start = std::chrono::steady_clock::now();
         const auto plan = plane(gross);
         const double sekunden = bench::sekunden(start);
         std::printf("50000 documents: %zu entries planned in %.2f s, peak memory %.1f MB (goal < 200 MB)\n",
-                    plan ? plan->eintraege.size() : 0, sekunden, spitze_kib() / 1024.0);
+                    plan ? plan->eintraege.size() : 0, sekunden, bench::spitze_kib() / 1024.0);
         if (server > 0) ::kill(server, SIGTERM);
     });
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dateien/auflisten.h"
 #include "dateien/bereinige_name.h"
 #include "gemein/text.h"
 
@@ -13,11 +14,12 @@ namespace analyse {
 
 namespace {
 
-// A date that would leave no name, or a name hidden on Linux and skipped by the listing, is no date.
+// A date that would leave no name, or a name the listing skips (hidden on Linux, or an Office lock
+// file's), is no date.
 std::string datumsteil(const std::string& datum) {
     std::string d = gemein::trimme(datum);
     const std::string bereinigt = dateien::bereinige_name(d, dateien::DATEINAME_ZEICHEN);
-    if (bereinigt.empty() || bereinigt.front() == '.') return PLATZHALTER_DATUM;
+    if (bereinigt.empty() || dateien::wird_uebergangen(bereinigt)) return PLATZHALTER_DATUM;
     return d;
 }
 

@@ -41,11 +41,6 @@ std::size_t analyse_arbeiter(std::uint64_t parallel, std::size_t offen) {
     return job::arbeiterzahl(offen, job::anfrage_arbeiter(parallel));
 }
 
-std::string ordnerteil(const std::string& rel) {
-    const std::size_t schnitt = rel.rfind('/');
-    return schnitt == std::string::npos ? std::string() : rel.substr(0, schnitt);
-}
-
 std::string kostenzeile(const claude::Verbrauch& jetzt, const claude::Verbrauch& basis, std::uint64_t neu,
                         std::uint64_t gespart, std::uint64_t n, std::uint64_t p) {
     const auto tokens = [](const claude::Verbrauch& v) {

@@ -76,7 +76,4 @@ void analysiere_offene_datei(Analyselauf& lauf, std::size_t i, const job::Absend
 std::string kostenzeile(const claude::Verbrauch& jetzt, const claude::Verbrauch& basis, std::uint64_t neu,
                         std::uint64_t gespart, std::uint64_t n, std::uint64_t p);
 
-// The folder part of a rel, the text before its last "/"; empty for a file at the top.
-std::string ordnerteil(const std::string& rel);
-
 }  // namespace archiv

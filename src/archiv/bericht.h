@@ -9,11 +9,12 @@
 
 #include "archiv/kopier_ergebnis.h"
 #include "archiv/plan.h"
+#include "uebertragen/bericht.h"
 
 namespace archiv {
 
-inline constexpr const char* BERICHT_DATEI = "_Aktenlotse-Bericht.csv";
-inline constexpr const char* STRUKTUR_DATEI = "_Ordnerstruktur.txt";
+inline constexpr const char* BERICHT_DATEI = uebertragen::BERICHT_DATEI;
+inline constexpr const char* STRUKTUR_DATEI = uebertragen::STRUKTUR_DATEI;
 inline constexpr const char* CHRONIK_DATEI = "_Chronik.html";
 
 // The report CSV: byte-order mark, the header "Neuer Pfad;Alter Pfad;Status;Hinweis" and a row per

@@ -52,6 +52,11 @@ bool ist_ausgeschlossen(const std::string& rel, const std::vector<std::string>& 
 
 }  // namespace
 
+std::string ordnerteil(std::string_view rel) {
+    const std::size_t schnitt = rel.rfind('/');
+    return schnitt == std::string_view::npos ? std::string() : std::string(rel.substr(0, schnitt));
+}
+
 bool lies_dateiangaben(const fs::path& pfad, std::uint64_t& groesse, std::int64_t& geaendert) {
     struct stat st {};
     if (::stat(pfad.c_str(), &st) != 0) return false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace archiv {
@@ -29,6 +30,9 @@ struct Bestand {
 
     bool operator==(const Bestand&) const = default;
 };
+
+// The folder part of a rel, the text before its last "/"; empty for a file at the top.
+std::string ordnerteil(std::string_view rel);
 
 // Lists the folder (dateien::sammle_dateien, sub-folders included) and sorts each file into
 // `dateien` or `ausgeschlossen`. An excluded subfolder is a "/"-separated path relative to the

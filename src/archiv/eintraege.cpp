@@ -51,11 +51,6 @@ std::string mit_endung(std::string name, const std::string& endung) {
     return name;
 }
 
-std::string ordnerteil(const std::string& rel) {
-    const std::size_t schnitt = rel.rfind('/');
-    return schnitt == std::string::npos ? std::string() : rel.substr(0, schnitt);
-}
-
 bool existiert(const fs::path& pfad) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(pfad, ec);
@@ -113,9 +108,8 @@ PlanEintrag unveraendert_eintrag(const BestandDatei& datei) {
     PlanEintrag e;
     e.quelle = datei.pfad;
     e.alter_pfad = datei.rel;
-    std::string ordner = ordnerteil(datei.rel);
-    std::replace(ordner.begin(), ordner.end(), '\\', '/');
-    e.neuer_ordner = std::move(ordner);
+    // The folder as it stands: a backslash is part of a Linux name, not a separator.
+    e.neuer_ordner = ordnerteil(datei.rel);
     e.neuer_name = dateien::dateiname(datei.pfad);
     if (auto md5 = dateien::md5_datei(datei.pfad)) e.md5 = std::move(*md5);
     e.hinweis = tr("ausgeschlossener Ordner, unverändert", "excluded folder, unchanged");

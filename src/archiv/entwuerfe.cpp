@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "archiv/bestand.h"
 #include "dateien/dateiname.h"
 #include "dateien/muster.h"
 #include "gemein/text.h"
@@ -40,11 +41,9 @@ std::string endung_von(const std::string& rel) { return gemein::klein(dateien::e
 }  // namespace
 
 std::string entwurfsschluessel(std::string_view rel) {
-    const std::size_t schnitt = rel.rfind('/');
-    const std::string_view ordner = schnitt == std::string_view::npos ? std::string_view() : rel.substr(0, schnitt);
     std::string stamm = gemein::trimme(gemein::klein(uebertragen::dateistamm(std::filesystem::path(std::string(rel)))));
     stamm = dateien::ohne_ersten_treffer(kopie_muster(), stamm);
-    return gemein::klein(ordner) + "/" + verdichte_leerraum(stamm);
+    return gemein::klein(ordnerteil(rel)) + "/" + verdichte_leerraum(stamm);
 }
 
 Entwurfsverweise verbinde_entwuerfe(std::vector<Dokument>& dokumente) {

@@ -81,7 +81,8 @@ struct Gesichert {
 
 // Writes the journal to journal_pfad(quelle) through "<name>.json.tmp" (flushed to disk) and a
 // rename, merging with the file as described at Journal; afterwards the journal holds the merged
-// entries and nothing unsaved. Saves of one journal file are serialised by a lock per path. A file
+// entries and nothing unsaved. Saves of one journal file are serialised by a lock per path, also
+// against another instance of the program (a file lock on "<name>.json.lock"). A file
 // that cannot be read or parsed is never replaced: it is set aside first, or the save fails.
 // `sperre`, when given, guards the journal against workers adding to it meanwhile; it is held to
 // read or merge the journal, never while the file is written. On failure the journal keeps its

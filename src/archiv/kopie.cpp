@@ -103,9 +103,13 @@ gemein::Erfolg kopiere_verifiziert(const std::filesystem::path& quelle, const st
     gemein::haltepunkt("kopie_synchron");
 
     std::error_code fehler;
-    if (!dateien::umbenennen_ohne_ersetzen(teil, ziel, fehler))
+    if (!dateien::umbenennen_ohne_ersetzen(teil, ziel, fehler)) {
+        // Someone took the name after the entry was checked; the verified side file stays.
+        if (fehler == std::errc::file_exists)
+            return gemein::fehler(einstellungen::tr("Ziel existiert bereits", "Target already exists"));
         return gemein::fehler(fmt::format(fmt::runtime(einstellungen::tr("Abschließen: {}", "Finishing: {}")),
                                           dateien::os_fehlertext(fehler)));
+    }
     gemein::haltepunkt("kopie_umbenannt");
     return {};
 }

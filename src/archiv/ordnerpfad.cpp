@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "dateien/auflisten.h"
 #include "dateien/bereinige_name.h"
 #include "gemein/text.h"
 
@@ -9,15 +10,18 @@ namespace archiv {
 
 namespace {
 
-// Cleans one piece; a piece that starts with a dot is cleaned again without its dots and the
-// white space behind them, until it starts with neither.
+// Cleans one piece so that the listings of later scans do not skip the folder: a piece that starts
+// with dots or "~$" is cleaned again without them and the white space behind them, until it starts
+// with neither; a "desktop.ini" or "thumbs.db" gets "_" appended.
 std::string ordnername(std::string_view stueck) {
     std::string name = dateien::bereinige_name(stueck, ORDNERNAME_ZEICHEN);
-    while (!name.empty() && name.front() == '.') {
+    while (name.starts_with('.') || name.starts_with("~$")) {
         std::size_t i = 0;
-        while (i < name.size() && (name[i] == '.' || name[i] == ' ')) ++i;
+        while (i < name.size() && (name[i] == '.' || name[i] == ' ' || name.compare(i, 2, "~$") == 0))
+            i += name[i] == '~' ? 2 : 1;
         name = dateien::bereinige_name(std::string_view(name).substr(i), ORDNERNAME_ZEICHEN);
     }
+    if (dateien::wird_uebergangen(name)) name += '_';
     return name;
 }
 

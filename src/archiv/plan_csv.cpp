@@ -1,6 +1,7 @@
 #include "archiv/plan_csv.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <system_error>
 
@@ -17,15 +18,6 @@ namespace {
 
 // A text field a spreadsheet shows as text, never runs as a formula.
 std::string anzeigefeld(std::string_view text) { return uebertragen::csv_feld(gemein::ohne_formel(std::string(text))); }
-
-std::string verbunden(const std::vector<std::string>& teile) {
-    std::string text;
-    for (const std::string& t : teile) {
-        if (!text.empty()) text += "; ";
-        text += t;
-    }
-    return text;
-}
 
 // The path with every link and ".." resolved as far as it exists; the absolute, lexically
 // normal path when even that fails.
@@ -53,7 +45,7 @@ std::string plan_csv(const std::vector<PlanEintrag>& eintraege) {
         text += ';';
         text += anzeigefeld(e.hinweis);
         text += ';';
-        text += anzeigefeld(verbunden(e.schlagwoerter));
+        text += anzeigefeld(fmt::format("{}", fmt::join(e.schlagwoerter, "; ")));
         text += ';';
         text += anzeigefeld(e.zusammenfassung);
         text += '\n';

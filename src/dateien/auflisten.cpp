@@ -25,13 +25,6 @@ namespace {
 
 using Betreten = std::set<std::pair<dev_t, ino_t>>;
 
-bool auslassen(std::string_view name) {
-    if (name[0] == '.' || (name[0] == '~' && name.size() > 1 && name[1] == '$')) return true;
-    if (name.size() != 11 && name.size() != 9) return false;
-    const std::string klein = gemein::ascii_klein(name);
-    return klein == "desktop.ini" || klein == "thumbs.db";
-}
-
 enum class Art { Ordner, Datei, Anderes };
 
 // The kind of the entry `name` of the open folder `ordner`.
@@ -91,7 +84,7 @@ bool lies_ordner(const std::string& ordner, bool nach_namen, Betreten& betreten,
     if (::fstat(::dirfd(v.d), &st) != 0 || !betreten.emplace(st.st_dev, st.st_ino).second) return false;
     while (const dirent* e = ::readdir(v.d)) {
         const std::size_t laenge = std::strlen(e->d_name);
-        if (auslassen(std::string_view(e->d_name, laenge))) continue;
+        if (wird_uebergangen(std::string_view(e->d_name, laenge))) continue;
         const Art art = art_von(e->d_type, ::dirfd(v.d), e->d_name);
         if (art == Art::Anderes) continue;
         aus.liste.push_back({aus.namen.size(), laenge, art});
@@ -234,6 +227,13 @@ void liste(const std::string& start, bool rekursiv, bool nach_namen, std::vector
 }
 
 }  // namespace
+
+bool wird_uebergangen(std::string_view name) {
+    if (name.starts_with('.') || name.starts_with("~$")) return true;
+    if (name.size() != 11 && name.size() != 9) return false;
+    const std::string klein = gemein::ascii_klein(name);
+    return klein == "desktop.ini" || klein == "thumbs.db";
+}
 
 void durchsuche_ordner(const std::filesystem::path& ordner, bool rekursiv, std::vector<std::filesystem::path>& aus) {
     liste(ordner.native(), rekursiv, false, aus);

@@ -6,9 +6,13 @@
 // listings walk the folders of a start folder on several threads where there are processors for
 // them; the result is always that of one pass.
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace dateien {
+
+// True for a name the listings skip (see above); names that must stay visible are made so by the caller.
+bool wird_uebergangen(std::string_view name);
 
 // Appends the regular files of the folder, and with the flag those of its sub-folders, in the
 // order the folder listing yields them. Each path is the folder's path joined with the name.

@@ -3,12 +3,13 @@
 #include <string_view>
 
 #include "gemein/text.h"
+#include "uebertragen/bericht.h"
 #include "uebertragen/datei.h"
 
 namespace uebertragen {
 
 std::optional<std::filesystem::path> altes_archiv(const std::filesystem::path& neues_archiv) {
-    const auto text = lies_datei(neues_archiv / "_Ordnerstruktur.txt");
+    const auto text = lies_datei(neues_archiv / STRUKTUR_DATEI);
     if (!text || !gemein::ist_utf8(*text)) return std::nullopt;
     std::string_view zeile = *text;
     zeile = zeile.substr(0, zeile.find('\n'));

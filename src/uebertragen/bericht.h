@@ -13,7 +13,9 @@
 
 namespace uebertragen {
 
+// The two files of a new archive that the transfer reads: the report and the structure text.
 inline constexpr const char* BERICHT_DATEI = "_Aktenlotse-Bericht.csv";
+inline constexpr const char* STRUKTUR_DATEI = "_Ordnerstruktur.txt";
 
 // True when every "/"-separated piece is a plain name: none is empty (no leading, doubled or
 // trailing "/"), ".", ".." or holds a NUL byte. Only such a path stays inside the folder it is

@@ -229,7 +229,10 @@ void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt) {
         const std::string endung = dateien::endung(paar.original);
         const std::string stamm = dateien::bereinige_name(
             dateien::ohne_ersten_treffer(nummern_muster(), dateistamm(paar.kopie)), dateien::DATEINAME_ZEICHEN);
-        if (dateistamm(paar.original) == stamm) {
+        // A kept name that sanitising alone would change (two blanks, a ":") is right already: the copy
+        // carries it as it is, and turning it into a name neither of the two has is no transfer.
+        const std::string eigener_stamm = dateistamm(paar.original);
+        if (eigener_stamm == stamm || dateien::bereinige_name(eigener_stamm, dateien::DATEINAME_ZEICHEN) == stamm) {
             if (paar.status == PaarStatus::WirdUmbenannt) paar.status = PaarStatus::SchonErledigt;
         } else {
             paar.ziel = freier_pfad(ordner, stamm, endung, vergeben, paar.original);

@@ -15,6 +15,7 @@
 #include "einstellungen/sprache.h"
 #include "gemein/csv.h"
 #include "gemein/haltepunkt.h"
+#include "gemein/text.h"
 #include "job/pool.h"
 #include "tags/nebendatei.h"
 #include "uebertragen/datei.h"
@@ -85,6 +86,10 @@ gemein::Resultat<Inhalt> bereite_inhalt_vor(const Paar& paar) {
     return inhalt;
 }
 
+std::string ohne_schlagwoerter(const std::string& meldung) {
+    return mit("Schlagw\u00f6rter nicht \u00fcbernommen: {0}", "keywords not transferred: {0}", meldung);
+}
+
 void warne_inhalt(const Lauf& lauf, const Paar& paar, const std::string& meldung, const job::Absender& an) {
     job::sende_zeile(an, relativer_pfad(lauf.vorschau.alt, paar.ziel),
                      mit("umbenannt, Schlagw\u00f6rter nicht \u00fcbernommen: {0}",
@@ -147,6 +152,11 @@ Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
     // A row is one line: a path with a line break cannot be logged, so it is not changed.
     if (gemein::hat_zeilenumbruch(dateien::pfadtext(paar.original)) || gemein::hat_zeilenumbruch(dateien::pfadtext(paar.ziel)))
         return fehlgeschlagen(tr("Pfad mit Zeilenumbruch \u2013 \u00fcbersprungen", "Path with a line break \u2013 skipped"));
+    // The log holds paths as text: a name that is no UTF-8 (Latin-1 from an old disk) would come back
+    // with U+FFFD in it, so the undo could not give it its name back.
+    if (!gemein::ist_utf8(paar.original.native()) || !gemein::ist_utf8(paar.ziel.native()))
+        return fehlgeschlagen(tr("Pfad ist kein g\u00fcltiger Text (UTF-8) \u2013 \u00fcbersprungen",
+                                 "Path is not valid text (UTF-8) \u2013 skipped"));
     // Only files of the old archive are changed, also when a folder link inside it leads elsewhere.
     if (!lauf.kanonisches_alt || !liegt_wirklich_in(paar.original, *lauf.kanonisches_alt) ||
         paar.ziel.parent_path() != paar.original.parent_path())
@@ -166,6 +176,8 @@ Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
         if (vorbereitet) inhalt = std::move(*vorbereitet);
         else inhalt_fehler = vorbereitet.fehler();
     }
+    // An item chosen for its content alone that has none to get: nothing is done, so it is no success.
+    if (!umbenennen && !inhalt) return fehlgeschlagen(ohne_schlagwoerter(*inhalt_fehler));
 
     Protokolleintrag eintrag{paar.original, paar.ziel, inhalt.has_value(), 0, "", std::nullopt, ""};
     if (inhalt) {
@@ -183,6 +195,8 @@ Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
         if (ok) {
             ausgang.ergaenzt = true;
             gemein::haltepunkt("ergaenzt");
+        } else if (!umbenennen) {
+            return fehlgeschlagen(ohne_schlagwoerter(ok.fehler()));
         } else {
             inhalt_fehler = ok.fehler();
         }

@@ -54,13 +54,14 @@ TEST(NeuerName, Tabelle) {
 }
 
 TEST(NeuerName, NieLeerUndNieVersteckt) {
-    // A name of nothing would give the file ".pdf", one beginning with "." a hidden file that the
-    // listing skips: such a date counts as unknown.
+    // A name of nothing would give the file ".pdf", one beginning with "." a hidden file and one
+    // beginning with "~$" a lock file, both skipped by the listing: such a date counts as unknown.
     const std::vector<Fall> faelle = {
         {info("...", "", "", "", {}), std::nullopt, "XXXX-XX-XX"},
         {info("???", "", "", "", {}), std::nullopt, "XXXX-XX-XX"},
         {info("..", "Brief", "", "", {}), std::nullopt, "XXXX-XX-XX Brief"},
         {info(".2024-01-01", "Brief", "", "", {}), std::nullopt, "XXXX-XX-XX Brief"},
+        {info("~$2024", "Brief", "", "", {}), std::nullopt, "XXXX-XX-XX Brief"},
         {info("\x01", "", "", "", {" "}), std::nullopt, "XXXX-XX-XX"},
         {info("2024-01-01", "...", "-", ".", {}), std::nullopt, "2024-01-01"},
     };

@@ -1,5 +1,6 @@
 // The scan and analysis jobs of the archive screen against the fake Messages API.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <algorithm>
 #include <atomic>
@@ -214,6 +215,39 @@ TEST_F(ArchivJobTest, CancelledRunResumesWithOnlyTheRestAndNothingTwice) {
     EXPECT_EQ(archiv::lade_journal(archiv).eintraege.size(), 40u);
 }
 
+TEST_F(ArchivJobTest, ACancelAtAnyMomentOfTheAnalysisIsCarriedOnWithoutPayingTwice) {
+    settings.parallel = 3;
+    // Cancelled before the first file, after the first answer, before the last and after the last.
+    for (const std::size_t nach : {std::size_t{0}, std::size_t{1}, std::size_t{9}, std::size_t{10}}) {
+        SCOPED_TRACE("abgebrochen nach " + std::to_string(nach));
+        archiv = tmp / ("Archiv " + std::to_string(nach));
+        testhilfe::frischer_zustand();
+        briefe(10);
+        {
+            std::lock_guard<std::mutex> g(antworten.sperre);
+            antworten.gefragt.clear();
+        }
+        plan->wert.reset();  // as the dispatcher empties the slot when it starts the job
+        abbrechen = nach == 0;
+        antworten.abbruch_nach = nach;
+        testhilfe::Kanal erster;
+        EXPECT_EQ(analysiere(erster).ergebnis, "Abgebrochen \u2013 Zwischenstand ist gesichert, später einfach weitermachen");
+        EXPECT_FALSE(plan->wert);
+        const std::size_t erfasst = archiv::lade_journal(archiv).eintraege.size();
+        EXPECT_GE(erfasst, nach);
+        EXPECT_EQ(antworten.namen().size(), erfasst);  // every answer that came is journaled
+
+        abbrechen = false;
+        antworten.abbruch_nach = 0;
+        testhilfe::Kanal zweiter;
+        EXPECT_EQ(analysiere(zweiter).ergebnis, "Plan fertig: 10 Dateien in 1 Ordnern \u2013 bitte prüfen");
+        EXPECT_EQ(zweiter.job.gesamt, 10 - erfasst);
+        const auto namen = antworten.namen();
+        EXPECT_EQ(namen.size(), 10u);
+        EXPECT_EQ(std::set<std::string>(namen.begin(), namen.end()).size(), 10u);
+    }
+}
+
 TEST_F(ArchivJobTest, TrialRunStopsAtItsCount) {
     briefe(12);
     testhilfe::Kanal kanal;
@@ -270,6 +304,30 @@ TEST_F(ArchivJobTest, AFailedSaveIsNotReportedAsSaved) {
     ASSERT_EQ(warnungen.size(), 1u);
     EXPECT_EQ(warnungen[0].titel, "Journal");
     EXPECT_TRUE(warnungen[0].detail.starts_with("Zwischenstand konnte nicht gesichert werden: ")) << warnungen[0].detail;
+}
+
+TEST_F(ArchivJobTest, AFullDataFolderKeepsTheLastWholeJournalAndSaysSo) {
+    const fs::path daten = tmp / "daten";
+    fs::create_directories(daten);
+    if (::mount("tmpfs", daten.c_str(), "tmpfs", 0, "size=48k") != 0) GTEST_SKIP() << "no tmpfs mount here";
+    struct Aushaengen {
+        fs::path ordner;
+        ~Aushaengen() { ::umount(ordner.c_str()); }
+    } aushaengen{daten};
+    briefe(300);  // a journal of 300 entries outgrows the folder
+    testhilfe::Kanal kanal;
+    const job::Job& j = analysiere(kanal, 300);
+    ASSERT_TRUE(j.ergebnis);
+    EXPECT_TRUE(j.ergebnis->starts_with("Probelauf beendet \u2013 Zwischenstand konnte nicht gesichert werden: ")) << *j.ergebnis;
+    EXPECT_TRUE(j.fehlgeschlagen);
+    EXPECT_EQ(zeilen(j, job::ProtokollArt::Warnung).size(), 1u);
+    // The journal on disk is the last one that fitted, whole; no side file is left.
+    const fs::path datei = archiv::journal_pfad(archiv);
+    ASSERT_TRUE(archiv::lies_journal_text(testhilfe::lies_datei(datei)));
+    const std::size_t gesichert = archiv::lade_journal(archiv).eintraege.size();
+    EXPECT_GT(gesichert, 0u);
+    EXPECT_LT(gesichert, 300u);
+    EXPECT_FALSE(fs::exists(datei.string() + ".tmp"));
 }
 
 TEST_F(ArchivJobTest, ADamagedJournalIsSetAsideWithAWarningAndTheRunStartsAfresh) {

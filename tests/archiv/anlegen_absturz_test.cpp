@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "analyse/gedaechtnis.h"
 #include "archiv/anlegen.h"
 #include "hilfe/absturz.h"
+#include "hilfe/absturz_vor_aenderung.h"
 #include "hilfe/musterarchiv.h"
 #include "hilfe/pdf_bau.h"
 #include "hilfe/temp.h"
@@ -32,6 +35,31 @@ void pruefe_kopie(const testhilfe::Musterarchiv& a, const std::string& rel, cons
     EXPECT_TRUE(kopie.extension() == ".pdf" && (nachtrag.find("/Keywords") != std::string::npos || nachtrag.find("/Aktenlotse") != std::string::npos) &&
                 nachtrag.find("%%EOF") != std::string::npos && nachtrag.ends_with("\n"))
         << "half copy under its final name: " << kopie;
+}
+
+// The originals are untouched, and every file of the new archive is whole: a verified copy under
+// its target, a whole report file, or a side file. Gives the number of copies.
+std::size_t pruefe_stand(const testhilfe::Musterarchiv& a, const archiv::Ziele& ziele, const std::string& fall) {
+    for (const auto& d : a.dateien) EXPECT_TRUE(a.unveraendert(d)) << fall << ": " << d.rel;
+    std::size_t ganze = 0;
+    std::error_code ec;
+    if (!fs::is_directory(a.neu, ec)) return 0;
+    for (const auto& e : fs::recursive_directory_iterator(a.neu)) {
+        if (e.is_directory() || ist_seitendatei(e.path())) continue;
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("_Aktenlotse") || name.starts_with("_Chronik") || name.starts_with("_Ordner")) {
+            const std::string text = lies_datei(e.path());
+            EXPECT_TRUE(text.ends_with("\n") || text.ends_with("</html>")) << fall << ": " << name;
+            continue;
+        }
+        const auto treffer = std::find(ziele.pfade.begin(), ziele.pfade.end(), e.path());
+        EXPECT_NE(treffer, ziele.pfade.end()) << fall << ": " << e.path();
+        if (treffer == ziele.pfade.end()) continue;
+        const auto& eintrag = a.plan.eintraege[static_cast<std::size_t>(treffer - ziele.pfade.begin())];
+        pruefe_kopie(a, eintrag.alter_pfad, e.path());
+        ++ganze;
+    }
+    return ganze;
 }
 
 }  // namespace
@@ -73,26 +101,44 @@ TEST(AnlegenAbsturz, KeineHalbeDateiUnterEndgueltigemNamen) {
             (void)archiv::lege_an(a.plan, settings, an, abbrechen);
         });
         ASSERT_EQ(ausgang, testhilfe::Absturz::Getoetet) << fall;
-
-        for (const auto& d : a.dateien) EXPECT_TRUE(a.unveraendert(d)) << fall << ": " << d.rel;
         ASSERT_TRUE(fs::is_directory(a.neu)) << fall;
-        std::size_t ganze = 0;
-        for (const auto& e : fs::recursive_directory_iterator(a.neu)) {
-            if (e.is_directory() || ist_seitendatei(e.path())) continue;
-            const std::string name = e.path().filename().string();
-            if (name.starts_with("_Aktenlotse") || name.starts_with("_Chronik") || name.starts_with("_Ordner")) {
-                const std::string text = lies_datei(e.path());
-                EXPECT_TRUE(text.ends_with("\n") || text.ends_with("</html>")) << fall << ": " << name;
-                continue;
-            }
-            const auto treffer = std::find(ziele->pfade.begin(), ziele->pfade.end(), e.path());
-            ASSERT_NE(treffer, ziele->pfade.end()) << fall << ": " << e.path();
-            const auto& eintrag = a.plan.eintraege[static_cast<std::size_t>(treffer - ziele->pfade.begin())];
-            pruefe_kopie(a, eintrag.alter_pfad, e.path());
-            ++ganze;
-        }
+
+        const std::size_t ganze = pruefe_stand(a, *ziele, fall);
         if (std::string(f.punkt).starts_with("neue_datei")) {
             EXPECT_EQ(ganze, a.plan.eintraege.size()) << fall;  // every copy was done before the reports
         }
     }
+}
+
+TEST(AnlegenAbsturz, VorJederAenderungInJedemArbeiter) {
+    {
+        std::lock_guard<std::mutex> g(analyse::GEDAECHTNIS.sperre);
+        analyse::GEDAECHTNIS.geladen = true;
+    }
+    std::unique_ptr<testhilfe::TempOrdner> wurzel;
+    std::unique_ptr<testhilfe::Musterarchiv> a;
+    std::optional<archiv::Ziele> ziele;
+    Settings settings;
+    settings.parallel = 4;
+    settings.schlagwoerter_schreiben = true;
+    const std::size_t getoetet = testhilfe::toete_an_jeder_stelle(
+        [&] {
+            a.reset();
+            wurzel = std::make_unique<testhilfe::TempOrdner>();
+            a = std::make_unique<testhilfe::Musterarchiv>(testhilfe::baue_musterarchiv(wurzel->pfad));
+            auto z = archiv::berechne_ziele(a->plan);
+            ASSERT_TRUE(z);
+            ziele = std::move(*z);
+        },
+        [&] {
+            auto [an, empfaenger] = job::neuer_kanal<job::Nachricht>();
+            std::atomic<bool> abbrechen{false};
+            (void)archiv::lege_an(a->plan, settings, an, abbrechen);
+        },
+        [&](std::size_t n) {
+            const std::string fall = "vor \u00c4nderung " + std::to_string(n);
+            const std::size_t ganze = pruefe_stand(*a, *ziele, fall);
+            if (n == 0) EXPECT_EQ(ganze, a->plan.eintraege.size());
+        });
+    EXPECT_GT(getoetet, 30u);
 }

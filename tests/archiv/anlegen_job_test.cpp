@@ -49,6 +49,7 @@ TEST_F(AnlegenJob, VerweigertLaesstPlanUndErgebnisStehen) {
     fs::create_directories(a.neu);
     einstellungen::ENGLISCH = true;
     EXPECT_EQ(lauf(true), "Not created: " + a.neu.string() + " already exists – aborted.");
+    EXPECT_TRUE(kanal.job.fehlgeschlagen);  // shown as failed, never as done
     const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
     ASSERT_EQ(fehler.size(), 1u);
     EXPECT_EQ(fehler[0].titel, "Create");
@@ -65,8 +66,9 @@ TEST_F(AnlegenJob, AbbruchUebertraegtNichtsUndSagtWasFehlt) {
 }
 
 TEST_F(AnlegenJob, UebergibtAnPruefungUndUebertragung) {
-    EXPECT_EQ(lauf(true), "9 Dateien kopiert, 0 Fehler · 7 Originale umbenannt, 0 Fehler (rückgängig unter „Namen "
+    EXPECT_EQ(lauf(true), "9 Dateien kopiert, 0 Fehler · 6 Originale umbenannt, 0 Fehler (rückgängig unter „Namen "
                           "übertragen\")");
+    EXPECT_FALSE(kanal.job.fehlgeschlagen);
     const auto info = kanal.zeilen(job::ProtokollArt::Info);
     ASSERT_FALSE(info.empty());
     EXPECT_TRUE(std::any_of(info.begin(), info.end(), [](const job::Protokollzeile& z) {
@@ -81,6 +83,7 @@ TEST_F(AnlegenJob, UebergabeScheitertOhneKopierteDatei) {
     for (auto& e : a.plan.eintraege) e.md5 = std::string(32, '0');
     einstellungen::ENGLISCH = true;
     EXPECT_EQ(lauf(true), "0 files copied · originals NOT renamed: _Aktenlotse-Bericht.csv contains no copied files.");
+    EXPECT_TRUE(kanal.job.fehlgeschlagen);
     const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
     ASSERT_FALSE(fehler.empty());
     EXPECT_EQ(fehler.back().titel, "Rename originals");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -265,6 +266,20 @@ TEST_F(Anlegen, FremdeDateiAmZielBleibt) {
     EXPECT_NE(bericht().find("\"Post/brief.PDF\";FEHLER;\"Ziel existiert bereits\"\n"), std::string::npos);
 }
 
+TEST_F(Anlegen, ZielVergebenKurzVorDemUmbenennen) {
+    // The name is taken after the check, while the copy is being verified.
+    settings.parallel = 0;
+    FREMDE_DATEI = archiv.neu / "Finanzen/Bank/2024-02-01 Brief Krankenkasse.pdf";
+    gemein::HALTEFUNKTION.store([](std::string_view punkt) {
+        if (punkt == "kopie_synchron" && !fs::exists(FREMDE_DATEI)) schreibe_datei(FREMDE_DATEI, "fremd");
+    });
+    auto r = lege_an();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->fehler, 1u);
+    EXPECT_EQ(lies_datei(FREMDE_DATEI), "fremd");
+    EXPECT_NE(bericht().find("\"Post/Brief.pdf\";FEHLER;\"Ziel existiert bereits\"\n"), std::string::npos) << bericht();
+}
+
 TEST_F(Anlegen, ZeilenumbruchImPfadWirdUebersprungen) {
     schreibe_datei(archiv.alt / "Post/zwei\nZeilen.pdf", "x");
     archiv.dateien.push_back({"Post/zwei\nZeilen.pdf", "x", testhilfe::geaendert(archiv.alt / "Post/zwei\nZeilen.pdf")});
@@ -319,4 +334,31 @@ TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
     std::set<std::string> vergeben = {"/neu/a/brief.pdf"};
     EXPECT_TRUE(name_vergeben(vergeben, "/neu/A/Brief.PDF"));
     EXPECT_FALSE(name_vergeben(vergeben, "/neu/A/Brief (2).pdf"));
+}
+
+TEST_F(Anlegen, VolleZielplatte) {
+    // The new archive on a small tmpfs (skipped where mounting is not allowed): copies that find no
+    // room fail whole and leave no side file, report files that find none are warnings.
+    const fs::path platte = t / "platte";
+    fs::create_directories(platte);
+    if (::mount("tmpfs", platte.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "no tmpfs to mount";
+    const struct Aushaengen {
+        fs::path pfad;
+        ~Aushaengen() { ::umount2(pfad.c_str(), MNT_DETACH); }
+    } aushaengen{platte};
+    archiv.plan.ziel = platte / "neu";
+    settings.schlagwoerter_schreiben = true;
+    auto r = lege_an();
+    ASSERT_TRUE(r);
+    const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
+    EXPECT_GT(r->kopiert, 0u);
+    EXPECT_GT(r->fehler, 0u);
+    EXPECT_EQ(r->kopiert + r->fehler, archiv.plan.eintraege.size());
+    ASSERT_EQ(fehler.size(), r->fehler);
+    for (const auto& z : fehler) EXPECT_EQ(z.detail, "Kopieren: No space left on device (os error 28)") << z.titel;
+    const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
+    EXPECT_FALSE(warnungen.empty());
+    for (const auto& z : warnungen) EXPECT_TRUE(z.detail.starts_with("nicht geschrieben: ")) << z.titel << ": " << z.detail;
+    for (const auto& datei : testhilfe::dateien_in(archiv.plan.ziel)) EXPECT_FALSE(datei.ends_with(".teil")) << datei;
+    for (const auto& d : archiv.dateien) EXPECT_TRUE(archiv.unveraendert(d)) << d.rel;
 }

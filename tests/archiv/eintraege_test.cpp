@@ -95,11 +95,12 @@ TEST(Eintraege, AusgeschlosseneDateienBehaltenOrtUndName) {
     testhilfe::schreibe_datei(t / "Alt/2019/Tief/Tiefer/a.pdf", "a");
     archiv::Bestand bestand;
     bestand.ausgeschlossen = {{t / "Alt/2019/Tief/Tiefer/a.pdf", "Alt/2019/Tief/Tiefer/a.pdf", 1, 0},
-                              {t / "Alt/weg.pdf", "Alt/weg.pdf", 1, 0}};
+                              {t / "Alt/weg.pdf", "Alt/weg.pdf", 1, 0},
+                              {t / "Alt/roh\\name/b.pdf", "Alt/roh\\name/b.pdf", 1, 0}};
     werkstatt::Kanal kanal;
     const auto plan = archiv::schliesse_plan_ab(t.pfad, archiv::ArchivOptionen{{"Alt"}, true, false, true}, bestand, {},
                                                 kanal.an);
-    ASSERT_EQ(plan.eintraege.size(), 2u);
+    ASSERT_EQ(plan.eintraege.size(), 3u);
     EXPECT_EQ(plan.eintraege[0].neuer_ordner, "Alt");
     EXPECT_EQ(plan.eintraege[0].md5, "");  // cannot be read
     EXPECT_EQ(plan.eintraege[1].neuer_ordner, "Alt/2019/Tief/Tiefer");  // deeper than three levels stays
@@ -107,5 +108,7 @@ TEST(Eintraege, AusgeschlosseneDateienBehaltenOrtUndName) {
     EXPECT_EQ(plan.eintraege[1].md5, "0cc175b9c0f1b6a831c399e269772661");
     EXPECT_EQ(plan.eintraege[1].art, archiv::PlanArt::Unveraendert);
     EXPECT_FALSE(plan.eintraege[1].ergebnis);
+    // A backslash is part of a Linux folder name: the folder stays one folder.
+    EXPECT_EQ(plan.eintraege[2].neuer_ordner, "Alt/roh\\name");
     EXPECT_EQ(kanal.zeilen().size(), 1u);
 }

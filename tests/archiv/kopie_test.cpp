@@ -107,7 +107,7 @@ TEST(KopiereVerifiziert, Fehler) {
     auto belegt = archiv::kopiere_verifiziert(o.pfad, t / "e.pdf", o.md5);
     einstellungen::ENGLISCH = false;
     ASSERT_FALSE(belegt);
-    EXPECT_EQ(belegt.fehler(), "Finishing: File exists (os error 17)");
+    EXPECT_EQ(belegt.fehler(), "Target already exists");
     EXPECT_EQ(lies_datei(t / "e.pdf"), "schon da");
     EXPECT_TRUE(lies_datei(t / "e.pdf.teil") == o.bytes);
 }

@@ -44,6 +44,10 @@ TEST(Ordnerpfad, WirdSauberUndBleibtImArchiv) {
         {"Privat/_Entwürfe", "Privat/_Entwürfe"},
         {"  02 Recht  /  Klage  ", "02 Recht/Klage"},
         {".CON/x", "CON_/x"},
+        // Names the listing skips, as it skips Office's lock files and Windows' folder files.
+        {"~$Steuer/2023", "Steuer/2023"},
+        {"~$/.~$ ~$Belege", "Belege"},
+        {"Desktop.ini/thumbs.DB/x", "Desktop.ini_/thumbs.DB_/x"},
     };
     for (const auto& [text, erwartet] : faelle) EXPECT_EQ(archiv::ordnerpfad(text), erwartet) << text;
 }

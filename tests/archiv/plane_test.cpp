@@ -251,8 +251,9 @@ TEST_F(Planen, EinGanzesArchiv) {
     std::map<Planungsstufe, int> stufen;
     for (const auto& a : claude.anfragen()) {
         ++stufen[testhilfe::planungsstufe(a)];
-        if (testhilfe::planungsstufe(a) == Planungsstufe::Zuordnung)
+        if (testhilfe::planungsstufe(a) == Planungsstufe::Zuordnung) {
             EXPECT_EQ(testhilfe::promptzeilen(testhilfe::prompttext(a)).size(), 36u);
+        }
     }
     EXPECT_EQ(stufen, (std::map<Planungsstufe, int>{{Planungsstufe::Absender, 1},
                                                      {Planungsstufe::Benennung, 6},

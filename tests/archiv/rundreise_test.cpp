@@ -111,7 +111,7 @@ TEST(Rundreise, AnlegenPruefenUebertragenRueckgaengig) {
     // Check.
     auto vorschau = ui::neuer_platz<std::shared_ptr<uebertragen::Vorschau>>();
     EXPECT_EQ(fuehre_aus(ui::uebertragen::pruefe_vorschau, a.alt, a.neu, vorschau),
-              "7 Dateien übertragbar, 2 schon erledigt, 0 nicht zuzuordnen – bitte Vorschau prüfen");
+              "6 Dateien übertragbar, 3 schon erledigt, 0 nicht zuzuordnen – bitte Vorschau prüfen");
     ASSERT_TRUE(vorschau->wert);
 
     // Transfer: every original renamed in its own folder; PDFs whose copy carries keywords or a
@@ -119,7 +119,7 @@ TEST(Rundreise, AnlegenPruefenUebertragenRueckgaengig) {
     auto ergebnis = ui::neuer_platz<std::optional<std::string>>();
     const auto protokolle_vorher = protokolle();
     const std::string lauf = fuehre_aus(ui::uebertragen::uebertrage_namen, *vorschau->wert, true, vorschau, ergebnis);
-    EXPECT_TRUE(lauf.starts_with("7 Originale umbenannt, davon 2 mit Schlagwörtern, 0 Fehler")) << lauf;
+    EXPECT_TRUE(lauf.starts_with("6 Originale umbenannt, davon 2 mit Schlagwörtern, 0 Fehler")) << lauf;
     const std::vector<std::string> neue_namen = {
         "Fotos/IMG_0001.jpg",
         "Post/2023/2023-11-01 Widerspruch Müller.docx",
@@ -128,7 +128,7 @@ TEST(Rundreise, AnlegenPruefenUebertragenRueckgaengig) {
         "Post/2024-02-01 brief krankenkasse (2).pdf",
         "Post/2024-05-03 Kontoauszug Sparkasse Anna (2).pdf",
         "Post/2024-05-03 Kontoauszug Sparkasse Anna.pdf",
-        "Privat/Tagebuch alt.pdf",
+        "Privat/Tagebuch  alt.PDF",  // unchanged: its copy keeps the name
         "leer.txt",
     };
     EXPECT_EQ(testhilfe::dateien_in(a.alt), neue_namen);
@@ -144,7 +144,7 @@ TEST(Rundreise, AnlegenPruefenUebertragenRueckgaengig) {
         if (std::find(protokolle_vorher.begin(), protokolle_vorher.end(), p) == protokolle_vorher.end()) neue.push_back(p);
     ASSERT_EQ(neue.size(), 1u);
     EXPECT_TRUE(fuehre_aus(ui::uebertragen::mache_rueckgaengig, neue[0], ergebnis)
-                    .starts_with("Rückgängig: 7 Dateien zurück, 0 Fehler"));
+                    .starts_with("Rückgängig: 6 Dateien zurück, 0 Fehler"));
     for (const auto& d : a.dateien) EXPECT_TRUE(a.unveraendert(d)) << d.rel;
     EXPECT_EQ(testhilfe::dateien_in(a.alt).size(), a.dateien.size());
     EXPECT_EQ(journal_schluessel(a.alt), alte_schluessel);

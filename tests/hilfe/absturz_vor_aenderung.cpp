@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <set>
 
 namespace testhilfe {
 
@@ -78,6 +79,22 @@ int warte(pid_t kind) {
     return status;
 }
 
+// The next stop or end of any thread of the traced child; -1 when none is left.
+pid_t warte_auf_faden(int& status) {
+    pid_t faden;
+    while ((faden = ::waitpid(-1, &status, __WALL)) < 0 && errno == EINTR) {
+    }
+    return faden;
+}
+
+// Kills the child with all its threads and collects them; the leader ends last.
+void toete(pid_t kind) {
+    ::kill(kind, SIGKILL);
+    int status = 0;
+    for (pid_t faden; (faden = warte_auf_faden(status)) >= 0;)
+        if (faden == kind && (WIFEXITED(status) || WIFSIGNALED(status))) return;
+}
+
 }  // namespace
 
 Kindlauf fuehre_im_kind_aus(const std::function<void()>& arbeit, const Absturzplan& plan) {
@@ -102,50 +119,55 @@ Kindlauf fuehre_im_kind_aus(const std::function<void()>& arbeit, const Absturzpl
         ADD_FAILURE() << "child did not stop for the tracer";
         return lauf;
     }
-    // The child dies with this process, should a test end early.
-    ::ptrace(PTRACE_SETOPTIONS, kind, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    // The child dies with this process, should a test end early. Threads it starts are traced as
+    // well, so that the changes of worker threads are counted and can be stopped too.
+    ::ptrace(PTRACE_SETOPTIONS, kind, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACECLONE);
+    std::set<pid_t> verweigert;  // threads whose call now returning was skipped and is to fail with EINVAL
+    pid_t faden = kind;
     int weiterzugeben = 0;
-    bool verweigert = false;  // the call now returning was skipped and is to fail with EINVAL
     while (true) {
-        ::ptrace(PTRACE_SYSCALL, kind, nullptr, weiterzugeben);
+        ::ptrace(PTRACE_SYSCALL, faden, nullptr, weiterzugeben);
         weiterzugeben = 0;
-        status = warte(kind);
-        if (WIFEXITED(status)) {
-            lauf.status = WEXITSTATUS(status);
-            return lauf;
+        faden = warte_auf_faden(status);
+        if (faden < 0) return lauf;  // nothing left to wait for
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            // A worker thread ended (resuming it below fails harmlessly), or the child as a whole.
+            verweigert.erase(faden);
+            if (faden != kind) continue;
+            if (WIFEXITED(status)) lauf.status = WEXITSTATUS(status);
+            return lauf;  // crashed by itself: status stays -1
         }
-        if (WIFSIGNALED(status)) return lauf;  // crashed by itself: status stays -1
         if (!WIFSTOPPED(status)) continue;
+        if (status >> 16 == PTRACE_EVENT_CLONE) continue;  // the new thread is traced from its first stop on
+        if (WSTOPSIG(status) == SIGSTOP) continue;          // a new thread's first stop
         if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
             weiterzugeben = WSTOPSIG(status);
             continue;
         }
         __ptrace_syscall_info info{};
-        if (::ptrace(PTRACE_GET_SYSCALL_INFO, kind, sizeof info, &info) <= 0) continue;
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, faden, sizeof info, &info) <= 0) continue;
         if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
             if (plan.flags_verweigern && info.entry.nr == SYS_renameat2 && info.entry.args[4] != 0) {
                 // No call at all: the kernel skips a call numbered -1, and its result is set on exit.
                 user_regs_struct register_{};
-                ::ptrace(PTRACE_GETREGS, kind, nullptr, &register_);
+                ::ptrace(PTRACE_GETREGS, faden, nullptr, &register_);
                 register_.orig_rax = static_cast<unsigned long long>(-1);
-                ::ptrace(PTRACE_SETREGS, kind, nullptr, &register_);
-                verweigert = true;
+                ::ptrace(PTRACE_SETREGS, faden, nullptr, &register_);
+                verweigert.insert(faden);
                 continue;
             }
             if (!ist_aenderung(info.entry.nr, info.entry.args)) continue;
             ++lauf.aenderungen;
             if (lauf.aenderungen == plan.toeten_vor) {
-                ::kill(kind, SIGKILL);
-                warte(kind);
+                toete(kind);
                 lauf.getoetet = true;
                 return lauf;
             }
-        } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && verweigert) {
+        } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && verweigert.erase(faden) > 0) {
             user_regs_struct register_{};
-            ::ptrace(PTRACE_GETREGS, kind, nullptr, &register_);
+            ::ptrace(PTRACE_GETREGS, faden, nullptr, &register_);
             register_.rax = static_cast<unsigned long long>(-EINVAL);
-            ::ptrace(PTRACE_SETREGS, kind, nullptr, &register_);
-            verweigert = false;
+            ::ptrace(PTRACE_SETREGS, faden, nullptr, &register_);
         }
     }
 }

@@ -23,9 +23,10 @@ struct Absturzplan {
     bool flags_verweigern = false;
 };
 
-// Runs `arbeit` in a forked child traced by this process (x86-64 Linux) and waits for it. The child
-// ends with _exit(0) after the work, so nothing of the test process runs in it afterwards. Changes
-// before the first traced stop (none: the child stops itself at once) are not counted.
+// Runs `arbeit` in a forked child traced by this process (x86-64 Linux), together with every thread
+// it starts, and waits for it. The child ends with _exit(0) after the work, so nothing of the test
+// process runs in it afterwards. Changes before the first traced stop (none: the child stops itself
+// at once) are not counted.
 Kindlauf fuehre_im_kind_aus(const std::function<void()>& arbeit, const Absturzplan& plan);
 
 // Runs the work with a kill before the 1st, 2nd … change until a run ends without one, calling

@@ -171,6 +171,26 @@ TEST(Absturz, RueckgaengigVorJederAenderung) {
     EXPECT_GT(getoetet, 10u);  // cut-backs through side files, renames, the activity line
 }
 
+TEST(Absturz, UebertragungVorJederAenderung) {
+    // Killed before each change of the run in any of its workers: log, rows, renames, side files,
+    // journal and activity line.
+    std::unique_ptr<Szenario> s;
+    const std::size_t getoetet = testhilfe::toete_an_jeder_stelle(
+        [&] {
+            s.reset();
+            s = std::make_unique<Szenario>();
+        },
+        [&] { s->uebertrage_im_kind(); },
+        [&](std::size_t n) {
+            const std::string wo = fmt::format("vor \u00c4nderung {}", n);
+            s->pruefe_zwischenstand(wo);
+            if (const fs::path protokoll = s->protokoll_des_laufs(); !protokoll.empty())
+                EXPECT_EQ(s->gib_zurueck(protokoll).fehler, 0u) << wo;
+            s->ist_wie_vorher(wo);
+        });
+    EXPECT_GT(getoetet, 20u);
+}
+
 TEST(Absturz, UebertragungZuZufaelligenZeiten) {
     // Large PDFs: reading, hashing and the side-file writes take long enough to be hit.
     for (const int ms : {2, 8, 20, 40, 70, 110}) {

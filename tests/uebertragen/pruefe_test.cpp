@@ -256,6 +256,10 @@ TEST_F(Pruefen, NamenDerZiele) {
     a.paar("Voll/c.txt", "c", "N/Besetzt.txt");                     // a file of that name exists
     schreibe_datei(a.alt / "Voll/Besetzt.txt", "fremd");
     a.paar("Voll/kein.Txt", "k", "N/Neu: Name?.TXT");               // sanitised stem, lower-case extension
+    // Unchanged files keep their names in the new archive, also such as sanitising would change: the
+    // name is already right, not to be turned into one that neither of the two has.
+    a.paar("Privat/Tagebuch  alt.PDF", "t", "Privat/Tagebuch  alt.pdf");
+    a.paar("Privat/Notiz: Miete.txt", "m", "Privat/Notiz: Miete.txt");
     auto v = pruefe_jetzt();
     ASSERT_TRUE(v) << v.fehler();
     const std::map<std::string, std::pair<std::string, PaarStatus>> erwartet = {
@@ -268,6 +272,8 @@ TEST_F(Pruefen, NamenDerZiele) {
         {"Doppel/b.txt", {"Doppel/Gleich (3).txt", PaarStatus::WirdUmbenannt}},
         {"Voll/c.txt", {"Voll/Besetzt (2).txt", PaarStatus::WirdUmbenannt}},
         {"Voll/kein.Txt", {"Voll/Neu- Name.txt", PaarStatus::WirdUmbenannt}},
+        {"Privat/Tagebuch  alt.PDF", {"Privat/Tagebuch  alt.PDF", PaarStatus::SchonErledigt}},
+        {"Privat/Notiz: Miete.txt", {"Privat/Notiz: Miete.txt", PaarStatus::SchonErledigt}},
     };
     for (const auto& [alt, ziel] : erwartet) {
         const Paar& p = paar(*v, alt);

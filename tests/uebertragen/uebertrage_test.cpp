@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -214,6 +215,33 @@ TEST_F(Uebertragen, NurDateienImAltenArchivWerdenVeraendert) {
     EXPECT_EQ(zeilen(u.protokoll).size(), 1u);
 }
 
+TEST_F(Uebertragen, PfadOhneGueltigesUtf8WirdNichtUmbenannt) {
+    // Names from old Windows disks in Latin-1: the report and the log hold them only as text, with
+    // U+FFFD in place of the byte, so the undo could not give such a name back.
+    schreibe_datei(a.alt / "Post/Rechn\xfcng.txt", "R");
+    schreibe_datei(a.neu / "Neu/Rechnung.txt", "R");
+    a.zeile("Neu/Rechnung.txt", "Post/Rechn\uFFFDng.txt");
+    schreibe_datei(a.alt / "B\xfcro/brief.txt", "B");
+    schreibe_datei(a.neu / "Neu/Brief.txt", "B");
+    a.zeile("Neu/Brief.txt", "B\uFFFDro/brief.txt");
+    a.paar("da.txt", "da", "Neu/Da.txt");
+    const auto vorher = werkstatt::inhalt(a.alt);
+    const auto v = pruefe_jetzt();
+    const auto u = uebertrage_jetzt(v);
+    EXPECT_EQ(u.umbenannt, 1u);
+    EXPECT_EQ(u.fehler, 2u);
+    EXPECT_TRUE(fs::exists(a.alt / "Post/Rechn\xfcng.txt"));
+    EXPECT_TRUE(fs::exists(a.alt / "B\xfcro/brief.txt"));
+    const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
+    ASSERT_EQ(fehler.size(), 2u);
+    for (const auto& z : fehler)
+        EXPECT_EQ(z.detail, "Pfad ist kein g\u00fcltiger Text (UTF-8) \u2013 \u00fcbersprungen") << z.titel;
+    EXPECT_EQ(zeilen(u.protokoll).size(), 1u);
+    const auto r = gib_zurueck(u.protokoll);
+    EXPECT_EQ(r.zurueck, 1u);
+    EXPECT_EQ(werkstatt::inhalt(a.alt), vorher);
+}
+
 TEST_F(Uebertragen, KopieNichtMehrPassendLaesstNurUmbenannt) {
     pdf_paar("Post/scan.pdf", "Neu/Brief.pdf");
     const auto v = pruefe_jetzt();
@@ -229,6 +257,33 @@ TEST_F(Uebertragen, KopieNichtMehrPassendLaesstNurUmbenannt) {
     EXPECT_EQ(warnungen[0].detail, "umbenannt, Schlagw\u00f6rter nicht \u00fcbernommen: Kopie beginnt nicht mit dem "
                                    "Original \u2013 nichts ver\u00e4ndert");
     EXPECT_TRUE(zeilen(u.protokoll).at(0).ends_with(";;;nein;;"));
+}
+
+TEST_F(Uebertragen, NurInhaltOhneErfolgIstEinFehler) {
+    // Two PDFs whose names are right already, chosen only for their content: one's copy no longer
+    // begins with the original, the other's side file name is taken by a foreign file. Nothing
+    // happens to either, so neither may count as done.
+    pdf_paar("Post/Schon.pdf", "Neu/Schon.pdf", "Schon");
+    pdf_paar("Post/Auch.pdf", "Neu/Auch.pdf", "Auch");
+    const auto v = pruefe_jetzt();
+    schreibe_datei(a.neu / "Neu/Schon.pdf", "%PDF-1.4 ein ganz anderer und viel laengerer Inhalt als das Original ........");
+    schreibe_datei(a.alt / "Post/Auch.pdf.uebertrag", "fremd");
+    const auto vorher = werkstatt::inhalt(a.alt);
+    const auto u = uebertrage_jetzt(v);
+    EXPECT_EQ(u.umbenannt, 0u);
+    EXPECT_EQ(u.mit_schlagwoertern, 0u);
+    EXPECT_EQ(u.fehler, 2u);
+    EXPECT_EQ(werkstatt::inhalt(a.alt), vorher);
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Ok).empty());
+    std::map<std::string, std::string> meldungen;
+    for (const auto& z : kanal.zeilen(job::ProtokollArt::Fehler)) meldungen[z.titel] = z.detail;
+    EXPECT_EQ(meldungen["Schon.pdf"], "Schlagw\u00f6rter nicht \u00fcbernommen: Kopie beginnt nicht mit dem Original "
+                                      "\u2013 nichts ver\u00e4ndert");
+    EXPECT_TRUE(meldungen["Auch.pdf"].starts_with("Schlagw\u00f6rter nicht \u00fcbernommen: schreiben: ")) << meldungen["Auch.pdf"];
+    // Whatever row stands in the log, its undo finds nothing to give back and harms nothing.
+    const auto r = gib_zurueck(u.protokoll);
+    EXPECT_EQ(r.fehler, 0u);
+    EXPECT_EQ(werkstatt::inhalt(a.alt), vorher);
 }
 
 TEST_F(Uebertragen, JournalUndGedaechtnisFolgenDenNamen) {
@@ -339,6 +394,42 @@ TEST_F(Uebertragen, AbbruchZaehltDieAusgelassenen) {
     for (const auto& [name, bytes] : werkstatt::inhalt(a.alt)) neu += name.starts_with("Neu ");
     EXPECT_EQ(neu, u.umbenannt);
     EXPECT_EQ(verlaufzeilen().back(), fmt::format("\u00dcBERTRAGEN fertig: {} umbenannt, 0 mit Schlagw\u00f6rtern, 0 Fehler", u.umbenannt));
+}
+
+TEST_F(Uebertragen, ZweiLaeufeZugleichAendernJedeDateiHoechstensEinmal) {
+    // The same preview run twice at once (the transfer screen and the end of a creation): each file
+    // is changed by one of them, the other reports it as failed, and both logs undo to the start.
+    for (int i = 0; i < 6; ++i) {
+        pdf_paar(fmt::format("Post/scan{}.pdf", i), fmt::format("Neu/Brief {}.pdf", i), fmt::format("Brief {}", i));
+        a.paar(fmt::format("Post/notiz{}.txt", i), "Notiz", fmt::format("Neu/Notiz {}.txt", i));
+    }
+    pdf_paar("Post/Schon.pdf", "Neu/Schon.pdf", "Schon");
+    const auto vorher = werkstatt::inhalt(a.alt);
+    const auto zeiten = werkstatt::zeiten(a.alt);
+    for (int runde = 0; runde < 5; ++runde) {
+        const auto v = pruefe_jetzt();
+        testhilfe::Kanal k1, k2;
+        gemein::Resultat<Uebertragung> u1 = gemein::fehler(""), u2 = gemein::fehler("");
+        std::thread erster([&] { u1 = uebertrage(v, true, k1.an, abbrechen); });
+        std::thread zweiter([&] { u2 = uebertrage(v, true, k2.an, abbrechen); });
+        erster.join();
+        zweiter.join();
+        ASSERT_TRUE(u1 && u2);
+        EXPECT_EQ(u1->umbenannt + u2->umbenannt, 13u) << runde;
+        EXPECT_EQ(u1->mit_schlagwoertern + u2->mit_schlagwoertern, 7u) << runde;
+        EXPECT_EQ(u1->fehler + u2->fehler, 13u) << runde;
+        EXPECT_EQ(k1.fehlerzeilen() + k2.fehlerzeilen(), 13u) << runde;
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(lies_datei(a.alt / fmt::format("Post/Brief {}.pdf", i)), lies_datei(a.neu / fmt::format("Neu/Brief {}.pdf", i)));
+            EXPECT_TRUE(fs::exists(a.alt / fmt::format("Post/Notiz {}.txt", i)));
+        }
+        EXPECT_EQ(lies_datei(a.alt / "Post/Schon.pdf"), lies_datei(a.neu / "Neu/Schon.pdf"));
+        // Undone newest first, then the other.
+        EXPECT_EQ(gib_zurueck(u2->protokoll).fehler, 0u) << runde;
+        EXPECT_EQ(gib_zurueck(u1->protokoll).fehler, 0u) << runde;
+        EXPECT_EQ(werkstatt::inhalt(a.alt), vorher) << runde;
+        EXPECT_EQ(werkstatt::zeiten(a.alt), zeiten) << runde;
+    }
 }
 
 TEST_F(Uebertragen, LeereAuswahlGibtProtokollNurMitKopf) {

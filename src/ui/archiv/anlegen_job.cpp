@@ -49,8 +49,8 @@ void lege_archiv_an(const job::Absender& an, const std::atomic<bool>& abbrechen,
     const auto zahlen = ::archiv::lege_an(plan, settings, an, abbrechen);
     if (!zahlen) {
         job::sende_zeile(an, einstellungen::tr("Anlegen", "Create"), zahlen.fehler(), job::ProtokollArt::Fehler);
-        job::sende_fertig(an, fmt::format(fmt::runtime(einstellungen::tr("Nicht angelegt: {}", "Not created: {}")),
-                                          zahlen.fehler()));
+        job::sende_fehlschlag(
+            an, fmt::format(fmt::runtime(einstellungen::tr("Nicht angelegt: {}", "Not created: {}")), zahlen.fehler()));
         return;
     }
     {
@@ -76,10 +76,11 @@ void lege_archiv_an(const job::Absender& an, const std::atomic<bool>& abbrechen,
     if (!lauf) {
         job::sende_zeile(an, einstellungen::tr("Originale umbenennen", "Rename originals"), lauf.fehler(),
                          job::ProtokollArt::Fehler);
-        job::sende_fertig(an, fmt::format(fmt::runtime(einstellungen::tr(
-                                              "{} Dateien kopiert \u00b7 Originale NICHT umbenannt: {}",
-                                              "{} files copied \u00b7 originals NOT renamed: {}")),
-                                          zahlen->kopiert, lauf.fehler()));
+        // The copies stand, but what the user asked for with the originals did not happen.
+        job::sende_fehlschlag(an, fmt::format(fmt::runtime(einstellungen::tr(
+                                                  "{} Dateien kopiert \u00b7 Originale NICHT umbenannt: {}",
+                                                  "{} files copied \u00b7 originals NOT renamed: {}")),
+                                              zahlen->kopiert, lauf.fehler()));
         return;
     }
     job::sende_fertig(an, uebertragen_zusammenfassung(*zahlen, *lauf));
