@@ -13,6 +13,7 @@
 #include "stil/thema.h"
 #include "ui/archiv/kostenschaetzung.h"
 #include "ui/einstellungen/modell_aufwand.h"
+#include "ui/mod/aktionszeile.h"
 #include "ui/mod/seitenkopf.h"
 #include "ui/umbenennen/auswahl.h"
 
@@ -76,11 +77,7 @@ void knopf_struktur_planen(std::uint64_t n, std::string& aktion) {
 }
 
 void zeile_planen(std::uint64_t n, bool beschaeftigt, std::string& aktion) {
-    ImGui::BeginDisabled(beschaeftigt);
-    std::string gewuenscht;
-    knopf_struktur_planen(n, gewuenscht);
-    ImGui::EndDisabled();
-    if (!beschaeftigt && !gewuenscht.empty()) aktion = gewuenscht;
+    ui::aktionszeile(beschaeftigt, aktion, [&](std::string& gewuenscht) { knopf_struktur_planen(n, gewuenscht); });
 }
 
 void abschnitt_analysieren(Settings& settings, const std::vector<claude::Modell>& modelle, ArchivZustand& z,

@@ -15,6 +15,7 @@
 #include "stil/texte.h"
 #include "stil/thema.h"
 #include "ui/archiv/bestand_job.h"
+#include "ui/mod/aktionszeile.h"
 #include "ui/mod/pfadliste.h"
 #include "ui/mod/plattformdienste.h"
 #include "uebertragen/pfade.h"
@@ -120,11 +121,7 @@ void knoepfe_ordner(main::App& app, std::string& aktion) {
 }
 
 void zeile_ordner(main::App& app, bool beschaeftigt, std::string& aktion) {
-    ImGui::BeginDisabled(beschaeftigt);
-    std::string gewuenscht;
-    knoepfe_ordner(app, gewuenscht);
-    ImGui::EndDisabled();
-    if (!beschaeftigt && !gewuenscht.empty()) aktion = gewuenscht;
+    ui::aktionszeile(beschaeftigt, aktion, [&](std::string& gewuenscht) { knoepfe_ordner(app, gewuenscht); });
 }
 
 bool ausgeschlossene_liste(std::vector<std::string>& ausgeschlossen, bool beschaeftigt) {

@@ -17,6 +17,7 @@
 #include "stil/symbole.h"
 #include "stil/texte.h"
 #include "stil/thema.h"
+#include "ui/mod/aktionszeile.h"
 #include "ui/mod/virtuelle_liste.h"
 
 namespace ui::archiv {
@@ -206,11 +207,7 @@ void plan_knoepfe(std::string& aktion) {
 }
 
 void zeile_plan_knoepfe(bool beschaeftigt, std::string& aktion) {
-    ImGui::BeginDisabled(beschaeftigt);
-    std::string gewuenscht;
-    plan_knoepfe(gewuenscht);
-    ImGui::EndDisabled();
-    if (!beschaeftigt && !gewuenscht.empty()) aktion = gewuenscht;
+    ui::aktionszeile(beschaeftigt, aktion, [](std::string& gewuenscht) { plan_knoepfe(gewuenscht); });
 }
 
 }  // namespace ui::archiv
