@@ -227,12 +227,16 @@ void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt) {
         if (paar.status != PaarStatus::WirdUmbenannt && paar.status != PaarStatus::MitSchlagwoertern) continue;
         const std::filesystem::path ordner = paar.original.has_parent_path() ? paar.original.parent_path() : alt;
         const std::string endung = dateien::endung(paar.original);
-        const std::string stamm = dateien::bereinige_name(
-            dateien::ohne_ersten_treffer(nummern_muster(), dateistamm(paar.kopie)), dateien::DATEINAME_ZEICHEN);
+        const std::string kopie_stamm = dateistamm(paar.kopie);
+        const std::string stamm = dateien::bereinige_name(dateien::ohne_ersten_treffer(nummern_muster(), kopie_stamm),
+                                                          dateien::DATEINAME_ZEICHEN);
         // A kept name that sanitising alone would change (two blanks, a ":") is right already: the copy
-        // carries it as it is, and turning it into a name neither of the two has is no transfer.
+        // carries it as it is, and turning it into a name neither of the two has is no transfer. So is
+        // the copy's own name: a number in it ("Foto (2)") is then the file's own, not one added for a
+        // collision in the new archive.
         const std::string eigener_stamm = dateistamm(paar.original);
-        if (eigener_stamm == stamm || dateien::bereinige_name(eigener_stamm, dateien::DATEINAME_ZEICHEN) == stamm) {
+        if (eigener_stamm == kopie_stamm || eigener_stamm == stamm ||
+            dateien::bereinige_name(eigener_stamm, dateien::DATEINAME_ZEICHEN) == stamm) {
             if (paar.status == PaarStatus::WirdUmbenannt) paar.status = PaarStatus::SchonErledigt;
         } else {
             paar.ziel = freier_pfad(ordner, stamm, endung, vergeben, paar.original);

@@ -260,6 +260,7 @@ TEST_F(Pruefen, NamenDerZiele) {
     // name is already right, not to be turned into one that neither of the two has.
     a.paar("Privat/Tagebuch  alt.PDF", "t", "Privat/Tagebuch  alt.pdf");
     a.paar("Privat/Notiz: Miete.txt", "m", "Privat/Notiz: Miete.txt");
+    a.paar("Privat/Foto (2).jpg", "f", "Privat/Foto (2).jpg");  // its own number, not a collision's
     auto v = pruefe_jetzt();
     ASSERT_TRUE(v) << v.fehler();
     const std::map<std::string, std::pair<std::string, PaarStatus>> erwartet = {
@@ -274,6 +275,7 @@ TEST_F(Pruefen, NamenDerZiele) {
         {"Voll/kein.Txt", {"Voll/Neu- Name.txt", PaarStatus::WirdUmbenannt}},
         {"Privat/Tagebuch  alt.PDF", {"Privat/Tagebuch  alt.PDF", PaarStatus::SchonErledigt}},
         {"Privat/Notiz: Miete.txt", {"Privat/Notiz: Miete.txt", PaarStatus::SchonErledigt}},
+        {"Privat/Foto (2).jpg", {"Privat/Foto (2).jpg", PaarStatus::SchonErledigt}},
     };
     for (const auto& [alt, ziel] : erwartet) {
         const Paar& p = paar(*v, alt);
