@@ -232,6 +232,31 @@ TEST_F(Pruefen, VerschobenesOriginalWirdUeberSeinenNamenGefunden) {
     EXPECT_EQ(paar(*v, "Doppelt.txt").status, PaarStatus::OriginalNichtGefunden);
 }
 
+TEST_F(Pruefen, SchonUmbenanntesOriginalIstErledigt) {
+    // A check after a run that renamed some originals: they are found under their new name.
+    const std::string pdf = testhilfe::einfaches_pdf({"Brief"});
+    const std::string kopie = pdf_mit_nachtrag(pdf);
+    schreibe_datei(a.alt / "Post/Brief.txt", "eins");
+    schreibe_datei(a.neu / "N/Brief (2).txt", "eins");
+    a.zeile("N/Brief (2).txt", "Post/scan1.txt");
+    schreibe_datei(a.alt / "Post/Rechnung.pdf", pdf);  // renamed without its keywords
+    schreibe_datei(a.neu / "N/Rechnung.pdf", kopie);
+    a.zeile("N/Rechnung.pdf", "Post/scan2.PDF");
+    schreibe_datei(a.alt / "Post/Strom.txt", "ein anderer Strom");  // a foreign file of that name
+    schreibe_datei(a.neu / "N/Strom.txt", "s");
+    a.zeile("N/Strom.txt", "Post/scan3.txt");
+    a.paar("da.txt", "da", "Da.txt");  // enough originals in place for the sample test
+    auto v = pruefe_jetzt();
+    ASSERT_TRUE(v) << v.fehler();
+    const Paar& brief = paar(*v, "Post/Brief.txt");
+    EXPECT_EQ(brief.status, PaarStatus::SchonErledigt);
+    EXPECT_EQ(brief.hinweis, "schon umbenannt: Post/Brief.txt");
+    const Paar& rechnung = paar(*v, "Post/Rechnung.pdf");
+    EXPECT_EQ(rechnung.status, PaarStatus::MitSchlagwoertern);  // the keywords can still follow
+    EXPECT_EQ(rechnung.ziel, rechnung.original);
+    EXPECT_EQ(paar(*v, "Post/scan3.txt").status, PaarStatus::OriginalNichtGefunden);
+}
+
 TEST_F(Pruefen, UnlesbaresOriginalTraegtDenSystemtext) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     a.paar("zu.txt", "Inhalt", "Zu.txt");
