@@ -52,6 +52,12 @@ bool ist_echter_ordner(const fs::path& pfad) {
     return fs::is_directory(fs::symlink_status(pfad, fehler));
 }
 
+// Both archive screens take folders only; a drop without one is said, not passed over in silence.
+void nur_ordner(App& app) {
+    app.status = einstellungen::tr("Hier bitte einen Ordner ablegen.", "Please drop a folder here.");
+    app.status_fehler = true;
+}
+
 void lege_ab_archiv(App& app, const std::vector<fs::path>& pfade) {
     for (const auto& p : pfade) {
         if (ist_echter_ordner(p)) {
@@ -59,8 +65,7 @@ void lege_ab_archiv(App& app, const std::vector<fs::path>& pfade) {
             return;
         }
     }
-    app.status = einstellungen::tr("Hier bitte einen Ordner ablegen.", "Please drop a folder here.");
-    app.status_fehler = true;
+    nur_ordner(app);
 }
 
 void lege_ab_uebertragen(App& app, const std::vector<fs::path>& pfade) {
@@ -69,6 +74,7 @@ void lege_ab_uebertragen(App& app, const std::vector<fs::path>& pfade) {
         setze_uebertragordner(app, p);
         return;
     }
+    nur_ordner(app);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "main/panels.h"
 #include "plattform/ablage.h"
 #include "stil/bilder.h"
+#include "ui/uebertragen/verlauf.h"
 
 namespace main {
 
@@ -33,13 +34,18 @@ void lade_logo(App& app, const Rahmen& rahmen) {
 // The jobs of the screens not shown; the job panel of the shown one has polled it already.
 bool hole_andere_jobs(App& app) {
     bool neu_zeichnen = false;
+    // True when the slot's job delivered its summary now.
     auto hole = [&](std::optional<job::Job>& slot, Seite seite) {
-        if (app.seite == seite || !slot) return;
+        if (app.seite == seite || !slot) return false;
+        const bool lief = !slot->ergebnis;
         const bool genommen = slot->hole_nachrichten();
         if (genommen || !slot->ergebnis) neu_zeichnen = true;
+        return lief && slot->ergebnis.has_value();
     };
     hole(app.umbenennen.job, Seite::Umbenennen);
-    hole(app.archiv.job, Seite::Archiv);
+    // A creation that renamed the originals too has logged a transfer run, which the transfer
+    // screen, perhaps shown meanwhile, offers to undo.
+    if (hole(app.archiv.job, Seite::Archiv)) ui::uebertragen::lies_verlauf_neu(app.uebertragen);
     hole(app.uebertragen.job, Seite::Uebertragen);
     return neu_zeichnen;
 }

@@ -129,6 +129,29 @@ void klassifiziere(Paar& paar) {
     paar.status = vergleiche(paar, original.fd, paar.groesse, kopie.fd, groesse_kopie);
 }
 
+// The stem an original is to get: the copy's, without the number a collision in the new archive
+// added, as a safe name part.
+std::string vorgeschlagener_stamm(const std::filesystem::path& kopie) {
+    return dateien::bereinige_name(dateien::ohne_ersten_treffer(nummern_muster(), dateistamm(kopie)),
+                                   dateien::DATEINAME_ZEICHEN);
+}
+
+// An original that an earlier run renamed already: in its folder, under the name the copy suggests
+// and with the copy's content (with the tail, when it was transferred too). None otherwise.
+std::optional<Paar> schon_umbenannt(const Paar& paar, const std::filesystem::path& alt) {
+    const std::string endung = dateien::endung(paar.original);
+    Paar umbenannt = paar;
+    umbenannt.original =
+        paar.original.parent_path() / (vorgeschlagener_stamm(paar.kopie) + (endung.empty() ? "" : "." + endung));
+    if (umbenannt.original == paar.original || !ist_gewoehnliche_datei(umbenannt.original)) return std::nullopt;
+    klassifiziere(umbenannt);
+    if (umbenannt.status != PaarStatus::WirdUmbenannt && umbenannt.status != PaarStatus::MitSchlagwoertern)
+        return std::nullopt;
+    umbenannt.hinweis = fmt::format(fmt::runtime(einstellungen::tr("schon umbenannt: {0}", "already renamed: {0}")),
+                                    relativer_pfad(alt, umbenannt.original));
+    return umbenannt;
+}
+
 bool gleich_bis_auf_ascii_gross(const std::string& a, const std::string& b) {
     return a.size() == b.size() && gemein::ascii_klein(a) == gemein::ascii_klein(b);
 }
@@ -196,6 +219,10 @@ Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, c
     paar.status = PaarStatus::KopieFehlt;
     if (ist_gewoehnliche_datei(paar.kopie)) {
         if (!ist_gewoehnliche_datei(paar.original)) {
+            if (auto umbenannt = schon_umbenannt(paar, alt)) {
+                umbenannt->ziel = umbenannt->original;
+                return std::move(*umbenannt);
+            }
             if (auto gefunden = index.finde(dateien::dateiname(paar.original))) {
                 paar.original = std::move(*gefunden);
                 paar.hinweis = fmt::format(fmt::runtime(einstellungen::tr("gefunden unter {0}", "found at {0}")),
@@ -227,12 +254,15 @@ void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt) {
         if (paar.status != PaarStatus::WirdUmbenannt && paar.status != PaarStatus::MitSchlagwoertern) continue;
         const std::filesystem::path ordner = paar.original.has_parent_path() ? paar.original.parent_path() : alt;
         const std::string endung = dateien::endung(paar.original);
-        const std::string stamm = dateien::bereinige_name(
-            dateien::ohne_ersten_treffer(nummern_muster(), dateistamm(paar.kopie)), dateien::DATEINAME_ZEICHEN);
+        const std::string kopie_stamm = dateistamm(paar.kopie);
+        const std::string stamm = vorgeschlagener_stamm(paar.kopie);
         // A kept name that sanitising alone would change (two blanks, a ":") is right already: the copy
-        // carries it as it is, and turning it into a name neither of the two has is no transfer.
+        // carries it as it is, and turning it into a name neither of the two has is no transfer. So is
+        // the copy's own name: a number in it ("Foto (2)") is then the file's own, not one added for a
+        // collision in the new archive.
         const std::string eigener_stamm = dateistamm(paar.original);
-        if (eigener_stamm == stamm || dateien::bereinige_name(eigener_stamm, dateien::DATEINAME_ZEICHEN) == stamm) {
+        if (eigener_stamm == kopie_stamm || eigener_stamm == stamm ||
+            dateien::bereinige_name(eigener_stamm, dateien::DATEINAME_ZEICHEN) == stamm) {
             if (paar.status == PaarStatus::WirdUmbenannt) paar.status = PaarStatus::SchonErledigt;
         } else {
             paar.ziel = freier_pfad(ordner, stamm, endung, vergeben, paar.original);

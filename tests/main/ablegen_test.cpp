@@ -122,9 +122,12 @@ TEST_F(Ablegen, UebertragenUnterscheidetNeuesUndAltesArchiv) {
     EXPECT_EQ(app.uebertragen.neu, neu);
     EXPECT_EQ(app.uebertragen.alt, ordner);  // an old archive already set stays
 
-    app.status = "vorher";
-    verarbeite_ablage(app, {pdf});
-    EXPECT_EQ(app.status, "vorher");  // no folder: nothing happens, nothing is said
+    // No folder: nothing changes, and the status line says what is wanted, as on the archive screen.
+    verarbeite_ablage(app, {pdf, txt});
+    EXPECT_EQ(app.status, "Hier bitte einen Ordner ablegen.");
+    EXPECT_TRUE(app.status_fehler);
+    EXPECT_EQ(app.uebertragen.alt, ordner);
+    EXPECT_EQ(app.uebertragen.neu, neu);
 
     // A folder whose report name is a folder, not a file, is an old archive.
     const fs::path kein_bericht = t / "KeinBericht";

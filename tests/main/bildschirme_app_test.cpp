@@ -1,5 +1,6 @@
-// The rename and settings screens inside the whole frame update: edits reach the settings and
-// are saved by the autosave, and the dispatcher answers the analyse button.
+// The screens inside the whole frame update: edits on the rename and settings screens reach the
+// settings and are saved by the autosave, the dispatcher answers the analyse button, and the
+// transfer screen learns of a run that a job of the archive screen logged.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +9,9 @@
 
 #include "einstellungen/sprache.h"
 #include "hilfe/fake_claude.h"
+#include "hilfe/laufender_job.h"
 #include "hilfe/temp.h"
+#include "hilfe/umgebung.h"
 #include "hilfe_gui/bildschirm.h"
 #include "job/job.h"
 #include "main/app.h"
@@ -235,3 +238,21 @@ TEST_F(Bildschirmapp, AbgebrocheneAnalyseLaesstKeineZeileImWirdAnalysiert) {
 }
 
 }  // namespace
+
+TEST_F(Bildschirmapp, UebertragungslaufDerArchivseiteErscheintImVerlauf) {
+    testhilfe::TempOrdner daten;
+    testhilfe::Umgebung datenordner{"AKTENLOTSE_DATENORDNER", daten.pfad.c_str()};
+    app.seite = main::Seite::Uebertragen;
+    // The creation job of the archive screen runs on while the transfer screen is shown …
+    testhilfe::LaufenderJob anlegen(app.archiv.job);
+    b.bilder(2, zeichne);
+    EXPECT_TRUE(b.zeigt("Noch keine Übertragung.")) << b.alles();
+    // … renames the originals, which logs a run, and ends.
+    testhilfe::schreibe_datei(daten / "uebertragungen" / "2025-03-14_16-02-11.csv", "\xEF\xBB\xBFVorher;Nachher\n");
+    b.bild(zeichne);
+    EXPECT_FALSE(b.zeigt("2025-03-14_16-02-11"));  // the folder is not read every frame
+    anlegen.an.sende(job::Fertig{"15 Dateien kopiert, 0 Fehler · 11 Originale umbenannt, 0 Fehler"});
+    b.bilder(2, zeichne);
+    EXPECT_TRUE(b.zeigt("2025-03-14_16-02-11")) << b.alles();
+    EXPECT_TRUE(b.zeigt("Rückgängig machen"));
+}

@@ -232,6 +232,31 @@ TEST_F(Pruefen, VerschobenesOriginalWirdUeberSeinenNamenGefunden) {
     EXPECT_EQ(paar(*v, "Doppelt.txt").status, PaarStatus::OriginalNichtGefunden);
 }
 
+TEST_F(Pruefen, SchonUmbenanntesOriginalIstErledigt) {
+    // A check after a run that renamed some originals: they are found under their new name.
+    const std::string pdf = testhilfe::einfaches_pdf({"Brief"});
+    const std::string kopie = pdf_mit_nachtrag(pdf);
+    schreibe_datei(a.alt / "Post/Brief.txt", "eins");
+    schreibe_datei(a.neu / "N/Brief (2).txt", "eins");
+    a.zeile("N/Brief (2).txt", "Post/scan1.txt");
+    schreibe_datei(a.alt / "Post/Rechnung.pdf", pdf);  // renamed without its keywords
+    schreibe_datei(a.neu / "N/Rechnung.pdf", kopie);
+    a.zeile("N/Rechnung.pdf", "Post/scan2.PDF");
+    schreibe_datei(a.alt / "Post/Strom.txt", "ein anderer Strom");  // a foreign file of that name
+    schreibe_datei(a.neu / "N/Strom.txt", "s");
+    a.zeile("N/Strom.txt", "Post/scan3.txt");
+    a.paar("da.txt", "da", "Da.txt");  // enough originals in place for the sample test
+    auto v = pruefe_jetzt();
+    ASSERT_TRUE(v) << v.fehler();
+    const Paar& brief = paar(*v, "Post/Brief.txt");
+    EXPECT_EQ(brief.status, PaarStatus::SchonErledigt);
+    EXPECT_EQ(brief.hinweis, "schon umbenannt: Post/Brief.txt");
+    const Paar& rechnung = paar(*v, "Post/Rechnung.pdf");
+    EXPECT_EQ(rechnung.status, PaarStatus::MitSchlagwoertern);  // the keywords can still follow
+    EXPECT_EQ(rechnung.ziel, rechnung.original);
+    EXPECT_EQ(paar(*v, "Post/scan3.txt").status, PaarStatus::OriginalNichtGefunden);
+}
+
 TEST_F(Pruefen, UnlesbaresOriginalTraegtDenSystemtext) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     a.paar("zu.txt", "Inhalt", "Zu.txt");
@@ -260,6 +285,7 @@ TEST_F(Pruefen, NamenDerZiele) {
     // name is already right, not to be turned into one that neither of the two has.
     a.paar("Privat/Tagebuch  alt.PDF", "t", "Privat/Tagebuch  alt.pdf");
     a.paar("Privat/Notiz: Miete.txt", "m", "Privat/Notiz: Miete.txt");
+    a.paar("Privat/Foto (2).jpg", "f", "Privat/Foto (2).jpg");  // its own number, not a collision's
     auto v = pruefe_jetzt();
     ASSERT_TRUE(v) << v.fehler();
     const std::map<std::string, std::pair<std::string, PaarStatus>> erwartet = {
@@ -274,6 +300,7 @@ TEST_F(Pruefen, NamenDerZiele) {
         {"Voll/kein.Txt", {"Voll/Neu- Name.txt", PaarStatus::WirdUmbenannt}},
         {"Privat/Tagebuch  alt.PDF", {"Privat/Tagebuch  alt.PDF", PaarStatus::SchonErledigt}},
         {"Privat/Notiz: Miete.txt", {"Privat/Notiz: Miete.txt", PaarStatus::SchonErledigt}},
+        {"Privat/Foto (2).jpg", {"Privat/Foto (2).jpg", PaarStatus::SchonErledigt}},
     };
     for (const auto& [alt, ziel] : erwartet) {
         const Paar& p = paar(*v, alt);

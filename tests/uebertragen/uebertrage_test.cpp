@@ -116,12 +116,14 @@ TEST_F(Uebertragen, OhneSchlagwortoptionNurUmbenanntUndNurInhaltNurMitIhr) {
     ASSERT_EQ(zeilen(u.protokoll).size(), 1u);
     EXPECT_TRUE(zeilen(u.protokoll)[0].ends_with(";;;nein;;"));
 
-    // With the option, the pair whose name is right already only gets its content.
+    // With the option, the pairs whose names are right already only get their content: the one named
+    // from the start and the one the first run renamed.
     const auto v2 = pruefe_jetzt();
     u = uebertrage_jetzt(v2, true);
-    EXPECT_EQ(u.umbenannt, 1u);
-    EXPECT_EQ(u.mit_schlagwoertern, 1u);
+    EXPECT_EQ(u.umbenannt, 2u);
+    EXPECT_EQ(u.mit_schlagwoertern, 2u);
     EXPECT_EQ(lies_datei(a.alt / "Post/Schon.pdf"), lies_datei(a.neu / "Neu/Schon.pdf"));
+    EXPECT_EQ(lies_datei(a.alt / "Post/Brief.pdf"), lies_datei(a.neu / "Neu/Brief.pdf"));
     bool nur_inhalt = false;
     for (const auto& z : zeilen(u.protokoll)) {
         const auto f = csv_felder(z);

@@ -412,6 +412,43 @@ TEST_F(Archivseite, ProbelaufBleibtImBereichUndZaehltInDerSchaetzung) {
     EXPECT_TRUE(b.zeigt("für 1000 Dateien"));
 }
 
+TEST_F(Archivseite, ImSchmalstenFensterBleibtJedeZeileInIhrerKarte) {
+    // The page body of the smallest window (900 points wide) is about 635 points wide.
+    guitest::Bildschirm schmal{ImVec2(650.0f, 2400.0f)};
+    app.archiv.ordner = "/home/anna/Archiv";
+    lege(app.archiv.bestand, guitest::beispielbestand(1200, 200));
+    const std::string tief = "Haus Gartenstraße/Dachsanierung Nordseite 2019 mit Gerüst und Dämmung/Angebote und "
+                             "Rechnungen der Handwerker";
+    app.archiv.optionen.ausgeschlossen = {tief};
+    const std::string kreuz = "\xee\x82\x84";  // the remove icon
+    for (const bool englisch : {false, true}) {
+        einstellungen::ENGLISCH = englisch;
+        const char* notiz = englisch ? "files – to check quality and cost, then simply carry on"
+                                     : "Dateien analysieren – zum Prüfen von Qualität und Kosten, danach einfach "
+                                       "weitermachen";
+        app.archiv.probelauf = 100;
+        schmal.bilder(2, zeichne);
+        const float karte_rechts = schmal.flaeche_max(stil::farben().erhoben).x;
+        const auto fund = schmal.finde_erstes(notiz);
+        ASSERT_TRUE(fund.has_value()) << englisch << "\n" << schmal.alles();
+        EXPECT_LE(fund->max.x, karte_rechts - 14.0f + 0.5f) << englisch;
+        // The row below starts under the wrapped note, not across it.
+        const auto darunter = schmal.finde_erstes(englisch ? "Every file not yet known" : "Jede noch unbekannte Datei");
+        ASSERT_TRUE(darunter.has_value());
+        EXPECT_GT(darunter->min.y, fund->max.y) << englisch;
+        // A deep excluded folder wraps before its button, which stays in the card and can be clicked.
+        const auto eintrag = schmal.finde_erstes(tief);
+        const auto knopf = schmal.finde_erstes(kreuz);
+        ASSERT_TRUE(eintrag && knopf) << schmal.alles();
+        EXPECT_LE(eintrag->max.x, knopf->min.x) << englisch;
+        EXPECT_LE(knopf->max.x, karte_rechts - 14.0f + 0.5f) << englisch;
+    }
+    aktionen.clear();
+    schmal.klicke(schmal.finde_erstes(kreuz)->mitte(), zeichne);
+    EXPECT_TRUE(app.archiv.optionen.ausgeschlossen.empty());
+    EXPECT_EQ(aktionen, std::vector<std::string>{"erfassen"});
+}
+
 TEST(Plangruppen, NachOrdnerBytesMitBeschreibungenUndZaehlern) {
     auto plan = guitest::beispielplan();
     plan->ordner.push_back({"Gesundheit", "später beschrieben"});

@@ -13,6 +13,7 @@
 #include "stil/thema.h"
 #include "ui/archiv/kostenschaetzung.h"
 #include "ui/einstellungen/modell_aufwand.h"
+#include "ui/mod/aktionszeile.h"
 #include "ui/mod/seitenkopf.h"
 #include "ui/umbenennen/auswahl.h"
 
@@ -20,14 +21,29 @@ namespace ui::archiv {
 
 using ::einstellungen::tr;
 
+namespace {
+
+constexpr float FELDBREITE = 90.0f;  // the trial run's number field
+
+}  // namespace
+
 void probelauf(std::uint64_t& anzahl) {
-    const float abstand_x = ImGui::GetStyle().ItemSpacing.x;
+    const ImGuiStyle& vorgaben = ImGui::GetStyle();
+    const float abstand_x = vorgaben.ItemSpacing.x;
     const float h_feld = ImGui::GetFrameHeight();
-    const float h_notiz = stil::textgroesse("A", 11.5f).y;
+    const char* etikett = tr("Probelauf: nur die ersten", "Trial run: only the first");
+    const char* notiz = tr("Dateien analysieren – zum Prüfen von Qualität und Kosten, danach einfach weitermachen",
+                           "files – to check quality and cost, then simply carry on");
+    // The note wraps in what the checkbox and the field leave of the line, so that it stays in the
+    // card in a narrow window. The row takes its height in both states: ticking never moves it.
+    const float kaestchen = h_feld + vorgaben.ItemInnerSpacing.x + ImGui::CalcTextSize(etikett, nullptr, true).x;
+    const float breite_notiz =
+        std::max(40.0f, ImGui::GetContentRegionAvail().x - kaestchen - FELDBREITE - 2.0f * abstand_x);
+    const float h_notiz = stil::textgroesse(notiz, 11.5f, stil::Familie::Proportional, breite_notiz).y;
     stil::Zeile z = stil::zeile_beginn(std::max(h_feld, h_notiz));
     stil::zeile_platz(z, h_feld, abstand_x);
     bool an = anzahl != 0;
-    ImGui::Checkbox(tr("Probelauf: nur die ersten", "Trial run: only the first"), &an);
+    ImGui::Checkbox(etikett, &an);
     stil::zustandsrahmen(stil::Rahmenform::Kaestchen);
     stil::zeile_merke(z);
     if (!an) {
@@ -38,7 +54,7 @@ void probelauf(std::uint64_t& anzahl) {
     if (anzahl == 0) anzahl = PROBELAUF_VORGABE;
     static constexpr std::uint64_t MIN = 1, MAX = PROBELAUF_HOECHST;
     stil::zeile_platz(z, h_feld, abstand_x);
-    ImGui::SetNextItemWidth(90.0f);
+    ImGui::SetNextItemWidth(FELDBREITE);
     // Clamped also when a number is typed into the field, not only while dragging.
     ImGui::DragScalar("##probelauf", ImGuiDataType_U64, &anzahl, 10.0f, &MIN, &MAX, "%llu",
                       ImGuiSliderFlags_AlwaysClamp);
@@ -46,9 +62,9 @@ void probelauf(std::uint64_t& anzahl) {
     anzahl = std::clamp(anzahl, MIN, MAX);
     stil::zeile_merke(z);
     stil::zeile_platz(z, h_notiz, abstand_x);
-    stil::text_einzeilig(tr("Dateien analysieren – zum Prüfen von Qualität und Kosten, danach einfach weitermachen",
-                            "files – to check quality and cost, then simply carry on"),
-                         11.5f, stil::farben().grau);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + breite_notiz);
+    stil::text_einzeilig(notiz, 11.5f, stil::farben().grau);
+    ImGui::PopTextWrapPos();
     stil::zeile_merke(z);
     stil::zeile_ende(z);
 }
@@ -61,11 +77,7 @@ void knopf_struktur_planen(std::uint64_t n, std::string& aktion) {
 }
 
 void zeile_planen(std::uint64_t n, bool beschaeftigt, std::string& aktion) {
-    ImGui::BeginDisabled(beschaeftigt);
-    std::string gewuenscht;
-    knopf_struktur_planen(n, gewuenscht);
-    ImGui::EndDisabled();
-    if (!beschaeftigt && !gewuenscht.empty()) aktion = gewuenscht;
+    ui::aktionszeile(beschaeftigt, aktion, [&](std::string& gewuenscht) { knopf_struktur_planen(n, gewuenscht); });
 }
 
 void abschnitt_analysieren(Settings& settings, const std::vector<claude::Modell>& modelle, ArchivZustand& z,

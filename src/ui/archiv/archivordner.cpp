@@ -15,6 +15,8 @@
 #include "stil/texte.h"
 #include "stil/thema.h"
 #include "ui/archiv/bestand_job.h"
+#include "ui/mod/aktionszeile.h"
+#include "ui/mod/pfadliste.h"
 #include "ui/mod/plattformdienste.h"
 #include "uebertragen/pfade.h"
 
@@ -119,37 +121,16 @@ void knoepfe_ordner(main::App& app, std::string& aktion) {
 }
 
 void zeile_ordner(main::App& app, bool beschaeftigt, std::string& aktion) {
-    ImGui::BeginDisabled(beschaeftigt);
-    std::string gewuenscht;
-    knoepfe_ordner(app, gewuenscht);
-    ImGui::EndDisabled();
-    if (!beschaeftigt && !gewuenscht.empty()) aktion = gewuenscht;
+    ui::aktionszeile(beschaeftigt, aktion, [&](std::string& gewuenscht) { knoepfe_ordner(app, gewuenscht); });
 }
 
 bool ausgeschlossene_liste(std::vector<std::string>& ausgeschlossen, bool beschaeftigt) {
-    const stil::Palette& p = stil::farben();
-    const float abstand_x = ImGui::GetStyle().ItemSpacing.x;
-    const float h_symbol = stil::textgroesse(stil::utf8(stil::SYMBOL_ORDNER_OFFEN), 13.0f, stil::Familie::Icons).y;
-    const ImVec2 knopf = stil::knopfgroesse(stil::SYMBOL_KREUZ, tr("Nicht mehr ausschließen", "Stop excluding"),
-                                            stil::art_textknopf());
     std::optional<std::size_t> entfernen;
     for (std::size_t i = 0; i < ausgeschlossen.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
-        const float h_text = stil::textgroesse(ausgeschlossen[i], 12.5f).y;
-        stil::Zeile z = stil::zeile_beginn(std::max({h_symbol, h_text, knopf.y}));
-        stil::zeile_platz(z, h_symbol, abstand_x);
-        stil::symbol(stil::SYMBOL_ORDNER_OFFEN, 13.0f, p.grau);
-        stil::zeile_merke(z);
-        stil::zeile_platz(z, h_text, abstand_x);
-        stil::text_einzeilig(ausgeschlossen[i], 12.5f, p.text);
-        stil::zeile_merke(z);
-        stil::zeile_platz(z, knopf.y, abstand_x);
-        ImGui::BeginDisabled(beschaeftigt);
-        if (stil::textknopf(stil::SYMBOL_KREUZ, tr("Nicht mehr ausschließen", "Stop excluding")) && !beschaeftigt)
+        if (ui::pfadliste_zeile(stil::SYMBOL_ORDNER_OFFEN, ausgeschlossen[i],
+                                tr("Nicht mehr ausschließen", "Stop excluding"), !beschaeftigt))
             entfernen = i;
-        ImGui::EndDisabled();
-        stil::zeile_merke(z);
-        stil::zeile_ende(z);
         ImGui::PopID();
     }
     if (!entfernen) return false;

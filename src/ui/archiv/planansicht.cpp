@@ -17,6 +17,7 @@
 #include "stil/symbole.h"
 #include "stil/texte.h"
 #include "stil/thema.h"
+#include "ui/mod/aktionszeile.h"
 #include "ui/mod/virtuelle_liste.h"
 
 namespace ui::archiv {
@@ -163,28 +164,23 @@ void plan_ordnerbaum(Planansicht& ansicht, const Plangruppen& g) {
         if (gruppe.eintraege.size() > zeilen) teile.push_back({i, TEIL_ERSTE_ZEILE + zeilen});
     }
     auto hoehe = [&](std::size_t k) -> float& { return ansicht.hoehen[teile[k].gruppe][teile[k].teil]; };
-    const float inhalt = listenhoehe(teile.size(), zeile_h, abstand, hoehe);
-    const float sichtbar = std::min(inhalt + ImGui::GetStyle().WindowPadding.y * 2.0f, BAUM_HOEHE_MAX);
     std::optional<std::string> umschalten;
-    if (ImGui::BeginChild("##planbaum", ImVec2(0.0f, sichtbar), false)) {
-        virtuelle_liste(teile.size(), zeile_h, abstand, hoehe, [&](std::size_t k) {
-            const Plangruppe& gruppe = g.gruppen[teile[k].gruppe];
-            const std::size_t teil = teile[k].teil;
-            const std::size_t zeilen = gezeigte_zeilen(gruppe);
-            if (teil == TEIL_KOPF) {
-                if (plan_ordnerkopf(gruppe, ansicht.offen.contains(gruppe.ordner))) umschalten = gruppe.ordner;
-            } else if (teil == TEIL_BESCHREIBUNG) {
-                stil::grauer_hinweis(*gruppe.beschreibung);
-            } else if (teil < TEIL_ERSTE_ZEILE + zeilen) {
-                plan_dateizeile(g.plan->eintraege[gruppe.eintraege[teil - TEIL_ERSTE_ZEILE]]);
-            } else {
-                const std::string mehr = fmt::format(fmt::runtime(tr("… und {} weitere", "… and {} more")),
-                                                     gruppe.eintraege.size() - zeilen);
-                stil::text(mehr, 12.5f, p.text);
-            }
-        });
-    }
-    ImGui::EndChild();
+    virtuelle_liste_im_bereich("##planbaum", BAUM_HOEHE_MAX, teile.size(), zeile_h, abstand, hoehe, [&](std::size_t k) {
+        const Plangruppe& gruppe = g.gruppen[teile[k].gruppe];
+        const std::size_t teil = teile[k].teil;
+        const std::size_t zeilen = gezeigte_zeilen(gruppe);
+        if (teil == TEIL_KOPF) {
+            if (plan_ordnerkopf(gruppe, ansicht.offen.contains(gruppe.ordner))) umschalten = gruppe.ordner;
+        } else if (teil == TEIL_BESCHREIBUNG) {
+            stil::grauer_hinweis(*gruppe.beschreibung);
+        } else if (teil < TEIL_ERSTE_ZEILE + zeilen) {
+            plan_dateizeile(g.plan->eintraege[gruppe.eintraege[teil - TEIL_ERSTE_ZEILE]]);
+        } else {
+            const std::string mehr = fmt::format(fmt::runtime(tr("… und {} weitere", "… and {} more")),
+                                                 gruppe.eintraege.size() - zeilen);
+            stil::text(mehr, 12.5f, p.text);
+        }
+    });
     if (umschalten && !ansicht.offen.erase(*umschalten)) ansicht.offen.insert(*umschalten);
 }
 
@@ -211,11 +207,7 @@ void plan_knoepfe(std::string& aktion) {
 }
 
 void zeile_plan_knoepfe(bool beschaeftigt, std::string& aktion) {
-    ImGui::BeginDisabled(beschaeftigt);
-    std::string gewuenscht;
-    plan_knoepfe(gewuenscht);
-    ImGui::EndDisabled();
-    if (!beschaeftigt && !gewuenscht.empty()) aktion = gewuenscht;
+    ui::aktionszeile(beschaeftigt, aktion, [](std::string& gewuenscht) { plan_knoepfe(gewuenscht); });
 }
 
 }  // namespace ui::archiv

@@ -14,4 +14,9 @@ void pfadliste(std::vector<std::filesystem::path>& pfade, char32_t zeichen, std:
 // The icon-only remove button ("Entfernen" as its tooltip); true when clicked.
 bool knopf_entfernen();
 
+// One row of such a list: the glyph at 13 in Muted grey, the text at 12.5 in Text colour, wrapped
+// before the remove glyph, which sits at the row's right end with knopftext as its tooltip and is
+// disabled unless knopf_aktiv. True when the button was clicked.
+bool pfadliste_zeile(char32_t zeichen, std::string_view text, std::string_view knopftext, bool knopf_aktiv = true);
+
 }  // namespace ui

@@ -2,6 +2,7 @@
 // A long list of rows of different heights of which only the rows in sight are laid out; the
 // others keep their space by the height they had when last drawn, so a list of tens of thousands
 // of rows costs about what the visible ones cost.
+#include <algorithm>
 #include <cstddef>
 
 #include <imgui.h>
@@ -50,6 +51,16 @@ void virtuelle_liste(std::size_t anzahl, float schaetzung, float abstand, Hoehe&
     // The whole height counts as content, so the scroll range covers the rows not drawn.
     ImGui::SetCursorScreenPos(ImVec2(x, y));
     ImGui::Dummy(ImVec2(0.0f, 0.0f));
+}
+
+// The list in a scroll area of its own, as high as its rows need but at most hoehe_max points.
+template <class Hoehe, class Zeile>
+void virtuelle_liste_im_bereich(const char* kennung, float hoehe_max, std::size_t anzahl, float schaetzung,
+                                float abstand, Hoehe&& hoehe, Zeile&& zeile) {
+    const float inhalt = listenhoehe(anzahl, schaetzung, abstand, hoehe);
+    const float sichtbar = std::min(inhalt + ImGui::GetStyle().WindowPadding.y * 2.0f, hoehe_max);
+    if (ImGui::BeginChild(kennung, ImVec2(0.0f, sichtbar), false)) virtuelle_liste(anzahl, schaetzung, abstand, hoehe, zeile);
+    ImGui::EndChild();
 }
 
 }  // namespace ui

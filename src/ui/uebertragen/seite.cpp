@@ -13,6 +13,7 @@
 #include "stil/symbole.h"
 #include "stil/texte.h"
 #include "stil/thema.h"
+#include "ui/mod/aktionszeile.h"
 #include "ui/mod/plattformdienste.h"
 #include "ui/mod/seitenkopf.h"
 #include "ui/uebertragen/verlauf.h"
@@ -152,11 +153,8 @@ void archivwahl(UebertragenZustand& z, bool schlagwoerter_vorgabe, std::string& 
 void abschnitt_archive(UebertragenZustand& z, bool beschaeftigt, bool schlagwoerter_vorgabe, std::string& aktion) {
     stil::ueberschrift(stil::SYMBOL_ORDNER_OFFEN, tr("1  Die beiden Archive", "1  The two archives"), "");
     stil::abstand(6.0f);
-    ImGui::BeginDisabled(beschaeftigt);
-    std::string gewuenscht;
-    archivwahl(z, schlagwoerter_vorgabe, gewuenscht);
-    ImGui::EndDisabled();
-    if (!beschaeftigt && !gewuenscht.empty()) aktion = gewuenscht;
+    ui::aktionszeile(beschaeftigt, aktion,
+                     [&](std::string& gewuenscht) { archivwahl(z, schlagwoerter_vorgabe, gewuenscht); });
 }
 
 void seite(UebertragenZustand& z, bool beschaeftigt, bool schlagwoerter_vorgabe, std::string& aktion) {

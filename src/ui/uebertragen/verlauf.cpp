@@ -20,6 +20,8 @@ namespace ui::uebertragen {
 namespace fs = std::filesystem;
 using ::einstellungen::tr;
 
+void lies_verlauf_neu(UebertragenZustand& z) { z.verlauf.protokolle.reset(); }
+
 std::vector<fs::path> liste_protokolle() { return ::uebertragen::protokolldateien(::uebertragen::protokollordner()); }
 
 void knopf_rueckgaengig(bool aktiv, const fs::path& protokoll, UebertragenZustand& z) {

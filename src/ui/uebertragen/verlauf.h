@@ -19,6 +19,10 @@ void fruehere_uebertragung(const std::filesystem::path& protokoll, bool aktiv, U
 // "Rückgängig machen": starts the undo of the run on a click; disabled unless aktiv.
 void knopf_rueckgaengig(bool aktiv, const std::filesystem::path& protokoll, UebertragenZustand& zustand);
 
+// The list is read again when the section is next drawn: another job (the creation of a new
+// archive that renames the originals too) has logged a run.
+void lies_verlauf_neu(UebertragenZustand& zustand);
+
 // The logs of the earlier runs, newest first.
 std::vector<std::filesystem::path> liste_protokolle();
 

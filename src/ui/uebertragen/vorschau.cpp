@@ -81,19 +81,14 @@ void vorschauliste(Vorschauansicht& ansicht) {
     const std::size_t zeilen = ansicht.zeilen.size();
     const std::size_t anzahl = zeilen + (ansicht.weitere ? 1 : 0);
     ansicht.hoehen.resize(anzahl, 0.0f);
-    auto hoehe = [&](std::size_t i) -> float& { return ansicht.hoehen[i]; };
-    const float inhalt = listenhoehe(anzahl, zeile_h, abstand, hoehe);
     if (anzahl == 0) return;
-    const float sichtbar = std::min(inhalt + ImGui::GetStyle().WindowPadding.y * 2.0f, LISTE_HOEHE_MAX);
-    if (ImGui::BeginChild("##vorschauliste", ImVec2(0.0f, sichtbar), false)) {
-        virtuelle_liste(anzahl, zeile_h, abstand, hoehe, [&](std::size_t i) {
-            if (i < zeilen)
-                vorschauzeile(ansicht.vorschau->paare[ansicht.zeilen[i]]);
-            else
-                stil::text(tr("… weitere im Protokoll", "… more in the log"), 11.5f, stil::farben().text);
-        });
-    }
-    ImGui::EndChild();
+    auto hoehe = [&](std::size_t i) -> float& { return ansicht.hoehen[i]; };
+    virtuelle_liste_im_bereich("##vorschauliste", LISTE_HOEHE_MAX, anzahl, zeile_h, abstand, hoehe, [&](std::size_t i) {
+        if (i < zeilen)
+            vorschauzeile(ansicht.vorschau->paare[ansicht.zeilen[i]]);
+        else
+            stil::text(tr("… weitere im Protokoll", "… more in the log"), 11.5f, stil::farben().text);
+    });
 }
 
 void knopf_uebertragen(std::size_t anzahl, bool beschaeftigt, std::string& aktion) {

@@ -20,6 +20,7 @@
 #include "stil/texte.h"
 #include "stil/thema.h"
 #include "ui/mod/kontextmenue.h"
+#include "ui/mod/virtuelle_liste.h"
 
 namespace ui::umbenennen {
 
@@ -57,6 +58,7 @@ struct Zeilenmass {
 struct Masse {
     std::vector<Zeilenmass> zeilen;
     std::map<Aussehen, float> typisch;
+    std::vector<float> platz;  // what each row takes in this frame, for the list
 };
 
 Masse& zeilenmasse(ImGuiID liste) {
@@ -290,27 +292,33 @@ bool abschnitt_vorschlaege(std::vector<Vorschlag>& zeilen, bool beschaeftigt) {
     Masse& masse = zeilenmasse(ImGui::GetID("masse"));
     const bool gesperrt = zeilen_gesperrt(zeilen, beschaeftigt);
     masse.zeilen.resize(zeilen.size());
-    const float breite = ImGui::GetContentRegionAvail().x;
-    for (std::size_t i = 0; i < zeilen.size(); ++i) {
-        Vorschlag& v = zeilen[i];
-        Zeilenmass& m = masse.zeilen[i];
-        const Aussehen a = aussehen(v);
-        float hoehe = m.hoehe;
-        if (m.aussehen != a || hoehe <= 0.0f) {
-            const auto t = masse.typisch.find(a);
-            hoehe = t != masse.typisch.end() ? t->second : geschaetzte_hoehe(v);
-        }
-        if (!ImGui::IsRectVisible(ImVec2(breite, hoehe))) {
-            // Off screen: only its space, so a long list costs what the visible rows cost.
-            ImGui::Dummy(ImVec2(breite, hoehe));
+    masse.platz.resize(zeilen.size());
+    // The space a row keeps off screen: its height as last drawn while it still looks the same,
+    // else that of the last row of its look, else an estimate.
+    auto platz = [&](std::size_t i) -> float& {
+        const Zeilenmass& m = masse.zeilen[i];
+        const Aussehen a = aussehen(zeilen[i]);
+        float& h = masse.platz[i];
+        if (m.aussehen == a && m.hoehe > 0.0f) {
+            h = m.hoehe;
         } else {
-            ImGui::PushID(static_cast<int>(i));
+            const auto t = masse.typisch.find(a);
+            h = t != masse.typisch.end() ? t->second : geschaetzte_hoehe(zeilen[i]);
+        }
+        return h;
+    };
+    // Each row is followed by 4 points on top of the spacing between widgets.
+    const float abstand_y = ImGui::GetStyle().ItemSpacing.y + 4.0f;
+    if (!zeilen.empty()) {
+        virtuelle_liste(zeilen.size(), 0.0f, abstand_y, platz, [&](std::size_t i) {
+            Vorschlag& v = zeilen[i];
+            const Aussehen a = aussehen(v);
             vorschlagseintrag(v, gesperrt);
-            ImGui::PopID();
+            Zeilenmass& m = masse.zeilen[i];
             m.hoehe = ImGui::GetItemRectSize().y;
             m.aussehen = a;
             masse.typisch[a] = m.hoehe;
-        }
+        });
         stil::abstand(4.0f);
     }
     ImGui::PopID();
