@@ -38,7 +38,7 @@ gemein::Resultat<Ergebnis> frage_nach_inhalt(const std::filesystem::path& pfad, 
                                              inhalt::Texterkennung modus, bool ist_pdf, const std::string& ablageort,
                                              const std::atomic<bool>* abbruch) {
     gemein::Resultat<inhalt::Inhalt> erster_inhalt = inhalt::lies_inhalt(pfad, modus, false);
-    if (!erster_inhalt) return gemein::fehler(erster_inhalt.fehler());
+    if (!erster_inhalt) return erster_inhalt.fehlerwert();
     gemein::Resultat<Info> erste = frage_claude(pfad, settings, *erster_inhalt, ablageort, abbruch);
     if (!erste) return erste.fehlerwert();
     // A cancelled job sends nothing more; what it has paid for stands.

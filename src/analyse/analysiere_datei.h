@@ -24,8 +24,9 @@ struct Analyse {
 // A PDF whose text layer or name gave nothing recognisable is sent once more as the PDF itself
 // (not in mode Nie); when that second try fails, the first answer stands.
 // Fresh recognisable results are stored in the memory under `md5`.
-// A failure whose cause lies outside the document (connection, key, quota, overload, cancel) comes
-// back marked voruebergehend; unreadable content and Claude's refusal are the document's own.
+// A failure whose cause lies outside the document (connection, key, quota, overload, cancel, the
+// file not readable by the system) comes back marked voruebergehend; content that cannot be parsed
+// and Claude's refusal are the document's own.
 gemein::Resultat<Analyse> analysiere_datei(const std::filesystem::path& pfad, const std::string& md5,
                                            const Settings& settings, inhalt::Texterkennung texterkennung,
                                            bool wiederverwenden, bool nur_name, const std::string& ablageort,

@@ -97,18 +97,18 @@ gemein::Resultat<std::string> lies_text(const std::filesystem::path& pfad) {
     using S = inhalt::ZipFehler::Schritt;
     auto gelesen = inhalt::lies_zip_text(pfad, "word/document.xml");
     if (auto* f = std::get_if<inhalt::ZipFehler>(&gelesen)) {
+        // A failure of the system to read the file is no fault of the document, whatever step it hit.
+        const auto als_fehler = [&](std::string t) { return gemein::Fehler{std::move(t), f->voruebergehend}; };
         switch (f->schritt) {
             case S::Datei:
-                return gemein::fehler(fmt::format(fmt::runtime(tr("nicht lesbar: {}", "not readable: {}")), f->meldung));
+                return als_fehler(fmt::format(fmt::runtime(tr("nicht lesbar: {}", "not readable: {}")), f->meldung));
             case S::Archiv:
-                return gemein::fehler(
-                    fmt::format(fmt::runtime(tr("kein gültiges .docx: {}", "not a valid .docx: {}")), f->meldung));
+                return als_fehler(fmt::format(fmt::runtime(tr("kein gültiges .docx: {}", "not a valid .docx: {}")), f->meldung));
             case S::Eintrag:
-                return gemein::fehler(tr("word/document.xml fehlt – beschädigtes Dokument",
-                                         "word/document.xml missing – damaged document"));
+                return als_fehler(tr("word/document.xml fehlt – beschädigtes Dokument",
+                                     "word/document.xml missing – damaged document"));
             case S::Lesen:
-                return gemein::fehler(
-                    fmt::format(fmt::runtime(tr("Inhalt unlesbar: {}", "content unreadable: {}")), f->meldung));
+                return als_fehler(fmt::format(fmt::runtime(tr("Inhalt unlesbar: {}", "content unreadable: {}")), f->meldung));
         }
     }
     return text_aus_dokument(std::get<std::string>(gelesen));

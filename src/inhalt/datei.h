@@ -1,5 +1,7 @@
 #pragma once
-// Reading the user's files without ever modifying them and without unbounded allocations.
+// Reading the user's files without ever modifying them and without unbounded allocations. A file
+// the system cannot open or read gives its error marked voruebergehend: it says nothing about the
+// document, which may be readable again later (a disk back, a permission mended).
 #include <cstdint>
 #include <filesystem>
 #include <string>

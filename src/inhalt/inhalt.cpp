@@ -23,8 +23,9 @@ namespace {
 
 using einstellungen::tr;
 
-gemein::Fehler nicht_lesbar(const std::string& meldung) {
-    return gemein::fehler(fmt::format(fmt::runtime(tr("nicht lesbar: {}", "not readable: {}")), meldung));
+// "nicht lesbar: {}" around the system's failure to read the file, which keeps its kind.
+gemein::Fehler nicht_lesbar(const gemein::Fehler& grund) {
+    return {fmt::format(fmt::runtime(tr("nicht lesbar: {}", "not readable: {}")), grund.text), grund.voruebergehend};
 }
 
 // Where a chunk of bytes may be cut without changing how it decodes: before the last byte, among
@@ -39,7 +40,7 @@ std::size_t sicherer_schnitt(std::string_view bytes) {
 // Reads in chunks until the collapsed text is long enough to be cut: a huge file costs no memory.
 gemein::Resultat<Inhalt> lies_textdatei(const std::filesystem::path& pfad) {
     auto fd = oeffne_lesend(pfad);
-    if (!fd) return nicht_lesbar(fd.fehler());
+    if (!fd) return nicht_lesbar(fd.fehlerwert());
     Verdichter verdichter;
     std::string offen;  // bytes read but not yet decoded
     std::string puffer(1 << 20, '\0');
@@ -49,7 +50,7 @@ gemein::Resultat<Inhalt> lies_textdatei(const std::filesystem::path& pfad) {
             if (errno == EINTR) continue;
             const int fehler = errno;
             ::close(*fd);
-            return nicht_lesbar(dateien::os_fehlertext(fehler));
+            return nicht_lesbar(gemein::voruebergehender_fehler(dateien::os_fehlertext(fehler)));
         }
         if (n == 0) break;
         offen.append(puffer.data(), static_cast<std::size_t>(n));
@@ -89,22 +90,22 @@ std::string ohne_tags(std::string_view xml) {
 // The ZIP reader's or the system's message is the whole error text here.
 gemein::Resultat<Inhalt> lies_odt(const std::filesystem::path& pfad) {
     auto gelesen = lies_zip_text(pfad, "content.xml");
-    if (auto* f = std::get_if<ZipFehler>(&gelesen)) return gemein::fehler(f->meldung);
+    if (auto* f = std::get_if<ZipFehler>(&gelesen)) return gemein::Fehler{f->meldung, f->voruebergehend};
     return textinhalt(ohne_tags(std::get<std::string>(gelesen)), WEG_TEXT);
 }
 
 gemein::Resultat<Inhalt> lies_word(const std::filesystem::path& pfad) {
     auto text = docx::lies_text(pfad);
-    if (!text) return gemein::fehler(text.fehler());
+    if (!text) return text.fehlerwert();
     return textinhalt(*text, WEG_WORD);
 }
 
 gemein::Resultat<Inhalt> lies_bild(const std::filesystem::path& pfad, const char* media_type) {
     auto groesse = dateigroesse(pfad);
-    if (!groesse) return nicht_lesbar(groesse.fehler());
+    if (!groesse) return nicht_lesbar(groesse.fehlerwert());
     if (*groesse > BILD_GRENZE) return nur_name();
     auto bytes = lies_hoechstens(pfad, BILD_GRENZE + 1);  // the file may have grown since
-    if (!bytes) return nicht_lesbar(bytes.fehler());
+    if (!bytes) return nicht_lesbar(bytes.fehlerwert());
     if (bytes->size() > BILD_GRENZE) return nur_name();
     Inhalt inhalt;
     inhalt.bloecke.push_back(claude::Inhaltsblock{claude::Inhaltsblock::Bild{std::move(*bytes), media_type}});
@@ -121,10 +122,10 @@ bool hat_pdf_signatur(std::string_view kopf) {
 gemein::Resultat<Inhalt> lies_pdf(const std::filesystem::path& pfad, Texterkennung modus, bool pdf_erzwingen) {
     // Small files are read whole, for both libraries and for sending; large ones stay on disk.
     auto groesse = dateigroesse(pfad);
-    if (!groesse) return nicht_lesbar(groesse.fehler());
+    if (!groesse) return nicht_lesbar(groesse.fehlerwert());
     const bool ganz = *groesse <= KLEIN_BYTES;
     auto gelesen = lies_hoechstens(pfad, ganz ? KLEIN_BYTES + 1 : SIGNATUR_SPAETESTENS + 5);
-    if (!gelesen) return nicht_lesbar(gelesen.fehler());
+    if (!gelesen) return nicht_lesbar(gelesen.fehlerwert());
     if (!hat_pdf_signatur(*gelesen))
         return gemein::fehler(tr("keine gültige PDF-Datei (beschädigt?)", "not a valid PDF file (damaged?)"));
     PdfBefund befund;

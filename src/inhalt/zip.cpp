@@ -36,12 +36,17 @@ std::string zipmeldung(zip_error_t* fehler) {
     }
 }
 
-std::string zipmeldung(int code) {
+// A failure of the system underneath (reading, seeking) says nothing about the container.
+ZipFehler zipfehler(ZipFehler::Schritt schritt, zip_error_t* fehler) {
+    return {schritt, zipmeldung(fehler), zip_error_system_type(fehler) == ZIP_ET_SYS};
+}
+
+ZipFehler zipfehler(ZipFehler::Schritt schritt, int code) {
     zip_error_t fehler;
     zip_error_init_with_code(&fehler, code);
-    std::string meldung = zipmeldung(&fehler);
+    ZipFehler f = zipfehler(schritt, &fehler);
     zip_error_fini(&fehler);
-    return meldung;
+    return f;
 }
 
 struct ArchivSchliessen {
@@ -61,25 +66,25 @@ std::variant<std::string, ZipFehler> lies_zip_eintrag(const std::filesystem::pat
                                                       std::uint64_t grenze) {
     using S = ZipFehler::Schritt;
     auto fd = oeffne_lesend(pfad);
-    if (!fd) return ZipFehler{S::Datei, fd.fehler()};
+    if (!fd) return ZipFehler{S::Datei, fd.fehler(), fd.fehlerwert().voruebergehend};
 
     int code = 0;
     std::unique_ptr<zip_t, ArchivSchliessen> archiv(zip_fdopen(*fd, ZIP_RDONLY, &code));
     if (!archiv) {
         ::close(*fd);  // zip_fdopen keeps the descriptor only on success
-        return ZipFehler{S::Archiv, zipmeldung(code)};
+        return zipfehler(S::Archiv, code);
     }
 
     const std::string eintragsname(name);
     const zip_int64_t index = zip_name_locate(archiv.get(), eintragsname.c_str(), 0);
-    if (index < 0) return ZipFehler{S::Eintrag, zipmeldung(zip_get_error(archiv.get()))};
+    if (index < 0) return zipfehler(S::Eintrag, zip_get_error(archiv.get()));
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(archiv.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0)
-        return ZipFehler{S::Eintrag, zipmeldung(zip_get_error(archiv.get()))};
+        return zipfehler(S::Eintrag, zip_get_error(archiv.get()));
     std::unique_ptr<zip_file_t, EintragSchliessen> eintrag(
         zip_fopen_index(archiv.get(), static_cast<zip_uint64_t>(index), 0));
-    if (!eintrag) return ZipFehler{S::Eintrag, zipmeldung(zip_get_error(archiv.get()))};
+    if (!eintrag) return zipfehler(S::Eintrag, zip_get_error(archiv.get()));
 
     // The declared size is checked before anything is allocated; the cap on reading catches a
     // header that lies about it.
@@ -89,7 +94,7 @@ std::variant<std::string, ZipFehler> lies_zip_eintrag(const std::filesystem::pat
     char puffer[1 << 16];
     for (;;) {
         const zip_int64_t n = zip_fread(eintrag.get(), puffer, sizeof puffer);
-        if (n < 0) return ZipFehler{S::Lesen, zipmeldung(zip_file_get_error(eintrag.get()))};
+        if (n < 0) return zipfehler(S::Lesen, zip_file_get_error(eintrag.get()));
         if (n == 0) break;
         if (daten.size() + static_cast<std::uint64_t>(n) > grenze) return ZipFehler{S::Lesen, zu_gross(grenze)};
         daten.append(puffer, static_cast<std::size_t>(n));

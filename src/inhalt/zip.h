@@ -16,6 +16,9 @@ struct ZipFehler {
     enum class Schritt { Datei, Archiv, Eintrag, Lesen };
     Schritt schritt;
     std::string meldung;  // the system's message or the ZIP reader's, not translated
+    // The system failed to open or read the file (disk error, file gone meanwhile, no permission):
+    // nothing is known about the container itself.
+    bool voruebergehend = false;
 };
 
 std::variant<std::string, ZipFehler> lies_zip_eintrag(const std::filesystem::path& pfad, std::string_view name,

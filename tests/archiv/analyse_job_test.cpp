@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -35,6 +36,7 @@ struct Antworten {
     std::vector<std::string> gefragt;
     std::atomic<bool> ausfall{false};          // every request gets a 529
     std::set<std::string> zu_gross;            // files whose requests always get a 429 (set before the run)
+    std::function<void(const std::string&)> beim_fragen;  // called with the file name of each request
     std::atomic<std::size_t> abbruch_nach{0};  // cancel after this many answers (0: never)
     std::atomic<bool>* abbrechen = nullptr;
 
@@ -42,6 +44,7 @@ struct Antworten {
         if (ausfall.load()) return testhilfe::api_fehler(529, "Overloaded");
         const std::string name = testhilfe::dateiname_der_anfrage(anfrage);
         if (zu_gross.contains(name)) return testhilfe::api_fehler(429, "Request too large for your rate limit");
+        if (beim_fragen) beim_fragen(name);
         std::size_t n = 0;
         {
             std::lock_guard<std::mutex> g(sperre);
@@ -355,6 +358,40 @@ TEST_F(ArchivJobTest, OneFileThatAlwaysFailsOutsideItsContentIsPlannedForNowAndT
     ASSERT_TRUE(plan->wert);
     EXPECT_EQ(im_plan().neuer_ordner, "01 Post");
     EXPECT_EQ(im_plan().neuer_name, "2023-05-01 Brief Gross Stadtwerke.txt");
+}
+
+TEST_F(ArchivJobTest, AFileThatCouldNotBeReadIsAnalysedOnceItIsBack) {
+    // As on a disk that went away and came back: the file is listed, gone when its turn comes, and
+    // back later with the same size and time.
+    briefe(4);
+    const fs::path weg = archiv / "Z-Weg.txt";
+    const std::string inhalt = testhilfe::brieftext("kommt wieder");
+    schreibe_datei(weg, inhalt);
+    const fs::file_time_type zeit = fs::last_write_time(weg);
+    settings.parallel = 1;  // the files go in listing order: Z-Weg.txt last
+    antworten.beim_fragen = [&](const std::string&) { fs::remove(weg); };
+    testhilfe::Kanal erster;
+    const job::Job& j = analysiere(erster);
+    EXPECT_EQ(j.ergebnis, "Plan fertig: 4 Dateien in 1 Ordnern \u2013 bitte prüfen");
+    EXPECT_TRUE(zeilen(j, job::ProtokollArt::Fehler).empty());
+    const auto warnungen = zeilen(j, job::ProtokollArt::Warnung);
+    ASSERT_EQ(warnungen.size(), 2u);
+    EXPECT_EQ(warnungen[0], (job::Protokollzeile{"Z-Weg.txt", "nicht lesbar: No such file or directory (os error 2)",
+                                                 job::ProtokollArt::Warnung}));
+    EXPECT_EQ(warnungen[1].titel, "Analyse");
+    const archiv::Eintrag offen = archiv::lade_journal(archiv).eintraege.at("Z-Weg.txt");
+    EXPECT_TRUE(!offen.ergebnis && !offen.fehler);
+
+    antworten.beim_fragen = nullptr;
+    schreibe_datei(weg, inhalt);
+    fs::last_write_time(weg, zeit);
+    testhilfe::Kanal zweiter;
+    EXPECT_EQ(analysiere(zweiter).ergebnis, "Plan fertig: 5 Dateien in 1 Ordnern \u2013 bitte prüfen");
+    EXPECT_EQ(zweiter.job.gesamt, 1u);
+    erwarte_jede_einmal_gefragt(5u);
+    EXPECT_TRUE(archiv::lade_journal(archiv).eintraege.at("Z-Weg.txt").ergebnis);
+    ASSERT_TRUE(plan->wert);
+    for (const auto& e : plan->wert->eintraege) EXPECT_EQ(e.neuer_ordner, "01 Post") << e.alter_pfad;
 }
 
 TEST_F(ArchivJobTest, AFailedSaveIsNotReportedAsSaved) {

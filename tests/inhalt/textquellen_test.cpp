@@ -133,6 +133,48 @@ TEST(Textdatei, NichtLesbar) {
     einstellungen::ENGLISCH = false;
 }
 
+// Whether the system failed to read the file (gone, a disk error: it may be readable later) or the
+// content itself is broken decides whether a failed analysis is the document's own.
+TEST(Lesefehler, DesSystemsSindVoruebergehendKaputterInhaltNicht) {
+    testhilfe::TempOrdner ordner;
+    // Reading /proc/self/mem at offset 0 fails with EIO after the file opened, as a failing disk does.
+    for (const char* name : {"platte.txt", "platte.png", "platte.pdf"})
+        std::filesystem::create_symlink("/proc/self/mem", ordner / name);
+    testhilfe::schreibe_datei(ordner / "kaputt.pdf", "kein PDF");
+    testhilfe::schreibe_zip(ordner / "ohne.docx", {{"andere.xml", "x"}});
+    testhilfe::schreibe_datei(ordner / "kein_zip.docx", "kein Archiv");
+    testhilfe::schreibe_zip(ordner / "ohne.odt", {{"mimetype", "x"}});
+    testhilfe::schreibe_zip(ordner / "bombe.odt", {{"content.xml", std::string(inhalt::ZIP_EINTRAG_GRENZE + 1, ' ')}});
+
+    struct Fall {
+        const char* name;
+        std::string fehler;  // the text begins with this
+        bool voruebergehend;
+    };
+    const std::string fehlt = "No such file or directory (os error 2)";
+    const std::vector<Fall> faelle = {
+        {"fehlt.txt", "nicht lesbar: " + fehlt, true},
+        {"fehlt.png", "nicht lesbar: " + fehlt, true},
+        {"fehlt.pdf", "nicht lesbar: " + fehlt, true},
+        {"fehlt.docx", "nicht lesbar: " + fehlt, true},
+        {"fehlt.odt", fehlt, true},
+        {"platte.txt", "nicht lesbar: Input/output error (os error 5)", true},
+        {"platte.png", "nicht lesbar: Input/output error (os error 5)", true},
+        {"platte.pdf", "nicht lesbar: Input/output error (os error 5)", true},
+        {"kaputt.pdf", "keine gültige PDF-Datei (beschädigt?)", false},
+        {"ohne.docx", "word/document.xml fehlt – beschädigtes Dokument", false},
+        {"kein_zip.docx", "kein gültiges .docx: invalid Zip archive: ", false},
+        {"ohne.odt", "specified file not found in archive", false},
+        {"bombe.odt", "i/o error: entry larger than 64 MiB when unpacked", false},
+    };
+    for (const Fall& fall : faelle) {
+        auto inhalt = lies(ordner / fall.name);
+        ASSERT_FALSE(inhalt.ok()) << fall.name;
+        EXPECT_EQ(inhalt.fehler().rfind(fall.fehler, 0), 0u) << fall.name << ": " << inhalt.fehler();
+        EXPECT_EQ(inhalt.fehlerwert().voruebergehend, fall.voruebergehend) << fall.name;
+    }
+}
+
 TEST(AndereDateien, NurDerNameOhneLesen) {
     // None of these files exists: a name-only kind is not even opened.
     testhilfe::TempOrdner ordner;
