@@ -6,6 +6,7 @@
 #include "analyse/records_json.h"
 #include "einstellungen/ablage.h"
 #include "einstellungen/datenordner.h"
+#include "einstellungen/schreibsperre.h"
 #include "jsonwert/schreiben.h"
 #include "jsonwert/wert.h"
 
@@ -74,6 +75,8 @@ bool schreibe_ab(Gedaechtnis& g, const Abzug& abzug) {
     fs::create_directories(ordner, fehler);
     if (fehler) return false;
     const fs::path ziel = ordner / "gedaechtnis.json";
+    // Another instance of the program may save its memory at the same moment.
+    const einstellungen::Schreibsperre halt(ziel);
     bool beiseite = false;
     {
         std::lock_guard<std::mutex> sperre(g.sperre);

@@ -1,22 +1,18 @@
 #include "archiv/journal.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <memory>
 #include <utility>
 
 #include <fmt/format.h>
 
-#include "dateien/deskriptor.h"
 #include "dateien/fehler.h"
 #include "dateien/md5.h"
 #include "dateien/pfadteile.h"
 #include "einstellungen/ablage.h"
 #include "einstellungen/datenordner.h"
+#include "einstellungen/schreibsperre.h"
 #include "einstellungen/sprache.h"
 
 namespace archiv {
@@ -24,34 +20,6 @@ namespace archiv {
 namespace fs = std::filesystem;
 
 namespace {
-
-// One lock per journal file for the whole process: the analysis job and a transfer run may save
-// the same journal at the same time, and both go through the same temporary file.
-std::shared_ptr<std::mutex> sperre_fuer(const fs::path& datei) {
-    static std::mutex register_sperre;
-    static std::map<std::string, std::shared_ptr<std::mutex>> sperren;
-    std::lock_guard<std::mutex> g(register_sperre);
-    auto& s = sperren[datei.native()];
-    if (!s) s = std::make_shared<std::mutex>();
-    return s;
-}
-
-// Held from reading the journal file to renaming the new one over it: the lock of this process's
-// threads, and a file lock for another instance of the program saving the same journal. The file
-// lock lies on a file of its own, as every save replaces the journal file; a file system without
-// locks leaves only the first.
-struct Schreibsperre {
-    std::shared_ptr<std::mutex> faeden;
-    std::lock_guard<std::mutex> halt;
-    dateien::Deskriptor datei;
-
-    explicit Schreibsperre(const fs::path& journal)
-        : faeden(sperre_fuer(journal)), halt(*faeden), datei(::open((journal.native() + ".lock").c_str(),
-                                                                    O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        while (datei.offen() && ::flock(datei.fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-};
 
 Dateistand stand_aus(const struct stat& st) {
     return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
@@ -152,7 +120,7 @@ gemein::Resultat<Gesichert> speichere(Journal& journal, Sperre& sperre) {
         bekannt = journal.stand;
     }
     const fs::path datei = journal_pfad(fs::path(quelle));
-    const Schreibsperre halt(datei);
+    const einstellungen::Schreibsperre halt(datei);
 
     Gesichert bericht;
     const Dateistand jetzt = stand_jetzt(datei);
@@ -233,7 +201,7 @@ gemein::Resultat<Gesichert> speichere_journal(Journal& journal, std::mutex* sper
 gemein::Resultat<Gesichert> aendere_journal(const fs::path& quelle, const std::function<void(Journal&)>& aendere) {
     const std::string text_der_quelle = dateien::pfadtext(quelle);
     const fs::path datei = journal_pfad(quelle);
-    const Schreibsperre halt(datei);
+    const einstellungen::Schreibsperre halt(datei);
     Gesichert bericht;
     auto geladen = frisch_geladen(datei, text_der_quelle, bericht);
     if (!geladen) return gemein::fehler(geladen.fehler());

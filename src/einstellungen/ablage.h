@@ -15,6 +15,8 @@ std::optional<std::string> lies_datei(const std::filesystem::path& datei, int& f
 
 // Writes the bytes into the side file (made anew), flushes and checks them, then renames
 // the side file over the target. Failing to write removes the side file; a failed rename leaves it.
+// Files of the data folder are saved holding their Schreibsperre (schreibsperre.h) around this,
+// as the side file's name is fixed.
 gemein::Erfolg ersetze_datei(const std::filesystem::path& ziel, const std::filesystem::path& seitendatei,
                              std::string_view inhalt);
 

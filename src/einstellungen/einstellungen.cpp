@@ -12,6 +12,7 @@
 #include "einstellungen/aufwand.h"
 #include "einstellungen/datenordner.h"
 #include "einstellungen/schluessel.h"
+#include "einstellungen/schreibsperre.h"
 #include "gemein/text.h"
 #include "jsonwert/wert.h"
 
@@ -171,6 +172,8 @@ gemein::Erfolg speichere_einstellungen(const Settings& settings) {
     kopie.api_key.clear();
 
     const fs::path ziel = dateipfad();
+    // Another instance of the program may save its settings at the same moment.
+    const Schreibsperre halt(ziel);
     if (DATEI_UNBRAUCHBAR) {
         if (auto beiseite = lege_beiseite(ziel); !beiseite) return beiseite;
         DATEI_UNBRAUCHBAR = false;

@@ -7,6 +7,7 @@
 #include "analyse/gedaechtnis.h"
 #include "analyse/records_json.h"
 #include "hilfe/temp.h"
+#include "hilfe/zweite_instanz.h"
 
 namespace {
 
@@ -156,6 +157,26 @@ TEST_F(GedaechtnisTest, ThreadsStoreAndLookUpAtOnce) {
     for (auto& t : faeden) t.join();
     sichere_gedaechtnis();
     EXPECT_EQ(eintraege_in(lies_datei(datei)), 240u);
+}
+
+TEST_F(GedaechtnisTest, TwoInstancesSavingAtOnceAlwaysLeaveAWholeFile) {
+    // Two instances of the program, each with a memory of its own, save at the same moments.
+    const auto speichere_oft = [&](int anzahl) {
+        Gedaechtnis g;
+        for (int i = 0; i < anzahl; ++i) g.eintraege.emplace(schluessel(i), ergebnis(std::string(100, 't')));
+        bool gut = true;
+        for (int i = 0; i < 60; ++i) {
+            gut = schreibe_ab(g, ziehe_ab(g)) && gut;
+            const std::size_t im_file = eintraege_in(lies_datei(datei));
+            gut = (im_file == 300 || im_file == 500) && gut;
+        }
+        return gut;
+    };
+    EXPECT_TRUE(testhilfe::zugleich_in_zwei_prozessen([&] { return speichere_oft(500); },
+                                                      [&] { return speichere_oft(300); }));
+    const std::size_t zuletzt = eintraege_in(lies_datei(datei));
+    EXPECT_TRUE(zuletzt == 300 || zuletzt == 500) << zuletzt;
+    EXPECT_FALSE(std::filesystem::exists(daten / "gedaechtnis.json.tmp"));
 }
 
 }  // namespace

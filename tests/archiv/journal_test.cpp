@@ -2,8 +2,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "dateien/md5.h"
 #include "einstellungen/datenordner.h"
 #include "hilfe/temp.h"
+#include "hilfe/zweite_instanz.h"
 
 namespace {
 
@@ -300,23 +299,22 @@ TEST_F(JournalTest, ConcurrentWritersOfOneJournalLoseNothing) {
 TEST_F(JournalTest, AWriterInAnotherProcessLosesNothingAndSpoilsNoSave) {
     // A second instance of the program, say a transfer run, moves entries while this one saves.
     constexpr int JE = 150;
-    const pid_t kind = ::fork();
-    if (kind == 0) {
+    const auto fremd = [&] {
         bool gut = true;
         for (int i = 0; i < JE; ++i)
             gut = aendere_journal(archiv, [&](Journal& j) { trage_ein(j, gescheitert("fremd/" + std::to_string(i))); }) && gut;
-        ::_exit(gut ? 0 : 1);
-    }
-    Journal j = lade_journal(archiv);
-    bool gut = true;
-    for (int i = 0; i < JE; ++i) {
-        trage_ein(j, gelungen("eigen/" + std::to_string(i)));
-        gut = speichere_journal(j).ok() && gut;
-    }
-    int status = -1;
-    ::waitpid(kind, &status, 0);
-    EXPECT_TRUE(gut);
-    EXPECT_EQ(status, 0);
+        return gut;
+    };
+    const auto eigen = [&] {
+        Journal j = lade_journal(archiv);
+        bool gut = true;
+        for (int i = 0; i < JE; ++i) {
+            trage_ein(j, gelungen("eigen/" + std::to_string(i)));
+            gut = speichere_journal(j).ok() && gut;
+        }
+        return gut;
+    };
+    EXPECT_TRUE(testhilfe::zugleich_in_zwei_prozessen(fremd, eigen));
     EXPECT_EQ(lade_journal(archiv).eintraege.size(), static_cast<std::size_t>(2 * JE));
 }
 

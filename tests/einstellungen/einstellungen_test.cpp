@@ -6,6 +6,7 @@
 #include "einstellungen/schluessel.h"
 #include "datenordner_fixture.h"
 #include "hilfe/temp.h"
+#include "hilfe/zweite_instanz.h"
 
 namespace {
 
@@ -163,6 +164,30 @@ TEST_F(EinstellungenSpeichern, UnusableFileIsKeptAsideNotOverwritten) {
     // Once kept aside, later saves simply replace the new file.
     ASSERT_TRUE(einstellungen::speichere_einstellungen(s));
     EXPECT_FALSE(std::filesystem::exists(daten / "einstellungen.json.defekt.3"));
+}
+
+TEST_F(EinstellungenSpeichern, TwoInstancesSavingAtOnceAlwaysLeaveAWholeFile) {
+    // Two windows of the program save their settings at the same moments; long own rules make
+    // every write take long enough to overlap with the other's.
+    Settings hier, dort;
+    hier.eigene_regeln = std::string(200000, 'h');
+    dort.eigene_regeln = std::string(300000, 'd');
+    const std::string text_hier = einstellungen::einstellungen_text(hier);
+    const std::string text_dort = einstellungen::einstellungen_text(dort);
+    const auto speichere_oft = [&](const Settings& s) {
+        bool gut = true;
+        for (int i = 0; i < 60; ++i) {
+            gut = einstellungen::speichere_einstellungen(s).ok() && gut;
+            const std::string jetzt = lies_datei(datei);
+            gut = (jetzt == text_hier || jetzt == text_dort) && gut;
+        }
+        return gut;
+    };
+    EXPECT_TRUE(testhilfe::zugleich_in_zwei_prozessen([&] { return speichere_oft(dort); },
+                                                      [&] { return speichere_oft(hier); }));
+    const std::string zuletzt = lies_datei(datei);
+    EXPECT_TRUE(zuletzt == text_hier || zuletzt == text_dort);
+    EXPECT_FALSE(std::filesystem::exists(daten / "einstellungen.json.tmp"));
 }
 
 TEST_F(EinstellungenSpeichern, UnreadableFileIsKeptAsideToo) {
