@@ -29,9 +29,13 @@ void unterbreche(Analyselauf& lauf, const std::string& text) {
     lauf.unterbrochen.store(true);
 }
 
-// One failure outside a document; the run stops taking files once they come AUSFALLREIHE in a row.
-void zaehle_ausfall(Analyselauf& lauf, const std::string& text) {
+// One failure outside a document; the run stops taking files once failures of the service come
+// AUSFALLREIHE in a row. A file that could not even be read for its checksum says nothing about
+// the service and costs no time, so it neither counts nor resets the count: a folder of files the
+// user may not read must not stop every run.
+void zaehle_ausfall(Analyselauf& lauf, const std::string& text, bool datei_unlesbar) {
     lauf.vorerst.fetch_add(1);
+    if (datei_unlesbar) return;
     if (lauf.ausfaelle_in_folge.fetch_add(1) + 1 >= AUSFALLREIHE) unterbreche(lauf, text);
 }
 
@@ -82,7 +86,7 @@ void analysiere_offene_datei(Analyselauf& lauf, std::size_t i, const job::Absend
             if (analyse.fehlerwert().voruebergehend) {
                 if (abbrechen.load()) return;  // a request the cancel stopped needs no line
                 job::sende_zeile(an, datei.rel, analyse.fehler(), job::ProtokollArt::Warnung);
-                zaehle_ausfall(lauf, analyse.fehler());
+                zaehle_ausfall(lauf, analyse.fehler(), md5.empty());
                 vorerst = true;
             } else {
                 fehler = analyse.fehler();

@@ -45,8 +45,9 @@ struct Analyselauf {
     claude::Verbrauch basis;                // usage at the start of the analysis
 
     // A failure outside the document (no connection, key, quota, overload, the file not readable
-    // just now) leaves that file pending. AUSFALLREIHE of them in a row end the run early: an outage
-    // fails every file in flight alike, and the files still to come would fail the same way.
+    // just now) leaves that file pending. AUSFALLREIHE failures of the service in a row end the run
+    // early: an outage fails every file in flight alike, and the files still to come would fail the
+    // same way. Files that cannot be read do not count.
     std::atomic<std::uint64_t> ausfaelle_in_folge{0};
     std::atomic<bool> unterbrochen{false};
     std::mutex unterbrechung_sperre;

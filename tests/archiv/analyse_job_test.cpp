@@ -394,6 +394,25 @@ TEST_F(ArchivJobTest, AFileThatCouldNotBeReadIsAnalysedOnceItIsBack) {
     for (const auto& e : plan->wert->eintraege) EXPECT_EQ(e.neuer_ordner, "01 Post") << e.alter_pfad;
 }
 
+TEST_F(ArchivJobTest, FilesThatCannotBeReadInARowDoNotStopTheRun) {
+    // Unreadable files (gone, no permission) fail at once and say nothing about the service.
+    briefe(4);
+    std::vector<fs::path> weg;
+    for (int i = 1; i <= 4; ++i) {
+        weg.push_back(archiv / ("Z-Weg" + std::to_string(i) + ".txt"));
+        schreibe_datei(weg.back(), testhilfe::brieftext("weg " + std::to_string(i)));
+    }
+    settings.parallel = 1;  // listing order: the four letters first, then the four that vanish
+    antworten.beim_fragen = [&](const std::string&) {
+        for (const auto& w : weg) fs::remove(w);
+    };
+    testhilfe::Kanal kanal;
+    const job::Job& j = analysiere(kanal);
+    EXPECT_EQ(j.ergebnis, "Plan fertig: 4 Dateien in 1 Ordnern \u2013 bitte prüfen");
+    EXPECT_FALSE(j.fehlgeschlagen);
+    EXPECT_EQ(zeilen(j, job::ProtokollArt::Warnung).size(), 5u);  // one per file, one for the run
+}
+
 TEST_F(ArchivJobTest, AFailedSaveIsNotReportedAsSaved) {
     briefe(3);
     fs::create_directories(tmp / "daten");
