@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "archiv/journal.h"
+#include "hilfe/absturz.h"
 #include "hilfe/absturz_vor_aenderung.h"
 #include "hilfe/fake_claude.h"
 #include "hilfe/jobtest.h"
@@ -90,19 +91,6 @@ TEST_F(JournalAbsturz, ASaveKilledAnywhereLeavesTheOldOrTheWholeNewJournal) {
     }
 }
 
-// Runs f in a child process killed by SIGKILL after the delay.
-void getoetet_nach(std::chrono::milliseconds verzoegerung, const std::function<void()>& f) {
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        f();
-        ::_exit(0);
-    }
-    std::this_thread::sleep_for(verzoegerung);
-    ::kill(kind, SIGKILL);
-    int status = 0;
-    ::waitpid(kind, &status, 0);
-}
-
 TEST(AnalyseAbsturz, AKilledRunIsCarriedOnWithoutAskingTwiceForWhatTheJournalHolds) {
     constexpr std::size_t DATEIEN = 60;
     for (const int ms : {15, 40, 70, 110, 160}) {
@@ -139,7 +127,7 @@ TEST(AnalyseAbsturz, AKilledRunIsCarriedOnWithoutAskingTwiceForWhatTheJournalHol
                                              ui::neuer_platz<std::shared_ptr<archiv::Plan>>(), probelauf, false, false,
                                              inhalt::Texterkennung::NurWoNoetig);
         };
-        getoetet_nach(std::chrono::milliseconds(ms), [&] { analysiere("sk-kind", DATEIEN); });
+        testhilfe::getoetet_nach(std::chrono::milliseconds(ms), [&] { analysiere("sk-kind", DATEIEN); });
 
         // Whatever the kill left is a journal that loads; the next run asks only for the rest: the
         // files without an entry and those whose entry is still pending.

@@ -138,7 +138,9 @@ TEST(AnlegenAbsturz, VorJederAenderungInJedemArbeiter) {
         [&](std::size_t n) {
             const std::string fall = "vor \u00c4nderung " + std::to_string(n);
             const std::size_t ganze = pruefe_stand(*a, *ziele, fall);
-            if (n == 0) EXPECT_EQ(ganze, a->plan.eintraege.size());
+            if (n == 0) {
+                EXPECT_EQ(ganze, a->plan.eintraege.size());
+            }
         });
     EXPECT_GT(getoetet, 30u);
 }

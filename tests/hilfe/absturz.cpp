@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "gemein/haltepunkt.h"
 
@@ -54,6 +55,19 @@ Absturz toete_bei(const std::string& punkt, int mal, const std::function<void()>
     ::waitpid(kind, &status, 0);
     if (erreicht) return Absturz::Getoetet;
     return bereit == 0 ? Absturz::Haengt : Absturz::NichtErreicht;
+}
+
+bool getoetet_nach(std::chrono::microseconds verzoegerung, const std::function<void()>& arbeit) {
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        arbeit();
+        ::_exit(0);
+    }
+    std::this_thread::sleep_for(verzoegerung);
+    ::kill(kind, SIGKILL);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 }  // namespace testhilfe

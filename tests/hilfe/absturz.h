@@ -1,6 +1,7 @@
 #pragma once
 // Crash tests: work run in a child process that is killed by SIGKILL at a chosen crash point
 // (gemein::haltepunkt), so the test can look at what the files are left like.
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -16,5 +17,9 @@ enum class Absturz {
 // over all threads), that thread stops and the parent kills the whole child with SIGKILL; the other
 // threads run on until the signal lands, as they would in a real crash.
 Absturz toete_bei(const std::string& punkt, int mal, const std::function<void()>& arbeit);
+
+// Forks; the child runs arbeit and is killed by SIGKILL after the delay, wherever it is by then.
+// True when it was still running.
+bool getoetet_nach(std::chrono::microseconds verzoegerung, const std::function<void()>& arbeit);
 
 }  // namespace testhilfe

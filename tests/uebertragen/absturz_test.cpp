@@ -27,21 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace uebertragen;
+using testhilfe::getoetet_nach;
 using testhilfe::lies_datei;
-
-// Runs f in a child process killed by SIGKILL after the delay; true when it was still running.
-bool getoetet_nach(std::chrono::microseconds verzoegerung, const std::function<void()>& f) {
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        f();
-        ::_exit(0);
-    }
-    std::this_thread::sleep_for(verzoegerung);
-    ::kill(kind, SIGKILL);
-    int status = 0;
-    ::waitpid(kind, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
 
 // One original: its two names and its two contents.
 struct Datei {
@@ -98,7 +85,9 @@ struct Szenario : werkstatt::Werkstatt {
             const std::string& bytes = jetzt[alt_da ? d.vorher : d.nachher];
             EXPECT_TRUE(bytes == d.alt || bytes == d.neu) << wo << ": " << d.vorher << " halb geschrieben";
             // Content is appended only under the new name, and cut back before the name goes back.
-            if (alt_da && d.nachher != d.vorher) EXPECT_EQ(bytes, d.alt) << wo << ": " << d.vorher;
+            if (alt_da && d.nachher != d.vorher) {
+                EXPECT_EQ(bytes, d.alt) << wo << ": " << d.vorher;
+            }
             jetzt.erase(alt_da ? d.vorher : d.nachher);
         }
         for (const auto& [name, bytes] : jetzt)
@@ -184,8 +173,9 @@ TEST(Absturz, UebertragungVorJederAenderung) {
         [&](std::size_t n) {
             const std::string wo = fmt::format("vor \u00c4nderung {}", n);
             s->pruefe_zwischenstand(wo);
-            if (const fs::path protokoll = s->protokoll_des_laufs(); !protokoll.empty())
+            if (const fs::path protokoll = s->protokoll_des_laufs(); !protokoll.empty()) {
                 EXPECT_EQ(s->gib_zurueck(protokoll).fehler, 0u) << wo;
+            }
             s->ist_wie_vorher(wo);
         });
     EXPECT_GT(getoetet, 20u);
@@ -198,8 +188,9 @@ TEST(Absturz, UebertragungZuZufaelligenZeiten) {
         Szenario s(3, 2 << 20);
         getoetet_nach(std::chrono::milliseconds(ms), [&] { s.uebertrage_im_kind(); });
         s.pruefe_zwischenstand(wo);
-        if (const fs::path protokoll = s.protokoll_des_laufs(); !protokoll.empty())
+        if (const fs::path protokoll = s.protokoll_des_laufs(); !protokoll.empty()) {
             EXPECT_EQ(s.gib_zurueck(protokoll).fehler, 0u) << wo;
+        }
         s.ist_wie_vorher(wo);
     }
 }
