@@ -9,6 +9,7 @@
 #include "dateien/md5.h"
 #include "einstellungen/datenordner.h"
 #include "hilfe/temp.h"
+#include "hilfe/ergebnis_bau.h"
 #include "hilfe/zweite_instanz.h"
 
 namespace {
@@ -18,20 +19,7 @@ using namespace archiv;
 using testhilfe::lies_datei;
 using testhilfe::schreibe_datei;
 
-analyse::Ergebnis ergebnis(const std::string& thema) {
-    analyse::Ergebnis e;
-    e.info.erkennbar = true;
-    e.info.datum = "2024-01-02";
-    e.info.art = "Rechnung";
-    e.info.thema = thema;
-    e.info.absender = "Stadtwerke";
-    e.info.schlagwoerter = {"Strom"};
-    e.info.zusammenfassung = "Z";
-    e.info.sicherheit = "hoch";
-    e.weg = "Textebene";
-    e.seiten = 2;
-    return e;
-}
+analyse::Ergebnis ergebnis(const std::string& thema) { return testhilfe::ergebnis(thema, 2, "2024-01-02", "Z"); }
 
 Eintrag gelungen(const std::string& rel, std::uint64_t groesse = 10, std::int64_t zeit = 100) {
     return {rel, groesse, zeit, "0123456789abcdef0123456789abcdef", ergebnis("Strom"), std::nullopt};

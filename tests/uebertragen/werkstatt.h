@@ -17,6 +17,7 @@
 #include "hilfe/jobtest.h"
 #include "hilfe/pdf_bau.h"
 #include "hilfe/temp.h"
+#include "hilfe/ergebnis_bau.h"
 #include "hilfe/umgebung.h"
 #include "tags/tags.h"
 #include "uebertragen/journal.h"
@@ -29,19 +30,7 @@ namespace werkstatt {
 
 namespace fs = std::filesystem;
 
-inline analyse::Ergebnis ergebnis(const std::string& thema) {
-    analyse::Ergebnis e;
-    e.info.erkennbar = true;
-    e.info.datum = "2024-03-07";
-    e.info.art = "Rechnung";
-    e.info.thema = thema;
-    e.info.absender = "Stadtwerke";
-    e.info.schlagwoerter = {"Strom"};
-    e.info.zusammenfassung = "Die Stromabrechnung.";
-    e.info.sicherheit = "hoch";
-    e.weg = "Textebene";
-    return e;
-}
+using testhilfe::ergebnis;
 
 // Every file below a folder with its bytes, by path relative to it.
 inline std::map<std::string, std::string> inhalt(const fs::path& ordner) {

@@ -14,6 +14,7 @@
 #include "einstellungen/sprache.h"
 #include "hilfe/pdf_bau.h"
 #include "hilfe/temp.h"
+#include "hilfe/ergebnis_bau.h"
 #include "hilfe/zip_bau.h"
 #include "tags/tags.h"
 #include "ui/umbenennen/uebernahme_job.h"
@@ -27,20 +28,7 @@ using namespace ui::umbenennen;
 using testhilfe::lies_datei;
 using testhilfe::schreibe_datei;
 
-analyse::Ergebnis ergebnis(const std::string& thema) {
-    analyse::Ergebnis e;
-    e.info.erkennbar = true;
-    e.info.datum = "2024-03-07";
-    e.info.art = "Rechnung";
-    e.info.thema = thema;
-    e.info.absender = "Stadtwerke";
-    e.info.schlagwoerter = {"Strom"};
-    e.info.zusammenfassung = "Die Stromabrechnung.";
-    e.info.sicherheit = "hoch";
-    e.weg = "Textebene";
-    e.seiten = 1;
-    return e;
-}
+analyse::Ergebnis ergebnis(const std::string& thema) { return testhilfe::ergebnis(thema, 1); }
 
 Vorschlag bereit(const fs::path& pfad, const std::string& name, const std::string& schlagwoerter = "Strom; Gas") {
     Vorschlag v = neuer_vorschlag(pfad);
