@@ -70,7 +70,7 @@ gemein::Erfolg kopiere_verifiziert(const std::filesystem::path& quelle, const st
 
     // Created new: a side file of that name that is already there belongs to someone else.
     const std::filesystem::path teil = dateien::teil_pfad(ziel);
-    dateien::Deskriptor kopie(::open(teil.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
+    dateien::Deskriptor kopie = dateien::oeffne_neu(teil, st.st_mode & 0777);
     if (!kopie.offen()) return kopierfehler(errno);
     const auto verwerfen = [&]() {
         kopie.schliesse();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dateien/deskriptor.h"
 #include "dateien/fehler.h"
 #include "dateien/umbenennen.h"
 #include "einstellungen/sprache.h"
@@ -31,56 +32,21 @@ bool lies_alles(int fd, std::string& aus, std::size_t hoechstens) {
     }
 }
 
-gemein::Erfolg schreibe_alles(int fd, std::string_view inhalt) {
-    while (!inhalt.empty()) {
-        const ssize_t n = ::write(fd, inhalt.data(), inhalt.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return gemein::fehler(dateien::os_fehlertext(errno));
-        }
-        inhalt.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return {};
-}
-
 gemein::Erfolg schreibe_seitendatei(const fs::path& pfad, const fs::path& ziel, std::string_view inhalt) {
     // A side file left by a failed rename may carry rights that forbid writing it, or be a link:
     // a fresh one takes its place.
     if (::unlink(pfad.c_str()) != 0 && errno != ENOENT) return gemein::fehler(dateien::os_fehlertext(errno));
-    const int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return gemein::fehler(dateien::os_fehlertext(errno));
+    dateien::Deskriptor datei = dateien::oeffne_neu(pfad, 0644);
+    if (!datei.offen()) return gemein::fehler(dateien::os_fehlertext(errno));
     // The replacement keeps the access rights the user gave the file.
     struct stat bisher {};
-    if (::stat(ziel.c_str(), &bisher) == 0 && S_ISREG(bisher.st_mode)) (void)::fchmod(fd, bisher.st_mode & 07777);
-    gemein::Erfolg ok = schreibe_alles(fd, inhalt);
-    if (ok && ::fsync(fd) != 0) ok = gemein::fehler(dateien::os_fehlertext(errno));
-    if (::close(fd) != 0 && ok) ok = gemein::fehler(dateien::os_fehlertext(errno));
-    if (!ok) return ok;
-    // Read back what reached the disk before it replaces anything, piece by piece, so a large file
-    // is not held twice.
-    const int lesen = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
-    if (lesen < 0) return gemein::fehler(dateien::os_fehlertext(errno));
-    bool gleich = true;
-    std::string_view rest = inhalt;
-    char puffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(lesen, puffer, sizeof puffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int fehler = errno;
-            ::close(lesen);
-            return gemein::fehler(dateien::os_fehlertext(fehler));
-        }
-        if (n == 0) break;
-        const auto stueck = static_cast<std::size_t>(n);
-        if (stueck > rest.size() || rest.substr(0, stueck) != std::string_view(puffer, stueck)) {
-            gleich = false;
-            break;
-        }
-        rest.remove_prefix(stueck);
-    }
-    ::close(lesen);
-    if (!gleich || !rest.empty())
+    if (::stat(ziel.c_str(), &bisher) == 0 && S_ISREG(bisher.st_mode)) (void)::fchmod(datei.fd, bisher.st_mode & 07777);
+    if (!dateien::schreibe_alles(datei.fd, inhalt) || !dateien::synchronisiere(datei.fd))
+        return gemein::fehler(dateien::os_fehlertext(errno));
+    // Read back what reached the disk before it replaces anything.
+    const bool gleich = dateien::gleicht(datei.fd, inhalt);
+    if (datei.schliesse() != 0) return gemein::fehler(dateien::os_fehlertext(errno));
+    if (!gleich)
         return gemein::fehler(tr("Die geschriebene Datei weicht vom Inhalt ab", "The written file differs from its content"));
     return {};
 }
@@ -112,11 +78,7 @@ gemein::Erfolg ersetze_datei(const fs::path& ziel, const fs::path& seitendatei, 
     fs::rename(seitendatei, ziel, fehler);
     if (fehler) return gemein::fehler(dateien::os_fehlertext(fehler));
     // Make the rename itself durable; the file is in place either way, so errors here do not count.
-    const fs::path ordner = ziel.has_parent_path() ? ziel.parent_path() : fs::path(".");
-    if (const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-        (void)::fsync(fd);
-        ::close(fd);
-    }
+    dateien::synchronisiere_ordner(ziel.parent_path());
     return {};
 }
 

@@ -18,8 +18,9 @@ struct Fehler {
 inline Fehler fehler(std::string text) { return Fehler{std::move(text)}; }
 inline Fehler voruebergehender_fehler(std::string text) { return Fehler{std::move(text), true}; }
 
+// Never dropped unread: a failure nobody looks at is a failure reported as success.
 template <class T>
-class Resultat {
+class [[nodiscard]] Resultat {
 public:
     Resultat(T wert) : inhalt_(std::move(wert)) {}
     Resultat(Fehler f) : inhalt_(std::move(f)) {}
@@ -45,7 +46,7 @@ private:
 
 // Success without a value, or the error text.
 template <>
-class Resultat<void> {
+class [[nodiscard]] Resultat<void> {
 public:
     Resultat() = default;
     Resultat(Fehler f) : fehler_(std::move(f)) {}

@@ -23,6 +23,7 @@ namespace tags {
 namespace {
 
 using dateien::Deskriptor;
+using dateien::gleicht;
 using dateien::schreibe_alles;
 
 constexpr std::size_t BLOCK = 1 << 20;
@@ -40,18 +41,6 @@ ssize_t lies_an(int fd, char* ziel, std::size_t laenge, off_t offset) {
         gelesen += static_cast<std::size_t>(n);
     }
     return static_cast<ssize_t>(gelesen);
-}
-
-// True when the file's bytes from the start equal `erwartet` over its whole length.
-bool gleicht(int fd, std::string_view erwartet) {
-    std::vector<char> puffer(BLOCK);
-    for (std::size_t pos = 0; pos < erwartet.size(); pos += BLOCK) {
-        const std::size_t laenge = std::min(BLOCK, erwartet.size() - pos);
-        if (lies_an(fd, puffer.data(), laenge, static_cast<off_t>(pos)) != static_cast<ssize_t>(laenge)) return false;
-        if (std::memcmp(puffer.data(), erwartet.data() + pos, laenge) != 0) return false;
-    }
-    char mehr;
-    return lies_an(fd, &mehr, 1, static_cast<off_t>(erwartet.size())) == 0;
 }
 
 // Side files are locked while a write of theirs is under way. False only when another writer holds
@@ -159,11 +148,11 @@ gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::
     const std::filesystem::path neben = nebendatei_pfad(pfad, endung);
 
     // Created new, never truncating a file that is already there.
-    Deskriptor datei(::open(neben.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    Deskriptor datei = dateien::oeffne_neu(neben, 0600);
     if (datei.fd < 0) {
         std::error_code ec = letzter_fehler();
         if (ec.value() == EEXIST && entferne_eigenen_rest(neben, bisher)) {
-            datei.fd = ::open(neben.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            datei = dateien::oeffne_neu(neben, 0600);
             if (datei.fd < 0) ec = letzter_fehler();
         }
         if (datei.fd < 0) return gemein::fehler(fehler_schreiben(ec));
@@ -186,7 +175,7 @@ gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::
     };
     if (!schreibe_alles(datei.fd, neu)) return schreibfehler(letzter_fehler());
     // On disk before it replaces the original; a file system without fsync is no reason to fail.
-    if (::fsync(datei.fd) != 0 && errno != EINVAL && errno != ENOTSUP) return schreibfehler(letzter_fehler());
+    if (!dateien::synchronisiere(datei.fd)) return schreibfehler(letzter_fehler());
 
     if (!gleicht(datei.fd, neu)) {
         datei.schliesse();
@@ -220,9 +209,7 @@ gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::
     std::filesystem::rename(neben, pfad, ec);
     if (ec) return gemein::fehler(uebertragen::ersetzen_fehlgeschlagen(neben, ec));
     // Make the rename itself durable.
-    const std::filesystem::path ordner = pfad.has_parent_path() ? pfad.parent_path() : std::filesystem::path(".");
-    Deskriptor verzeichnis(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (verzeichnis.fd >= 0) ::fsync(verzeichnis.fd);
+    dateien::synchronisiere_ordner(pfad.parent_path());
     return {};
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "einstellungen/ablage.h"
 #include "einstellungen/aufwand.h"
 #include "einstellungen/einstellungen.h"
 #include "einstellungen/schluessel.h"
 #include "datenordner_fixture.h"
+#include "hilfe/absturz_vor_aenderung.h"
 #include "hilfe/temp.h"
 #include "hilfe/zweite_instanz.h"
 
@@ -315,6 +317,27 @@ TEST(Ablage, LeftoverSideFileIsMadeAnewNotWrittenThrough) {
     EXPECT_EQ(testhilfe::lies_datei(tmp / "andere"), "fremd");
     EXPECT_FALSE(std::filesystem::is_symlink(ziel));
     EXPECT_EQ(testhilfe::lies_datei(ziel), "neu");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Ablage, ADiskThatTakesNothingIsAnErrorNotAnEndlessLoop) {
+    // write(2) returning 0 without an error: the save must end with one, not retry for ever.
+    testhilfe::TempOrdner tmp;
+    const auto ziel = tmp / "datei.json";
+    testhilfe::schreibe_datei(ziel, "alt");
+    const auto lauf = testhilfe::fuehre_im_kind_aus(
+        [&] {
+            ::alarm(10);  // ends a loop that would not
+            const auto ok = einstellungen::ersetze_datei(ziel, tmp / "datei.json.tmp", "neu");
+            ::_exit(!ok && ok.fehler() == "Input/output error (os error 5)" ? 0 : 1);
+        },
+        {.schreiben_ohne_fortschritt = true});
+    EXPECT_EQ(lauf.status, 0);
+    EXPECT_EQ(testhilfe::lies_datei(ziel), "alt");
+    EXPECT_FALSE(std::filesystem::exists(tmp / "datei.json.tmp"));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <set>
+#include <map>
 
 namespace testhilfe {
 
@@ -122,7 +122,16 @@ Kindlauf fuehre_im_kind_aus(const std::function<void()>& arbeit, const Absturzpl
     // The child dies with this process, should a test end early. Threads it starts are traced as
     // well, so that the changes of worker threads are counted and can be stopped too.
     ::ptrace(PTRACE_SETOPTIONS, kind, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACECLONE);
-    std::set<pid_t> verweigert;  // threads whose call now returning was skipped and is to fail with EINVAL
+    // Threads whose call now returning was skipped, with the result it is to give.
+    std::map<pid_t, long long> uebersprungen;
+    const auto ueberspringe = [&](pid_t f, long long ergebnis) {
+        // No call at all: the kernel skips a call numbered -1, and its result is set on exit.
+        user_regs_struct register_{};
+        ::ptrace(PTRACE_GETREGS, f, nullptr, &register_);
+        register_.orig_rax = static_cast<unsigned long long>(-1);
+        ::ptrace(PTRACE_SETREGS, f, nullptr, &register_);
+        uebersprungen[f] = ergebnis;
+    };
     pid_t faden = kind;
     int weiterzugeben = 0;
     while (true) {
@@ -132,7 +141,7 @@ Kindlauf fuehre_im_kind_aus(const std::function<void()>& arbeit, const Absturzpl
         if (faden < 0) return lauf;  // nothing left to wait for
         if (WIFEXITED(status) || WIFSIGNALED(status)) {
             // A worker thread ended (resuming it below fails harmlessly), or the child as a whole.
-            verweigert.erase(faden);
+            uebersprungen.erase(faden);
             if (faden != kind) continue;
             if (WIFEXITED(status)) lauf.status = WEXITSTATUS(status);
             return lauf;  // crashed by itself: status stays -1
@@ -147,27 +156,32 @@ Kindlauf fuehre_im_kind_aus(const std::function<void()>& arbeit, const Absturzpl
         __ptrace_syscall_info info{};
         if (::ptrace(PTRACE_GET_SYSCALL_INFO, faden, sizeof info, &info) <= 0) continue;
         if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
-            if (plan.flags_verweigern && info.entry.nr == SYS_renameat2 && info.entry.args[4] != 0) {
-                // No call at all: the kernel skips a call numbered -1, and its result is set on exit.
-                user_regs_struct register_{};
-                ::ptrace(PTRACE_GETREGS, faden, nullptr, &register_);
-                register_.orig_rax = static_cast<unsigned long long>(-1);
-                ::ptrace(PTRACE_SETREGS, faden, nullptr, &register_);
-                verweigert.insert(faden);
+            const std::uint64_t nr = info.entry.nr;
+            if (plan.flags_verweigern && nr == SYS_renameat2 && info.entry.args[4] != 0) {
+                ueberspringe(faden, -EINVAL);
                 continue;
             }
-            if (!ist_aenderung(info.entry.nr, info.entry.args)) continue;
+            if (!ist_aenderung(nr, info.entry.args)) continue;
             ++lauf.aenderungen;
             if (lauf.aenderungen == plan.toeten_vor) {
                 toete(kind);
                 lauf.getoetet = true;
                 return lauf;
             }
-        } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && verweigert.erase(faden) > 0) {
+            if (plan.zeiten_verschlucken &&
+                (nr == SYS_utimensat || nr == SYS_utime || nr == SYS_utimes || nr == SYS_futimesat))
+                ueberspringe(faden, 0);
+            if (plan.schreiben_ohne_fortschritt && info.entry.args[0] > 2 &&
+                (nr == SYS_write || nr == SYS_pwrite64 || nr == SYS_writev || nr == SYS_pwritev || nr == SYS_pwritev2))
+                ueberspringe(faden, 0);
+        } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
+            const auto it = uebersprungen.find(faden);
+            if (it == uebersprungen.end()) continue;
             user_regs_struct register_{};
             ::ptrace(PTRACE_GETREGS, faden, nullptr, &register_);
-            register_.rax = static_cast<unsigned long long>(-EINVAL);
+            register_.rax = static_cast<unsigned long long>(it->second);
             ::ptrace(PTRACE_SETREGS, faden, nullptr, &register_);
+            uebersprungen.erase(it);
         }
     }
 }

@@ -21,6 +21,12 @@ struct Absturzplan {
     // Let every renameat2 with flags fail with EINVAL, as FUSE mounts and some network file
     // systems do; such a refused call is not counted as a change.
     bool flags_verweigern = false;
+    // Let every call that sets a file's times return success without setting anything, as some
+    // FUSE mounts do; counted as a change all the same.
+    bool zeiten_verschlucken = false;
+    // Let every write to a file (not to standard output or error) return 0: nothing written and no
+    // error, as a broken disk may answer.
+    bool schreiben_ohne_fortschritt = false;
 };
 
 // Runs `arbeit` in a forked child traced by this process (x86-64 Linux), together with every thread
