@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "dateien/deskriptor.h"
 #include "dateien/fehler.h"
 
 namespace dateien {
@@ -146,6 +147,20 @@ gemein::Erfolg umbenennen_ohne_ersetzen(const std::filesystem::path& von, const 
     std::error_code fehler;
     if (!umbenennen_ohne_ersetzen(von, nach, fehler)) return gemein::fehler(os_fehlertext(fehler));
     return {};
+}
+
+void vormerken(Ordnersync& sync, const std::filesystem::path& umbenannt) {
+    std::lock_guard<std::mutex> g(sync.sperre);
+    sync.ordner.insert(umbenannt.parent_path());
+}
+
+void synchronisiere_vorgemerkte(Ordnersync& sync) {
+    std::set<std::filesystem::path> ordner;
+    {
+        std::lock_guard<std::mutex> g(sync.sperre);
+        ordner.swap(sync.ordner);
+    }
+    for (const std::filesystem::path& o : ordner) synchronisiere_ordner(o);
 }
 
 }  // namespace dateien

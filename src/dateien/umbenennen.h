@@ -2,6 +2,8 @@
 // Renaming that never replaces an existing entry: a name chosen as free may be taken by another
 // process before the rename happens, and that file must survive.
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "gemein/resultat.h"
@@ -24,5 +26,18 @@ bool umbenennen_ohne_ersetzen(const std::filesystem::path& von, const std::files
 
 // The same with the user's error text ("File exists (os error 17)" when the target is taken).
 gemein::Erfolg umbenennen_ohne_ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach);
+
+// The folders a job renamed in. A rename survives a power loss only once its folder is synced, so
+// a job notes each and syncs each once before it reports the renames.
+struct Ordnersync {
+    std::mutex sperre;
+    std::set<std::filesystem::path> ordner;
+};
+
+// Notes the folder of the renamed entry (its new path).
+void vormerken(Ordnersync& sync, const std::filesystem::path& umbenannt);
+
+// Syncs every noted folder once and forgets them.
+void synchronisiere_vorgemerkte(Ordnersync& sync);
 
 }  // namespace dateien

@@ -116,6 +116,7 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
         if (auto st = lies_eintrag(zeile.vorher)) a.groesse = static_cast<std::uint64_t>(st->st_size);
         aenderungen[archiv].push_back(std::move(a));
     };
+    dateien::Ordnersync umbenannt_in;  // synced once each before the names given back are reported
     for (auto it = zeilen.rbegin(); it != zeilen.rend(); ++it) {
         if (abbrechen.load()) break;
         const std::string titel = dateien::pfadtext(it->nachher);
@@ -125,6 +126,7 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
             case Zeilenausgang::Zurueck:
                 ++r.zurueck;
                 merke(*it);
+                if (it->vorher != it->nachher) dateien::vormerken(umbenannt_in, it->vorher);
                 job::sende_zeile(an, titel, fmt::format("\u2192 {}", dateien::dateiname(it->vorher)), job::ProtokollArt::Ok);
                 break;
             case Zeilenausgang::NichtUmbenannt:
@@ -137,6 +139,7 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
                 break;
         }
     }
+    dateien::synchronisiere_vorgemerkte(umbenannt_in);
     r.uebrig = zeilen.size() - behandelt;
     for (const auto& [archiv, liste] : aenderungen) verschiebe_im_journal(archiv, liste, an);
     if (!aenderungen.empty()) analyse::sichere_gedaechtnis();

@@ -110,6 +110,7 @@ std::optional<std::string> protokolliere_und_benenne_um(Lauf& lauf, const Paar& 
     if (!umbenennen) return std::nullopt;
     std::error_code fehler;
     if (dateien::umbenennen_ohne_ersetzen(paar.original, paar.ziel, fehler)) {
+        dateien::vormerken(lauf.umbenannt_in, paar.ziel);
         gemein::haltepunkt("umbenannt");
         return std::nullopt;
     }
@@ -229,6 +230,7 @@ gemein::Resultat<Uebertragung> uebertrage(const Vorschau& vorschau, bool schlagw
             return uebertrage_paar(lauf, auswahl[i], an);
         },
         [&](std::size_t i) { return dateien::dateiname(auswahl[i].original); });
+    dateien::synchronisiere_vorgemerkte(lauf.umbenannt_in);
 
     verschiebe_im_journal(vorschau.alt, lauf.aenderungen, an);
     analyse::sichere_gedaechtnis();

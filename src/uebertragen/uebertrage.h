@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dateien/umbenennen.h"
 #include "gemein/resultat.h"
 #include "job/job.h"
 #include "uebertragen/protokoll.h"
@@ -36,6 +37,7 @@ struct Lauf {
     std::optional<std::filesystem::path> kanonisches_alt;  // the old archive as the file system resolves it
     std::mutex aenderungen_sperre;
     std::vector<Journalaenderung> aenderungen;
+    dateien::Ordnersync umbenannt_in;  // synced once each before the run reports its renames
 };
 
 // One item: checks that the original is still the checked file, plain and inside the old archive,

@@ -12,6 +12,7 @@
 #include "analyse/gedaechtnis.h"
 #include "dateien/md5.h"
 #include "einstellungen/sprache.h"
+#include "hilfe/ordnersync.h"
 #include "hilfe/pdf_bau.h"
 #include "hilfe/temp.h"
 #include "hilfe/ergebnis_bau.h"
@@ -203,6 +204,20 @@ TEST_F(UebernahmeTest, PdfBekommtSchlagwoerterVermerkUndGedaechtnis) {
     EXPECT_EQ(kanal.job.gesamt, 1u);
     EXPECT_EQ(kanal.job.erledigt, 1u);
     EXPECT_TRUE(kanal.job.protokoll.empty());
+}
+
+TEST_F(UebernahmeTest, UmbenennungenSindVorDerZusammenfassungAufDerPlatte) {
+    // A rename survives a power cut only once its folder is synced: once, after the renames.
+    const fs::path unter = ordner / "Unter";
+    fs::create_directories(unter);
+    testhilfe::Ordnersyncs syncs;
+    wende_an({bereit(datei("a.pdf"), "A"), bereit(datei("b.pdf"), "B"), bereit(datei("Unter/c.pdf"), "C")}, false);
+    EXPECT_EQ(*kanal.job.ergebnis, "3 umbenannt, 0 Fehler");
+    EXPECT_EQ(syncs.wie_oft(ordner.pfad), 1u);
+    EXPECT_EQ(syncs.wie_oft(unter), 1u);
+    EXPECT_TRUE(syncs.synchronisiert_mit(ordner.pfad, "A.pdf"));
+    EXPECT_TRUE(syncs.synchronisiert_mit(ordner.pfad, "B.pdf"));
+    EXPECT_TRUE(syncs.synchronisiert_mit(unter, "C.pdf"));
 }
 
 TEST_F(UebernahmeTest, UnveraenderterNameZaehltAlsUmbenannt) {

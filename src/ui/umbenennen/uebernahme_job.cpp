@@ -13,6 +13,7 @@
 #include "dateien/fehler.h"
 #include "dateien/md5.h"
 #include "dateien/pfadteile.h"
+#include "dateien/umbenennen.h"
 #include "einstellungen/sprache.h"
 #include "gemein/text.h"
 #include "tags/tags.h"
@@ -118,14 +119,20 @@ void uebernehme_vorschlaege(const job::Absender& an, const std::atomic<bool>& ab
     }
     job::sende_gesamt(an, liste.size());
     std::size_t umbenannt = 0, fehlgeschlagen = 0;
+    dateien::Ordnersync umbenannt_in;  // synced once each before the summary reports the renames
     for (std::size_t i = 0; i < liste.size(); ++i) {
         if (abbrechen.load()) break;
         an.sende(job::Fortschritt{i + 1});
         Vorschlagsstand ausgang = wende_an(liste[i], schlagwoerter_schreiben, an);
-        if (std::holds_alternative<Umbenannt>(ausgang)) ++umbenannt;
-        else ++fehlgeschlagen;
+        if (const auto* neu = std::get_if<Umbenannt>(&ausgang)) {
+            ++umbenannt;
+            if (neu->neuer_pfad != liste[i].pfad) dateien::vormerken(umbenannt_in, neu->neuer_pfad);
+        } else {
+            ++fehlgeschlagen;
+        }
         schreibe_ausgang(vorschlaege, liste[i], std::move(ausgang));
     }
+    dateien::synchronisiere_vorgemerkte(umbenannt_in);
     analyse::sichere_gedaechtnis();
     job::sende_fertig(an, fmt::format(fmt::runtime(einstellungen::tr("{} umbenannt, {} Fehler", "{} renamed, {} errors")),
                                       umbenannt, fehlgeschlagen));
