@@ -2,12 +2,16 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "dateien/deskriptor.h"
 #include "dateien/fehler.h"
@@ -32,8 +36,9 @@ bool umbenennen_auf_sich(const std::filesystem::path& von, const std::filesystem
 // it. That rename is the only step that touches the document, so at every moment it has exactly
 // one of its two names. A crash before the rename leaves the placeholder beside the untouched
 // document: a symbolic link that leads nowhere, which listings pass by like any broken link, and
-// which keeps the name taken. Where there are no symbolic links the placeholder is an empty file;
-// for a folder it is an empty folder, which is all a folder can be renamed over.
+// which keeps the name taken until a later rename finds its process gone and removes it. Where
+// there are no symbolic links the placeholder is an empty file; for a folder it is an empty
+// folder, which is all a folder can be renamed over.
 struct Platzhalter {
     enum class Art { Verweis, Datei, Ordner } art = Art::Verweis;
     dev_t geraet = 0;
@@ -41,10 +46,35 @@ struct Platzhalter {
     std::string text;  // what the link holds
 };
 
+constexpr std::string_view PLATZHALTER_ANFANG = "/dev/null/aktenlotse-umbenennung-";
+
 // A text that no other link holds. Under /dev/null nothing can exist, so the link leads nowhere.
+// It names the process, so that a later rename can tell one left by a crash.
 std::string platzhalter_text() {
     static std::atomic<unsigned long> zaehler{0};
-    return "/dev/null/aktenlotse-umbenennung-" + std::to_string(::getpid()) + "-" + std::to_string(++zaehler);
+    return std::string(PLATZHALTER_ANFANG) + std::to_string(::getpid()) + "-" + std::to_string(++zaehler);
+}
+
+// The process id in a placeholder's text "<anfang><pid>-<n>"; none for any other text.
+std::optional<pid_t> prozess_von(std::string_view text) {
+    if (!text.starts_with(PLATZHALTER_ANFANG)) return std::nullopt;
+    text.remove_prefix(PLATZHALTER_ANFANG.size());
+    const std::size_t strich = text.find('-');
+    if (strich == std::string_view::npos || strich == 0 || strich + 1 == text.size()) return std::nullopt;
+    const std::string_view nummer = text.substr(strich + 1);
+    if (nummer.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    pid_t pid = 0;
+    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + strich, pid);
+    if (fehler != std::errc() || ende != text.data() + strich || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+// The link's text, or none when the entry is no link.
+std::optional<std::string> verweistext(const std::filesystem::path& pfad) {
+    char text[256];
+    const ssize_t n = ::readlink(pfad.c_str(), text, sizeof text);
+    if (n < 0 || static_cast<std::size_t>(n) == sizeof text) return std::nullopt;
+    return std::string(text, static_cast<std::size_t>(n));
 }
 
 // The placeholder still stands as it was made: nobody has replaced or filled it.
@@ -119,6 +149,19 @@ bool ueber_platzhalter(const std::filesystem::path& von, const std::filesystem::
     return fehlschlag(e, fehler);
 }
 
+bool umbenenne_einmal(const std::filesystem::path& von, const std::filesystem::path& nach,
+                      std::error_code& fehler) {
+    fehler.clear();
+    if (::renameat2(AT_FDCWD, von.c_str(), AT_FDCWD, nach.c_str(), RENAME_NOREPLACE) == 0) return true;
+    const int e = errno;
+    if (e == EEXIST) {
+        if (selber_eintrag(von, nach)) return umbenennen_auf_sich(von, nach, fehler);
+        return fehlschlag(EEXIST, fehler);
+    }
+    if (e == EINVAL || e == ENOSYS || e == EOPNOTSUPP) return ueber_platzhalter(von, nach, fehler);
+    return fehlschlag(e, fehler);
+}
+
 }  // namespace
 
 bool selber_eintrag(const std::filesystem::path& von, const std::filesystem::path& nach) {
@@ -132,21 +175,36 @@ bool selber_eintrag(const std::filesystem::path& von, const std::filesystem::pat
 
 bool umbenennen_ohne_ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach,
                               std::error_code& fehler) {
-    fehler.clear();
-    if (::renameat2(AT_FDCWD, von.c_str(), AT_FDCWD, nach.c_str(), RENAME_NOREPLACE) == 0) return true;
-    const int e = errno;
-    if (e == EEXIST) {
-        if (selber_eintrag(von, nach)) return umbenennen_auf_sich(von, nach, fehler);
-        return fehlschlag(EEXIST, fehler);
-    }
-    if (e == EINVAL || e == ENOSYS || e == EOPNOTSUPP) return ueber_platzhalter(von, nach, fehler);
-    return fehlschlag(e, fehler);
+    if (umbenenne_einmal(von, nach, fehler)) return true;
+    // The placeholder of a rename that was interrupted holds the name for nobody.
+    if (fehler == std::errc::file_exists && entferne_verwaisten_platzhalter(nach))
+        return umbenenne_einmal(von, nach, fehler);
+    return false;
 }
 
 gemein::Erfolg umbenennen_ohne_ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach) {
     std::error_code fehler;
     if (!umbenennen_ohne_ersetzen(von, nach, fehler)) return gemein::fehler(os_fehlertext(fehler));
     return {};
+}
+
+bool ist_verwaister_platzhalter(const std::filesystem::path& pfad) {
+    struct stat st {};
+    if (::lstat(pfad.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    const auto text = verweistext(pfad);
+    const auto pid = text ? prozess_von(*text) : std::nullopt;
+    // Only when sure: a process that runs, or one the system will not say about, may still use it.
+    return pid && ::kill(*pid, 0) != 0 && errno == ESRCH;
+}
+
+bool entferne_verwaisten_platzhalter(const std::filesystem::path& pfad) {
+    struct stat vorher {}, jetzt {};
+    if (::lstat(pfad.c_str(), &vorher) != 0 || !ist_verwaister_platzhalter(pfad)) return false;
+    // Still that very link: what took its place meanwhile is not removed.
+    if (::lstat(pfad.c_str(), &jetzt) != 0 || jetzt.st_dev != vorher.st_dev || jetzt.st_ino != vorher.st_ino ||
+        !S_ISLNK(jetzt.st_mode))
+        return false;
+    return ::unlink(pfad.c_str()) == 0;
 }
 
 void vormerken(Ordnersync& sync, const std::filesystem::path& umbenannt) {

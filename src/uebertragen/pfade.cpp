@@ -31,7 +31,9 @@ struct Eigener {
 
 bool ist_frei(const std::filesystem::path& kandidat, const Belegt& belegt, const std::optional<Eigener>& eigener) {
     struct stat st {};
-    const bool vorhanden = ::lstat(kandidat.c_str(), &st) == 0;
+    // The placeholder of an interrupted rename is removed by the rename that meets it.
+    const bool vorhanden = ::lstat(kandidat.c_str(), &st) == 0 &&
+                           !(S_ISLNK(st.st_mode) && dateien::ist_verwaister_platzhalter(kandidat));
     if (eigener && gemein::klein(dateien::pfadtext(kandidat)) == eigener->klein) {
         // Names differing in case are different files here: only a missing entry or the own entry is
         // free, not another hard link of the own file.

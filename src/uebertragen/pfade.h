@@ -25,10 +25,10 @@ std::string dateistamm(const std::filesystem::path& pfad);
 using Belegt = std::function<bool(const std::filesystem::path&)>;
 
 // The first of "stem.ext", "stem (2).ext" … "stem (9999).ext" in the folder (no dot when the
-// extension is empty) of which no entry exists (a dangling link counts as existing) and which
-// `belegt` does not report; `belegt` may be empty. The own path (a file about to be renamed)
-// does not block its own name, nor a name differing from it only in letter case while no other
-// entry of that name exists.
+// extension is empty) of which no entry exists (a dangling link counts as existing, the
+// placeholder of a rename whose process is gone does not) and which `belegt` does not report;
+// `belegt` may be empty. The own path (a file about to be renamed) does not block its own name,
+// nor a name differing from it only in letter case while no other entry of that name exists.
 // None when all 9999 are taken.
 std::optional<std::filesystem::path> suche_freien_pfad(const std::filesystem::path& ordner, const std::string& stamm,
                                                        const std::string& endung, const Belegt& belegt,

@@ -69,6 +69,8 @@ std::string als_text(const std::error_code& f) { return dateien::os_fehlertext(f
 
 std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& zeile) {
     const bool umbenannt = zeile.vorher != zeile.nachher;
+    // A run stopped between claiming the new name and the rename left its placeholder there.
+    if (umbenannt) dateien::entferne_verwaisten_platzhalter(zeile.nachher);
     struct stat st {};
     if (::lstat(zeile.nachher.c_str(), &st) != 0) {
         // The run logs a row before it renames: a crash or a failed rename leaves the old name.
@@ -82,7 +84,9 @@ std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& 
         if (auto grund = kuerze(zeile)) return fehler(std::move(*grund));
     if (!umbenannt) return {Zeilenausgang::Zurueck, ""};
     struct stat da {};
-    if (::lstat(zeile.vorher.c_str(), &da) == 0 && !dateien::selber_eintrag(zeile.nachher, zeile.vorher))
+    // So does an undo stopped the same way at the old name; the rename removes it.
+    if (::lstat(zeile.vorher.c_str(), &da) == 0 && !dateien::selber_eintrag(zeile.nachher, zeile.vorher) &&
+        !dateien::ist_verwaister_platzhalter(zeile.vorher))
         return fehler(gibt_es_schon(zeile.vorher));
     std::error_code f;
     if (!dateien::umbenennen_ohne_ersetzen(zeile.nachher, zeile.vorher, f))

@@ -14,6 +14,7 @@
 
 #include "dateien/auflisten.h"
 #include "dateien/umbenennen.h"
+#include "hilfe/absturz.h"
 #include "hilfe/absturz_vor_aenderung.h"
 #include "hilfe/befehl.h"
 #include "hilfe/temp.h"
@@ -115,6 +116,23 @@ void pruefe(const fs::path& ordner, bool als_ordner, std::size_t n) {
     EXPECT_EQ(liste[0], als_ordner ? erwartet / "innen.pdf" : erwartet);
 }
 
+// The rename tried again after a kill, as the next run does: the document gets its new name, and
+// the placeholder the killed one left is gone.
+void benenne_nochmal_um(const Ort& ort, const fs::path& alt, const fs::path& neu) {
+    if (!ist_dokument(alt, false)) return;
+    const auto lauf = testhilfe::fuehre_im_kind_aus(
+        [&] {
+            std::error_code fehler;
+            ::_exit(dateien::umbenennen_ohne_ersetzen(alt, neu, fehler) ? 0 : 1);
+        },
+        {0, ort.flags_verweigern});
+    EXPECT_EQ(lauf.status, 0) << "the next rename failed";
+    EXPECT_TRUE(ist_dokument(neu, false));
+    std::size_t eintraege = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(ort.ordner)) ++eintraege;
+    EXPECT_EQ(eintraege, 1u);
+}
+
 TEST(UmbenennenOhneFlag, EinAbsturzLaesstDemDokumentGenauEinenSeinerNamen) {
     Bindfs bindfs;
     testhilfe::TempOrdner eigen;
@@ -132,7 +150,13 @@ TEST(UmbenennenOhneFlag, EinAbsturzLaesstDemDokumentGenauEinenSeinerNamen) {
                 if (!dateien::umbenennen_ohne_ersetzen(alt, neu, fehler)) ::_exit(3);
             };
             const std::size_t stellen = testhilfe::toete_an_jeder_stelle(
-                vorher, arbeit, [&](std::size_t n) { pruefe(ort.ordner, als_ordner, n); }, ort.flags_verweigern);
+                vorher, arbeit,
+                [&](std::size_t n) {
+                    pruefe(ort.ordner, als_ordner, n);
+                    // The empty folder that claims a folder's name tells no process: it stays.
+                    if (!als_ordner) benenne_nochmal_um(ort, alt, neu);
+                },
+                ort.flags_verweigern);
             EXPECT_GE(stellen, 2u);  // at least the claim of the name and the rename
         }
     }
@@ -154,6 +178,9 @@ TEST(UmbenennenOhneFlag, ErsetztNichtsUndLaesstNichtsZurueck) {
             {"Verweis, der nirgendwohin führt", [&] { fs::create_symlink("fehlt.pdf", neu); }},
             {"Ordner", [&] { fs::create_directory(neu); }},
             {"zweiter harter Verweis", [&] { fs::create_hard_link(alt, neu); }},
+            {"Platzhalter eines Prozesses, der läuft", [&] { testhilfe::lege_platzhalter_an(neu, true); }},
+            {"Verweis, der einem Platzhalter nur ähnelt",
+             [&] { fs::create_symlink("/dev/null/aktenlotse-umbenennung-x1-1", neu); }},
         };
         for (const Fall& fall : faelle) {
             SCOPED_TRACE(fall.name);

@@ -70,4 +70,15 @@ bool getoetet_nach(std::chrono::microseconds verzoegerung, const std::function<v
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+void lege_platzhalter_an(const std::filesystem::path& pfad, bool laufend) {
+    pid_t pid = ::getpid();
+    if (!laufend) {
+        pid = ::fork();
+        if (pid == 0) ::_exit(0);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    std::filesystem::create_symlink("/dev/null/aktenlotse-umbenennung-" + std::to_string(pid) + "-1", pfad);
+}
+
 }  // namespace testhilfe

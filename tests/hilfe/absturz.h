@@ -2,6 +2,7 @@
 // Crash tests: work run in a child process that is killed by SIGKILL at a chosen crash point
 // (gemein::haltepunkt), so the test can look at what the files are left like.
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -21,5 +22,10 @@ Absturz toete_bei(const std::string& punkt, int mal, const std::function<void()>
 // Forks; the child runs arbeit and is killed by SIGKILL after the delay, wherever it is by then.
 // True when it was still running.
 bool getoetet_nach(std::chrono::microseconds verzoegerung, const std::function<void()>& arbeit);
+
+// Makes at the path what a rename killed between claiming the name and the rename leaves where the
+// file system refuses the no-replace flag: a link to "/dev/null/aktenlotse-umbenennung-<pid>-1",
+// the pid that of a process that has ended, or with `laufend` that of this test, which runs.
+void lege_platzhalter_an(const std::filesystem::path& pfad, bool laufend = false);
 
 }  // namespace testhilfe

@@ -76,9 +76,10 @@ struct Szenario : werkstatt::Werkstatt {
     }
 
     // Every original once, under one of its names, with one of its contents; besides them at most
-    // side files.
+    // side files, and where renames take no flag the placeholder that claims a new name.
     void pruefe_zwischenstand(const std::string& wo) {
         auto jetzt = werkstatt::inhalt(a.alt);
+        std::erase_if(jetzt, [&](const auto& e) { return ist_platzhalter(a.alt / e.first); });
         for (const Datei& d : dateien) {
             const bool alt_da = jetzt.count(d.vorher) > 0, neu_da = d.nachher != d.vorher && jetzt.count(d.nachher) > 0;
             ASSERT_NE(alt_da, neu_da) << wo << ": " << d.vorher;
@@ -102,6 +103,19 @@ struct Szenario : werkstatt::Werkstatt {
         std::erase_if(zeiten, [](const auto& e) { return e.first.ends_with(".uebertrag") || e.first.ends_with(".zurueck"); });
         EXPECT_EQ(jetzt, vorher_inhalt) << wo;
         EXPECT_EQ(zeiten, vorher_zeiten) << wo;
+    }
+
+    static bool ist_platzhalter(const fs::path& p) {
+        std::error_code f;
+        return fs::is_symlink(fs::symlink_status(p)) &&
+               fs::read_symlink(p, f).string().starts_with("/dev/null/aktenlotse-umbenennung-");
+    }
+
+    // Every original under its new name with its new content, nothing else.
+    void ist_wie_nachher(const std::string& wo) {
+        std::map<std::string, std::string> erwartet;
+        for (const Datei& d : dateien) erwartet[d.nachher] = d.neu;
+        EXPECT_EQ(werkstatt::inhalt(a.alt), erwartet) << wo;
     }
 
     // The log of the one run; empty when it was killed before it made one.
@@ -192,5 +206,39 @@ TEST(Absturz, UebertragungZuZufaelligenZeiten) {
             EXPECT_EQ(s.gib_zurueck(protokoll).fehler, 0u) << wo;
         }
         s.ist_wie_vorher(wo);
+    }
+}
+
+TEST(Absturz, UebertragungOhneFlagVorJederAenderung) {
+    // Where renames take no flag (FUSE mounts, NTFS on USB disks) each rename first claims its new
+    // name with a placeholder. Killed before each change, the run leaves nothing the user meets:
+    // its undo gives the start back, and the next run without an undo finishes with the plain
+    // names, as the placeholder of a process that is gone holds no name.
+    for (const bool rueckgaengig : {true, false}) {
+        std::unique_ptr<Szenario> s;
+        const std::size_t getoetet = testhilfe::toete_an_jeder_stelle(
+            [&] {
+                s.reset();
+                s = std::make_unique<Szenario>(1);
+            },
+            [&] { s->uebertrage_im_kind(); },
+            [&](std::size_t n) {
+                const std::string wo =
+                    fmt::format("vor \u00c4nderung {}{}", n, rueckgaengig ? ", R\u00fcckg\u00e4ngig" : "");
+                s->pruefe_zwischenstand(wo);
+                const fs::path protokoll = s->protokoll_des_laufs();
+                if (!rueckgaengig) {
+                    const auto u = s->uebertrage_jetzt(s->pruefe_jetzt());
+                    EXPECT_EQ(u.fehler, 0u) << wo;
+                    s->ist_wie_nachher(wo);
+                    EXPECT_EQ(s->gib_zurueck(u.protokoll).fehler, 0u) << wo;
+                }
+                if (!protokoll.empty()) {
+                    EXPECT_EQ(s->gib_zurueck(protokoll).fehler, 0u) << wo;
+                }
+                s->ist_wie_vorher(wo);
+            },
+            true);
+        EXPECT_GT(getoetet, 10u);
     }
 }

@@ -8,7 +8,9 @@
 #include <fmt/format.h>
 
 #include "archiv/journal.h"
+#include "dateien/dateiname.h"
 #include "dateien/md5.h"
+#include "hilfe/absturz.h"
 #include "werkstatt.h"
 
 namespace {
@@ -273,4 +275,38 @@ TEST_F(Rueckgaengig, JournalFolgtDenNamenZurueck) {
     EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());
     EXPECT_EQ(archiv_mit_journal(a.alt / "Post/scan.pdf"), a.alt);
     EXPECT_EQ(archiv_mit_journal(a.neu / "Neu/Brief.pdf"), std::nullopt);
+}
+
+TEST_F(Rueckgaengig, PlatzhalterEinesAbgebrochenenLaufsHaeltKeinenNamen) {
+    // Where renames take no flag, a run stopped between claiming a name and the rename leaves a
+    // link to nowhere under the new name. One whose process is gone no longer holds the name: the
+    // check offers it, the run renames over it, and the undo of the stopped run finds the file
+    // under its old name. One of a process that runs keeps it.
+    a.paar("Post/scan1.txt", "1", "Neu/Brief 1.txt");
+    a.paar("Post/scan2.txt", "2", "Neu/Brief 2.txt");
+    testhilfe::lege_platzhalter_an(a.alt / "Post/Brief 1.txt");
+    testhilfe::lege_platzhalter_an(a.alt / "Post/Brief 2.txt", true);
+    const fs::path abgebrochen = protokoll({zeile(a.alt / "Post/scan1.txt", a.alt / "Post/Brief 1.txt")});
+    const auto v = pruefe_jetzt();
+    std::map<std::string, std::string> ziele;
+    for (const Paar& p : v.paare) ziele[dateien::dateiname(p.original)] = dateien::dateiname(p.ziel);
+    EXPECT_EQ(ziele, (std::map<std::string, std::string>{{"scan1.txt", "Brief 1.txt"}, {"scan2.txt", "Brief 2 (2).txt"}}));
+
+    // The undo of the stopped run meets the placeholder at the logged name.
+    EXPECT_EQ(gib_zurueck(abgebrochen), (Rueckgabe{0, 0, 1, 0}));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(a.alt / "Post/Brief 1.txt")));
+    testhilfe::lege_platzhalter_an(a.alt / "Post/Brief 1.txt");
+
+    const auto u = uebertrage_jetzt(v, false);
+    EXPECT_EQ(u.umbenannt, 2u);
+    EXPECT_EQ(u.fehler, 0u);
+    EXPECT_EQ(lies_datei(a.alt / "Post/Brief 1.txt"), "1");
+    EXPECT_EQ(lies_datei(a.alt / "Post/Brief 2 (2).txt"), "2");
+    EXPECT_TRUE(fs::is_symlink(a.alt / "Post/Brief 2.txt"));
+
+    // An undo stopped the same way left one at the old name.
+    testhilfe::lege_platzhalter_an(a.alt / "Post/scan1.txt");
+    EXPECT_EQ(gib_zurueck(u.protokoll), (Rueckgabe{2, 0, 0, 0}));
+    EXPECT_EQ(lies_datei(a.alt / "Post/scan1.txt"), "1");
+    EXPECT_EQ(lies_datei(a.alt / "Post/scan2.txt"), "2");
 }
