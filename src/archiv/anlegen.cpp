@@ -21,6 +21,7 @@
 #include "gemein/csv.h"
 #include "gemein/text.h"
 #include "job/pool.h"
+#include "tags/nebendatei.h"
 #include "tags/tags.h"
 #include "uebertragen/pfade.h"
 #include "verlauf/verlauf.h"
@@ -85,12 +86,14 @@ gemein::Erfolg lege_zielordner_an(const fs::path& ziel) {
 
 // Keywords, summary and note into a PDF copy, and the result into the memory under the content the
 // copy has now. Gives the note of the entry: "" or the keyword failure.
-std::string schreibe_vermerk(const PlanEintrag& eintrag, const fs::path& ziel, const Settings& settings) {
+std::string schreibe_vermerk(const PlanEintrag& eintrag, const fs::path& ziel, const Settings& settings,
+                             bool& zeit_verloren) {
     if (settings.schlagwoerter_schreiben && dateien::endung(ziel) == "pdf") {
         if (eintrag.schlagwoerter.empty() && !eintrag.ergebnis) return "";
         auto geschrieben =
             tags::schreibe_schlagwoerter_und_vermerk(ziel, eintrag.schlagwoerter, eintrag.zusammenfassung, eintrag.ergebnis);
         if (!geschrieben) return tr_format("ohne Schlagwörter ({})", "without keywords ({})", geschrieben.fehler());
+        zeit_verloren = zeit_verloren || geschrieben->zeit_verloren;
         if (auto md5 = dateien::md5_datei(ziel); md5 && eintrag.ergebnis) analyse::merke_ergebnis(*md5, *eintrag.ergebnis);
         return "";
     }
@@ -98,14 +101,22 @@ std::string schreibe_vermerk(const PlanEintrag& eintrag, const fs::path& ziel, c
     return "";
 }
 
-KopierErgebnis kopiere_eintrag(const PlanEintrag& eintrag, const fs::path& ziel, const Settings& settings) {
+// A copy whose modification time did not stick is still copied; a warning line says so.
+KopierErgebnis kopiere_eintrag(const PlanEintrag& eintrag, const fs::path& ziel, const Settings& settings,
+                               const job::Absender& an) {
     const auto fehlschlag = [](std::string meldung) { return KopierErgebnis{KopierErgebnis::Fehler, std::move(meldung)}; };
     if (existiert(ziel)) return fehlschlag(einstellungen::tr("Ziel existiert bereits", "Target already exists"));
     std::error_code fehler;
     fs::create_directories(ziel.parent_path(), fehler);
     if (fehler) return fehlschlag(tr_format("Ordner anlegen: {}", "Creating folder: {}", dateien::os_fehlertext(fehler)));
-    if (auto kopie = kopiere_verifiziert(eintrag.quelle, ziel, eintrag.md5); !kopie) return fehlschlag(kopie.fehler());
-    return {KopierErgebnis::Kopiert, schreibe_vermerk(eintrag, ziel, settings)};
+    auto kopie = kopiere_verifiziert(eintrag.quelle, ziel, eintrag.md5);
+    if (!kopie) return fehlschlag(kopie.fehler());
+    bool zeit_verloren = kopie->zeit_verloren;
+    KopierErgebnis ergebnis{KopierErgebnis::Kopiert, schreibe_vermerk(eintrag, ziel, settings, zeit_verloren)};
+    if (zeit_verloren)
+        job::sende_zeile(an, gemein::ohne_zeilenumbrueche(eintrag.alter_pfad), tags::zeit_verloren(),
+                         job::ProtokollArt::Warnung);
+    return ergebnis;
 }
 
 void melde_eintrag(const job::Absender& an, const PlanEintrag& eintrag, const fs::path& ziel,
@@ -183,7 +194,7 @@ std::vector<KopierErgebnis> kopiere_dateien(const Plan& plan, const Ziele& ziele
             const PlanEintrag& eintrag = plan.eintraege[i];
             KopierErgebnis ergebnis = ziele.vorab_fehler[i]
                                           ? KopierErgebnis{KopierErgebnis::Fehler, *ziele.vorab_fehler[i]}
-                                          : kopiere_eintrag(eintrag, ziele.pfade[i], settings);
+                                          : kopiere_eintrag(eintrag, ziele.pfade[i], settings, an);
             melde_eintrag(an, eintrag, ziele.pfade[i], ergebnis);
             return ergebnis;
         },

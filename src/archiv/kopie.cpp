@@ -58,8 +58,8 @@ bool kopiere_inhalt(int von, int nach) {
 
 }  // namespace
 
-gemein::Erfolg kopiere_verifiziert(const std::filesystem::path& quelle, const std::filesystem::path& ziel,
-                                   const std::string& md5) {
+gemein::Resultat<dateien::Geschrieben> kopiere_verifiziert(const std::filesystem::path& quelle,
+                                                           const std::filesystem::path& ziel, const std::string& md5) {
     // Non-blocking, so that a FIFO under the original's name cannot hang the worker.
     dateien::Deskriptor original(::open(quelle.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!original.offen()) return kopierfehler(errno);
@@ -82,9 +82,10 @@ gemein::Erfolg kopiere_verifiziert(const std::filesystem::path& quelle, const st
         verwerfen();
         return kopierfehler(fehler);
     }
-    // The original's modification time (the access time stays the system's); a refusal is no error.
-    const struct timespec zeiten[2] = {{0, UTIME_OMIT}, st.st_mtim};
-    ::futimens(kopie.fd, zeiten);
+    // The original's modification time (the access time stays the system's); a refusal is no error
+    // of the copy, only a warning.
+    dateien::Geschrieben geschrieben;
+    geschrieben.zeit_verloren = !dateien::setze_aenderungszeit(kopie.fd, st.st_mtim);
     // The disk starts writing while the copy is read back; fsync then waits only for the rest.
     ::sync_file_range(kopie.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 
@@ -111,7 +112,7 @@ gemein::Erfolg kopiere_verifiziert(const std::filesystem::path& quelle, const st
                                           dateien::os_fehlertext(fehler)));
     }
     gemein::haltepunkt("kopie_umbenannt");
-    return {};
+    return geschrieben;
 }
 
 }  // namespace archiv

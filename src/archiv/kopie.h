@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dateien/deskriptor.h"
 #include "gemein/resultat.h"
 
 namespace archiv {
@@ -13,8 +14,9 @@ namespace archiv {
 // Copies quelle to ziel (which must not exist; its folder must). md5 is the original's as planned.
 // Errors, in the user's language: "Kopieren: {}" (reading the original or writing the side file),
 // "Kopie weicht vom Original ab – verworfen" (the copy read back has another MD5; the side file is
-// removed), "Abschließen: {}" (the rename; the verified side file stays).
-gemein::Erfolg kopiere_verifiziert(const std::filesystem::path& quelle, const std::filesystem::path& ziel,
-                                   const std::string& md5);
+// removed), "Abschließen: {}" (the rename; the verified side file stays). A modification time that
+// did not stick comes back as zeit_verloren.
+gemein::Resultat<dateien::Geschrieben> kopiere_verifiziert(const std::filesystem::path& quelle,
+                                                           const std::filesystem::path& ziel, const std::string& md5);
 
 }  // namespace archiv

@@ -138,13 +138,18 @@ std::string fehler_schreiben(const std::error_code& fehler) {
     return fmt::format(fmt::runtime(einstellungen::tr("schreiben: {}", "writing: {}")), dateien::os_fehlertext(fehler));
 }
 
-gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
-                                        std::size_t alt_groesse) {
+std::string zeit_verloren() {
+    return einstellungen::tr("\u00c4nderungszeit nicht erhalten: das Dateisystem hat sie nicht \u00fcbernommen",
+                             "Modification time not kept: the file system did not take it");
+}
+
+gemein::Resultat<dateien::Geschrieben> ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
+                                                                std::size_t alt_groesse) {
     return ersetze_ueber_nebendatei(pfad, neu, neu.substr(0, alt_groesse), SCHLAGWORT_ENDUNG);
 }
 
-gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
-                                        std::string_view bisher, std::string_view endung) {
+gemein::Resultat<dateien::Geschrieben> ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
+                                                                std::string_view bisher, std::string_view endung) {
     const std::filesystem::path neben = nebendatei_pfad(pfad, endung);
 
     // Created new, never truncating a file that is already there.
@@ -197,8 +202,8 @@ gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::
     // Permissions, owner and modification time of the PDF; what the system refuses stays as it is.
     if (::fchown(datei.fd, st.st_uid, st.st_gid) != 0) (void)::fchown(datei.fd, static_cast<uid_t>(-1), st.st_gid);
     ::fchmod(datei.fd, st.st_mode & 01777);  // no set-id bits on a file we own
-    const struct timespec zeiten[2] = {{0, UTIME_OMIT}, st.st_mtim};
-    ::futimens(datei.fd, zeiten);
+    dateien::Geschrieben geschrieben;
+    geschrieben.zeit_verloren = !dateien::setze_aenderungszeit(datei.fd, st.st_mtim);
     if (datei.schliesse() != 0) {
         const auto ec = letzter_fehler();
         entferne(neben);
@@ -210,7 +215,7 @@ gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::
     if (ec) return gemein::fehler(uebertragen::ersetzen_fehlgeschlagen(neben, ec));
     // Make the rename itself durable.
     dateien::synchronisiere_ordner(pfad.parent_path());
-    return {};
+    return geschrieben;
 }
 
 }  // namespace tags

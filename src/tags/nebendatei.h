@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "dateien/deskriptor.h"
 #include "gemein/resultat.h"
 
 namespace tags {
@@ -29,12 +30,17 @@ std::string fehler_schreiben(const std::error_code& fehler);
 // permissions, owner and modification time, and renames it over the file. The side file stays
 // locked (flock) until then; one left by an interrupted write (a prefix of `bisher`, or beginning
 // with all of it) is replaced, one that is locked or holds other bytes stays.
-gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
-                                        std::string_view bisher, std::string_view endung);
+// A modification time that did not stick comes back as zeit_verloren.
+gemein::Resultat<dateien::Geschrieben> ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
+                                                                std::string_view bisher, std::string_view endung);
 
 // The keyword writer's form: `neu` is the PDF's bytes with an update behind its first
 // `alt_groesse` bytes.
-gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
-                                        std::size_t alt_groesse);
+gemein::Resultat<dateien::Geschrieben> ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
+                                                                std::size_t alt_groesse);
+
+// The warning of a written file whose modification time did not stick: "Änderungszeit nicht
+// erhalten: …". The jobs send it as a line of kind Warnung.
+std::string zeit_verloren();
 
 }  // namespace tags

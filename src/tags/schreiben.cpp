@@ -107,8 +107,9 @@ gemein::Resultat<Plan> plane(std::string_view alt, const Anhang& anhang) {
 
 namespace {
 
-gemein::Erfolg schreibe(const std::filesystem::path& pfad, const std::vector<std::string>& schlagwoerter,
-                        const std::string& betreff, const std::optional<analyse::Ergebnis>& ergebnis) {
+gemein::Resultat<dateien::Geschrieben> schreibe(const std::filesystem::path& pfad,
+                                                const std::vector<std::string>& schlagwoerter, const std::string& betreff,
+                                                const std::optional<analyse::Ergebnis>& ergebnis) {
     std::vector<std::string> woerter;
     for (const std::string& w : schlagwoerter) {
         std::string getrimmt = gemein::trimme(w);
@@ -121,7 +122,7 @@ gemein::Erfolg schreibe(const std::filesystem::path& pfad, const std::vector<std
         analyse::schreibe_json(vermerk, json);
         anhang.vermerk = std::move(json);
     }
-    if (woerter.empty() && !anhang.vermerk) return {};  // a subject alone never causes a write
+    if (woerter.empty() && !anhang.vermerk) return dateien::Geschrieben{};  // a subject alone never causes a write
     if (!woerter.empty()) anhang.schlagwoerter = pdf_text(verbinde(woerter));
     if (!betreff.empty()) anhang.betreff = pdf_text(betreff);
 
@@ -165,10 +166,9 @@ gemein::Erfolg schreibe(const std::filesystem::path& pfad, const std::vector<std
 
 }  // namespace
 
-gemein::Erfolg schreibe_schlagwoerter_und_vermerk(const std::filesystem::path& pfad,
-                                                  const std::vector<std::string>& schlagwoerter,
-                                                  const std::string& betreff,
-                                                  const std::optional<analyse::Ergebnis>& ergebnis) {
+gemein::Resultat<dateien::Geschrieben> schreibe_schlagwoerter_und_vermerk(
+    const std::filesystem::path& pfad, const std::vector<std::string>& schlagwoerter, const std::string& betreff,
+    const std::optional<analyse::Ergebnis>& ergebnis) {
     try {
         return schreibe(pfad, schlagwoerter, betreff, ergebnis);
     } catch (...) {

@@ -35,8 +35,9 @@ std::string gibt_es_schon(const std::filesystem::path& vorher) {
     return fmt::format(fmt::runtime(tr("{0} gibt es schon", "{0} already exists")), dateien::dateiname(vorher));
 }
 
-// Cuts appended content back. None when the file holds the old bytes now, else the error.
-std::optional<std::string> kuerze(const Protokolleintrag& zeile) {
+// Cuts appended content back. None when the file holds the old bytes now, else the error;
+// zeit_verloren tells a cut-back whose modification time did not stick.
+std::optional<std::string> kuerze(const Protokolleintrag& zeile, bool& zeit_verloren) {
     auto bytes = lies_datei(zeile.nachher);
     if (!bytes) return bytes.fehler();
     const std::string_view jetzt = *bytes;
@@ -59,6 +60,7 @@ std::optional<std::string> kuerze(const Protokolleintrag& zeile) {
     }
     auto ok = tags::ersetze_ueber_nebendatei(zeile.nachher, jetzt.substr(0, zeile.alte_groesse), jetzt, "pdf.zurueck");
     if (!ok) return ok.fehler();
+    zeit_verloren = ok->zeit_verloren;
     gemein::haltepunkt("gekuerzt");
     return std::nullopt;
 }
@@ -80,9 +82,11 @@ std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& 
         return fehler(tr("Datei nicht mehr da", "File no longer there"));
     }
     if (!S_ISREG(st.st_mode)) return fehler(tr("Datei nicht mehr da", "File no longer there"));
+    bool zeit_verloren = false;
     if (zeile.ergaenzt)
-        if (auto grund = kuerze(zeile)) return fehler(std::move(*grund));
-    if (!umbenannt) return {Zeilenausgang::Zurueck, ""};
+        if (auto grund = kuerze(zeile, zeit_verloren)) return fehler(std::move(*grund));
+    const std::string warnung = zeit_verloren ? tags::zeit_verloren() : "";
+    if (!umbenannt) return {Zeilenausgang::Zurueck, warnung};
     struct stat da {};
     // So does an undo stopped the same way at the old name; the rename removes it.
     if (::lstat(zeile.vorher.c_str(), &da) == 0 && !dateien::selber_eintrag(zeile.nachher, zeile.vorher) &&
@@ -92,7 +96,7 @@ std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& 
     if (!dateien::umbenennen_ohne_ersetzen(zeile.nachher, zeile.vorher, f))
         return fehler(f == std::errc::file_exists ? gibt_es_schon(zeile.vorher) : als_text(f));
     gemein::haltepunkt("zurueck");
-    return {Zeilenausgang::Zurueck, ""};
+    return {Zeilenausgang::Zurueck, warnung};
 }
 
 gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, const job::Absender& an,
@@ -132,6 +136,7 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
                 merke(*it);
                 if (it->vorher != it->nachher) dateien::vormerken(umbenannt_in, it->vorher);
                 job::sende_zeile(an, titel, fmt::format("\u2192 {}", dateien::dateiname(it->vorher)), job::ProtokollArt::Ok);
+                if (!text.empty()) job::sende_zeile(an, titel, text, job::ProtokollArt::Warnung);
                 break;
             case Zeilenausgang::NichtUmbenannt:
                 ++r.nicht_umbenannt;

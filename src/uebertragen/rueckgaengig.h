@@ -24,7 +24,8 @@ struct Rueckgabe {
 
 enum class Zeilenausgang { Zurueck, NichtUmbenannt, Fehler };
 
-// Gives one row back; the text is the error, or the note for a row that was not renamed.
+// Gives one row back; the text is the error, the note for a row that was not renamed, or for a
+// row given back a warning (its modification time did not stick) or "".
 std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& zeile);
 
 // The display text of a file system error, as the system gives it.

@@ -198,6 +198,9 @@ Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
         if (ok) {
             ausgang.ergaenzt = true;
             gemein::haltepunkt("ergaenzt");
+            if (ok->zeit_verloren)
+                job::sende_zeile(an, relativer_pfad(lauf.vorschau.alt, paar.ziel), tags::zeit_verloren(),
+                                 job::ProtokollArt::Warnung);
         } else if (!umbenennen) {
             return fehlgeschlagen(ohne_schlagwoerter(ok.fehler()));
         } else {

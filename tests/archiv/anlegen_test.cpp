@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "analyse/gedaechtnis.h"
 #include "archiv/anlegen.h"
 #include "archiv/bericht.h"
@@ -13,6 +15,8 @@
 #include "einstellungen/datenordner.h"
 #include "einstellungen/sprache.h"
 #include "gemein/haltepunkt.h"
+#include "hilfe/absturz_vor_aenderung.h"
+#include "hilfe/bindfs.h"
 #include "hilfe/jobtest.h"
 #include "hilfe/musterarchiv.h"
 #include "hilfe/temp.h"
@@ -125,6 +129,50 @@ TEST_F(Anlegen, VerifizierteKopienMitSchlagwoerternUndBerichten) {
     EXPECT_EQ(kanal.job.erledigt, 9u);
     EXPECT_EQ(verlauf(), (std::vector<std::string>{"ARCHIV  " + archiv.alt.string() + " → " + archiv.neu.string(),
                                                    "ARCHIV fertig: 9 kopiert, 0 Fehler"}));
+}
+
+TEST_F(Anlegen, AufFuseBehaltenKopienIhreZeit) {
+    // bindfs sets the modification time to now when the call leaves the access time out.
+    testhilfe::Bindfs fuse(t / "fuse-unten", t / "fuse");
+    if (!fuse.fehlt.empty()) GTEST_SKIP() << fuse.fehlt;
+    archiv.plan.ziel = fuse.ordner / "Neu";
+    auto r = lege_an();
+    ASSERT_TRUE(r) << r.fehler();
+    EXPECT_EQ(*r, (Kopierzahlen{9, 0, 0}));
+    const auto gleiche_zeit = [&](const std::string& rel, const std::string& kopie) {
+        const struct timespec original = archiv.datei(rel).geaendert;
+        const struct timespec jetzt = testhilfe::geaendert(fuse.ordner / "Neu" / kopie);
+        EXPECT_EQ(jetzt.tv_sec, original.tv_sec) << kopie;
+        EXPECT_EQ(jetzt.tv_nsec, original.tv_nsec) << kopie;
+    };
+    gleiche_zeit("Post/2023/Entwurf Widerspruch.docx", "Wohnen/2023-11-01 Widerspruch Müller.docx");
+    gleiche_zeit("Post/scan0001.pdf", "Finanzen/Bank/2024-05-03 Kontoauszug Sparkasse Anna.pdf");  // with keywords
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());
+}
+
+TEST_F(Anlegen, ZeitDieNichtHaftetIstEineWarnung) {
+    // Some FUSE mounts take the call that sets a file's times and keep another: every copy is made
+    // all the same, and a warning line says its time was lost.
+    const auto zeilen = [](std::vector<std::string> texte) {
+        std::sort(texte.begin(), texte.end());
+        std::string text;
+        for (const auto& z : texte) text += z + "\n";
+        return text;
+    };
+    const fs::path warnungen = t / "warnungen.txt";
+    const auto lauf = testhilfe::fuehre_im_kind_aus(
+        [&] {
+            auto r = lege_an();
+            std::vector<std::string> texte{r ? fmt::format("{} kopiert", r->kopiert) : r.fehler()};
+            for (const auto& z : kanal.zeilen(job::ProtokollArt::Warnung)) texte.push_back(z.titel + ": " + z.detail);
+            schreibe_datei(warnungen, zeilen(texte));
+        },
+        {.zeiten_verschlucken = true});
+    EXPECT_EQ(lauf.status, 0);
+    std::vector<std::string> erwartet{"9 kopiert"};
+    for (const PlanEintrag& e : archiv.plan.eintraege)
+        erwartet.push_back(e.alter_pfad + ": \u00c4nderungszeit nicht erhalten: das Dateisystem hat sie nicht \u00fcbernommen");
+    EXPECT_EQ(lies_datei(warnungen), zeilen(erwartet));
 }
 
 TEST_F(Anlegen, VerweigertUeberschneidungUndVorhandenesZiel) {

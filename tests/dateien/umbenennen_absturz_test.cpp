@@ -1,7 +1,6 @@
 // Renaming where the file system refuses the no-replace flag, killed before each of its changes to
 // the file system: the document always has exactly one of its two names, and nothing else is lost.
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,36 +15,21 @@
 #include "dateien/umbenennen.h"
 #include "hilfe/absturz.h"
 #include "hilfe/absturz_vor_aenderung.h"
-#include "hilfe/befehl.h"
+#include "hilfe/bindfs.h"
 #include "hilfe/temp.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testhilfe::shell_wort;
 
 const std::string INHALT = "Inhalt des Briefs";
 
 // A folder mounted through bindfs, a FUSE file system whose renames take no flags.
 struct Bindfs {
     testhilfe::TempOrdner t;
-    fs::path unten = t / "unten";
-    fs::path ordner = t / "eingehaengt";
-    std::string fehlt;  // why there is no mount
-
-    Bindfs() {
-        fs::create_directories(unten);
-        fs::create_directories(ordner);
-        const auto e = testhilfe::fuehre_aus("bindfs " + shell_wort(unten) + " " + shell_wort(ordner));
-        constexpr long FUSE = 0x65735546;
-        struct statfs art {};
-        if (e.status != 0 || ::statfs(ordner.c_str(), &art) != 0 || art.f_type != FUSE)
-            fehlt = "no bindfs mount: " + e.ausgabe;
-    }
-    ~Bindfs() {
-        const std::string o = shell_wort(ordner);
-        if (fehlt.empty()) testhilfe::fuehre_aus("fusermount -u " + o + " || fusermount3 -u " + o + " || umount " + o);
-    }
+    testhilfe::Bindfs mount{t / "unten", t / "eingehaengt"};
+    const fs::path& ordner = mount.ordner;
+    const std::string& fehlt = mount.fehlt;
 };
 
 struct Ort {
@@ -60,7 +44,7 @@ std::vector<Ort> orte(const Bindfs& bindfs, const testhilfe::TempOrdner& eigen) 
     if (bindfs.fehlt.empty())
         o.push_back({"bindfs", bindfs.ordner, false});
     else
-        std::cout << "[ NOTE     ] " << bindfs.fehlt << " (scripts/setup.sh installs bindfs)\n";
+        std::cout << "[ NOTE     ] " << bindfs.fehlt << "\n";
     return o;
 }
 

@@ -630,17 +630,18 @@ TEST(SchreibeSchlagwoerter, MehrereDateienZugleich) {
         pfade.push_back(ordner / ("Brief" + std::to_string(i) + ".pdf"));
         testhilfe::schreibe_datei(pfade.back(), testhilfe::baue_pdf(o));
     }
-    std::vector<gemein::Erfolg> ergebnisse(pfade.size());
+    std::vector<std::string> fehler(pfade.size());
     std::vector<std::thread> faeden;
     for (std::size_t i = 0; i < pfade.size(); ++i)
         faeden.emplace_back([&, i] {
             auto e = tagstest::beispiel_ergebnis();
             e.info.thema = "Nummer " + std::to_string(i);
-            ergebnisse[i] = tags::schreibe_schlagwoerter_und_vermerk(pfade[i], {"K" + std::to_string(i)}, "", e);
+            const auto r = tags::schreibe_schlagwoerter_und_vermerk(pfade[i], {"K" + std::to_string(i)}, "", e);
+            if (!r) fehler[i] = r.fehler();
         });
     for (auto& f : faeden) f.join();
     for (std::size_t i = 0; i < pfade.size(); ++i) {
-        EXPECT_TRUE(ergebnisse[i].ok()) << ergebnisse[i].fehler();
+        EXPECT_EQ(fehler[i], "");
         const auto vermerk = tags::lies_vermerk(pfade[i]);
         ASSERT_TRUE(vermerk.has_value());
         EXPECT_EQ(vermerk->info.thema, "Nummer " + std::to_string(i));

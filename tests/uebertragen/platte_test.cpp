@@ -1,6 +1,6 @@
 // The run and its undo on an old archive whose disk is full or read-only (a small tmpfs mounted by
-// the test; skipped where mounting is not allowed): every failure is reported as one, nothing is
-// half changed, and the undo gives back exactly what was done.
+// the test; skipped where mounting is not allowed), or on a FUSE mount: every failure is reported
+// as one, nothing is half changed, and the undo gives back exactly what was done.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "hilfe/bindfs.h"
 #include "werkstatt.h"
 
 namespace {
@@ -46,6 +47,8 @@ struct Platte : werkstatt::Werkstatt {
         return m;
     }
 };
+
+struct Fuse : werkstatt::Werkstatt {};
 
 }  // namespace
 
@@ -84,4 +87,28 @@ TEST_F(Platte, SchreibgeschuetzteFestplatte) {
     EXPECT_EQ(werkstatt::inhalt(a.alt), vorher);
     EXPECT_EQ(gib_zurueck(u.protokoll).fehler, 0u);
     EXPECT_EQ(werkstatt::inhalt(a.alt), vorher);
+}
+
+TEST_F(Fuse, NamenInhaltUndZeitenBleibenWieSie) {
+    // bindfs takes no rename flags and sets the modification time to now when the call leaves the
+    // access time out.
+    testhilfe::Bindfs fuse(a.wurzel / "Alt-unten", a.alt);
+    if (!fuse.fehlt.empty()) GTEST_SKIP() << fuse.fehlt;
+    pdf_paar("Post/scan.pdf", "Neu/Brief.pdf");
+    pdf_paar("Post/Schon.pdf", "Neu/Schon.pdf", "Schon");
+    a.paar("Post/n.txt", "N", "Neu/Notiz.txt");
+    const long long zeit = 1'600'000'000'123'456'789LL;
+    for (const auto& name : {"Post/scan.pdf", "Post/Schon.pdf", "Post/n.txt"})
+        archivpaar::setze_zeit_ns(fuse.unten / name, zeit);  // below the mount
+    const auto vorher = werkstatt::inhalt(a.alt);
+    const auto zeiten = werkstatt::zeiten(a.alt);
+    const auto u = uebertrage_jetzt(pruefe_jetzt());
+    EXPECT_EQ(u.umbenannt, 3u);
+    EXPECT_EQ(u.mit_schlagwoertern, 2u);
+    EXPECT_EQ(werkstatt::zeiten(a.alt),
+              (std::map<std::string, long long>{{"Post/Brief.pdf", zeit}, {"Post/Notiz.txt", zeit}, {"Post/Schon.pdf", zeit}}));
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());
+    EXPECT_EQ(gib_zurueck(u.protokoll), (Rueckgabe{3, 0, 0, 0}));
+    EXPECT_EQ(werkstatt::inhalt(a.alt), vorher);
+    EXPECT_EQ(werkstatt::zeiten(a.alt), zeiten);
 }

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "archiv/journal.h"
 #include "dateien/md5.h"
 #include "gemein/haltepunkt.h"
+#include "hilfe/absturz_vor_aenderung.h"
 #include "hilfe/ordnersync.h"
 #include "werkstatt.h"
 
@@ -458,6 +460,41 @@ TEST_F(Uebertragen, UmbenennungenUndIhrUndoSindVorDemBerichtAufDerPlatte) {
     EXPECT_TRUE(syncs.synchronisiert_mit(a.alt / "Post", "scan1.txt"));
     EXPECT_TRUE(syncs.synchronisiert_mit(a.alt / "Post", "scan2.txt"));
     EXPECT_TRUE(syncs.synchronisiert_mit(a.alt / "Post/2023", "scan3.txt"));
+}
+
+TEST_F(Uebertragen, ZeitDieNichtHaftetIstEineWarnung) {
+    // Some FUSE mounts take the call that sets a file's times and keep another: the appended tail
+    // and its undo are done all the same, and a warning says the time was lost.
+    pdf_paar("Post/scan.pdf", "Neu/Brief.pdf");
+    const long long zeit = 1'600'000'000'000'000'000LL;
+    archivpaar::setze_zeit_ns(a.alt / "Post/scan.pdf", zeit);
+    const auto v = pruefe_jetzt();
+    const fs::path protokoll = daten / "protokoll.txt";
+    // The warnings of the work, run where no time sticks.
+    const auto warnungen = [&](const std::function<void()>& arbeit) {
+        const fs::path text = daten / "warnungen.txt";
+        const auto lauf = testhilfe::fuehre_im_kind_aus(
+            [&] {
+                arbeit();
+                std::string zeilen;
+                for (const auto& z : kanal.zeilen(job::ProtokollArt::Warnung)) zeilen += z.titel + ": " + z.detail + "\n";
+                schreibe_datei(text, zeilen);
+            },
+            {.zeiten_verschlucken = true});
+        EXPECT_EQ(lauf.status, 0);
+        return lies_datei(text);
+    };
+    const std::string warnung = "\u00c4nderungszeit nicht erhalten: das Dateisystem hat sie nicht \u00fcbernommen";
+
+    EXPECT_EQ(warnungen([&] { schreibe_datei(protokoll, uebertrage_jetzt(v).protokoll.string()); }),
+              "Post/Brief.pdf: " + warnung + "\n");
+    const fs::path brief = a.alt / "Post/Brief.pdf";
+    EXPECT_EQ(lies_datei(brief), lies_datei(a.neu / "Neu/Brief.pdf"));  // the tail is there
+    EXPECT_NE(archivpaar::zeit_ns(brief), zeit);
+
+    archivpaar::setze_zeit_ns(brief, zeit);
+    EXPECT_EQ(warnungen([&] { (void)gib_zurueck(lies_datei(protokoll)); }), brief.string() + ": " + warnung + "\n");
+    EXPECT_EQ(lies_datei(a.alt / "Post/scan.pdf"), testhilfe::einfaches_pdf({"Brief"}));
 }
 
 TEST_F(Uebertragen, LeereAuswahlGibtProtokollNurMitKopf) {

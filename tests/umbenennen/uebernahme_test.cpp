@@ -12,6 +12,8 @@
 #include "analyse/gedaechtnis.h"
 #include "dateien/md5.h"
 #include "einstellungen/sprache.h"
+#include "hilfe/absturz_vor_aenderung.h"
+#include "hilfe/musterarchiv.h"
 #include "hilfe/ordnersync.h"
 #include "hilfe/pdf_bau.h"
 #include "hilfe/temp.h"
@@ -218,6 +220,26 @@ TEST_F(UebernahmeTest, UmbenennungenSindVorDerZusammenfassungAufDerPlatte) {
     EXPECT_TRUE(syncs.synchronisiert_mit(ordner.pfad, "A.pdf"));
     EXPECT_TRUE(syncs.synchronisiert_mit(ordner.pfad, "B.pdf"));
     EXPECT_TRUE(syncs.synchronisiert_mit(unter, "C.pdf"));
+}
+
+TEST_F(UebernahmeTest, ZeitDieNichtHaftetIstEineWarnung) {
+    // Some FUSE mounts take the call that sets a file's times and keep another: the keywords are
+    // written all the same, and a warning says the time was lost.
+    const fs::path pfad = datei("scan0001.pdf", testhilfe::einfaches_pdf({"Jahresabrechnung"}));
+    testhilfe::setze_geaendert(pfad, {1'600'000'000, 0});
+    const fs::path warnungen = ordner / "warnungen.txt";
+    const auto lauf = testhilfe::fuehre_im_kind_aus(
+        [&] {
+            wende_an({bereit(pfad, "2024-03-07 Rechnung Strom")});
+            std::string text = *kanal.job.ergebnis + "\n";
+            for (const auto& z : kanal.zeilen(job::ProtokollArt::Warnung)) text += z.titel + ": " + z.detail + "\n";
+            schreibe_datei(warnungen, text);
+        },
+        {.zeiten_verschlucken = true});
+    EXPECT_EQ(lauf.status, 0);
+    EXPECT_EQ(lies_datei(warnungen), "1 umbenannt, 0 Fehler\n2024-03-07 Rechnung Strom.pdf: \u00c4nderungszeit nicht "
+                                     "erhalten: das Dateisystem hat sie nicht \u00fcbernommen\n");
+    EXPECT_EQ(werkbank::pdfinfo(ordner / "2024-03-07 Rechnung Strom.pdf", "Keywords"), "Strom; Gas");
 }
 
 TEST_F(UebernahmeTest, UnveraenderterNameZaehltAlsUmbenannt) {

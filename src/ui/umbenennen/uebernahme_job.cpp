@@ -16,6 +16,7 @@
 #include "dateien/umbenennen.h"
 #include "einstellungen/sprache.h"
 #include "gemein/text.h"
+#include "tags/nebendatei.h"
 #include "tags/tags.h"
 #include "uebertragen/pfade.h"
 #include "ui/umbenennen/zeile_finden.h"
@@ -103,6 +104,8 @@ Vorschlagsstand wende_an(const Umbenennung& u, bool schlagwoerter_schreiben, con
             hinweis = fmt::format(fmt::runtime(einstellungen::tr("(Schlagw\u00f6rter nicht geschrieben: {})",
                                                                  "(keywords not written: {})")),
                                   geschrieben.fehler());
+        else if (geschrieben->zeit_verloren)
+            job::sende_zeile(an, dateien::dateiname(pfad), tags::zeit_verloren(), job::ProtokollArt::Warnung);
     }
     // Kept under the content the file has now, keywords included, so a later analysis finds it.
     if (u.ergebnis)
