@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "dateien/deskriptor.h"
@@ -29,9 +30,10 @@ gemein::Fehler kopierfehler(int fehler) {
 }
 
 // Copies the whole file in the kernel where it can (no detour through our memory), else through a
-// buffer. The first piece is followed by a crash point, so tests can stop with half a copy.
-bool kopiere_inhalt(int von, int nach) {
-    bool im_kern = true;
+// buffer; always through the buffer when the bytes read are to be hashed on their way. The first
+// piece is followed by a crash point, so tests can stop with half a copy.
+bool kopiere_inhalt(int von, int nach, dateien::Md5Laufend* gelesen) {
+    bool im_kern = gelesen == nullptr;
     std::vector<char> puffer;
     bool erstes = true;
     for (;;) {
@@ -45,8 +47,9 @@ bool kopiere_inhalt(int von, int nach) {
         } else {
             if (puffer.empty()) puffer.resize(std::size_t{1} << 20);
             n = ::read(von, puffer.data(), puffer.size());
-            if (n > 0 && !dateien::schreibe_alles(nach, std::string_view(puffer.data(), static_cast<std::size_t>(n))))
-                return false;
+            const std::string_view stueck(puffer.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
+            if (n > 0 && gelesen) gelesen->dazu(stueck);
+            if (n > 0 && !dateien::schreibe_alles(nach, stueck)) return false;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
@@ -77,11 +80,16 @@ gemein::Resultat<dateien::Geschrieben> kopiere_verifiziert(const std::filesystem
         ::unlink(teil.c_str());
     };
 
-    if (!kopiere_inhalt(original.fd, kopie.fd)) {
+    // Without the original's MD5 (it could not be read when it was analysed) the copy is checked
+    // against the bytes actually read from it now.
+    std::optional<dateien::Md5Laufend> gelesen;
+    if (md5.empty()) gelesen.emplace();
+    if (!kopiere_inhalt(original.fd, kopie.fd, gelesen ? &*gelesen : nullptr)) {
         const int fehler = errno;
         verwerfen();
         return kopierfehler(fehler);
     }
+    const std::string erwartet = gelesen ? gelesen->ergebnis() : md5;
     // The original's modification time (the access time stays the system's); a refusal is no error
     // of the copy, only a warning.
     dateien::Geschrieben geschrieben;
@@ -90,7 +98,7 @@ gemein::Resultat<dateien::Geschrieben> kopiere_verifiziert(const std::filesystem
     ::sync_file_range(kopie.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 
     auto geprueft = dateien::md5_deskriptor(kopie.fd);
-    if (!geprueft || *geprueft != md5) {
+    if (!geprueft || *geprueft != erwartet) {
         verwerfen();
         return gemein::fehler(
             einstellungen::tr("Kopie weicht vom Original ab – verworfen", "Copy differs from the original – discarded"));

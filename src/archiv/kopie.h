@@ -11,11 +11,12 @@
 
 namespace archiv {
 
-// Copies quelle to ziel (which must not exist; its folder must). md5 is the original's as planned.
-// Errors, in the user's language: "Kopieren: {}" (reading the original or writing the side file),
-// "Kopie weicht vom Original ab – verworfen" (the copy read back has another MD5; the side file is
-// removed), "Abschließen: {}" (the rename; the verified side file stays). A modification time that
-// did not stick comes back as zeit_verloren.
+// Copies quelle to ziel (which must not exist; its folder must). md5 is the original's as planned;
+// when it is empty (the original could not be read then) the copy is checked against the MD5 of
+// the bytes read from the original while copying. Errors, in the user's language: "Kopieren: {}"
+// (reading the original or writing the side file), "Kopie weicht vom Original ab – verworfen" (the
+// copy read back has another MD5; the side file is removed), "Abschließen: {}" (the rename; the
+// verified side file stays). A modification time that did not stick comes back as zeit_verloren.
 gemein::Resultat<dateien::Geschrieben> kopiere_verifiziert(const std::filesystem::path& quelle,
                                                            const std::filesystem::path& ziel, const std::string& md5);
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <unistd.h>
 #include <vector>
 
@@ -42,6 +43,25 @@ std::string md5_text(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int laenge = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest, &laenge, EVP_md5(), nullptr);
+    return hex(digest, laenge);
+}
+
+Md5Laufend::Md5Laufend() {
+    EVP_MD_CTX* k = EVP_MD_CTX_new();
+    if (k == nullptr || EVP_DigestInit_ex(k, EVP_md5(), nullptr) != 1) throw std::bad_alloc();
+    kontext = k;
+}
+
+Md5Laufend::~Md5Laufend() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(kontext)); }
+
+void Md5Laufend::dazu(std::string_view bytes) {
+    EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(kontext), bytes.data(), bytes.size());
+}
+
+std::string Md5Laufend::ergebnis() {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int laenge = 0;
+    EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(kontext), digest, &laenge);
     return hex(digest, laenge);
 }
 

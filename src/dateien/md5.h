@@ -18,4 +18,17 @@ gemein::Resultat<std::string> md5_deskriptor(int fd);
 // The MD5 of the bytes, as 32 lower-case hex digits.
 std::string md5_text(std::string_view bytes);
 
+// An MD5 fed piece by piece, for bytes that pass by once (a copy as it is made).
+struct Md5Laufend {
+    Md5Laufend();
+    ~Md5Laufend();
+    Md5Laufend(const Md5Laufend&) = delete;
+    Md5Laufend& operator=(const Md5Laufend&) = delete;
+    void dazu(std::string_view bytes);
+    // 32 lower-case hex digits of every byte fed; called once, at the end.
+    std::string ergebnis();
+
+    void* kontext = nullptr;  // the EVP_MD_CTX
+};
+
 }  // namespace dateien

@@ -215,7 +215,7 @@ TEST_F(Anlegen, VerweigertUeberschneidungUndVorhandenesZiel) {
 TEST_F(Anlegen, FehlerEinzelnerEintraegeUndLeererPlan) {
     auto& e = archiv.plan.eintraege;
     e[1].md5 = std::string(32, 'a');  // the copy differs from what was planned
-    e[3].md5.clear();                 // unreadable while planning
+    e[3].md5.clear();                 // unreadable while planning, readable now: copied all the same
     e[4].quelle = archiv.alt / "weg.pdf";
     // A keyword update that fails leaves the copy as the original.
     schreibe_datei(archiv.alt / "kaputt.pdf", "kein PDF");
@@ -228,19 +228,18 @@ TEST_F(Anlegen, FehlerEinzelnerEintraegeUndLeererPlan) {
 
     auto r = lege_an();
     ASSERT_TRUE(r) << r.fehler();
-    EXPECT_EQ(*r, (Kopierzahlen{8, 3, 0}));
+    EXPECT_EQ(*r, (Kopierzahlen{9, 2, 0}));
     EXPECT_FALSE(fs::exists(archiv.neu / "Finanzen/Bank/2024-02-01 brief krankenkasse (2).pdf"));
     EXPECT_FALSE(fs::exists(archiv.neu / "Finanzen/Bank/2024-02-01 brief krankenkasse (2).pdf.teil"));
-    EXPECT_FALSE(fs::exists(archiv.neu / "Wohnen/2023-11-01 Widerspruch Müller.docx"));
+    EXPECT_EQ(lies_datei(archiv.neu / "Wohnen/2023-11-01 Widerspruch Müller.docx"), lies_datei(e[3].quelle));
     EXPECT_EQ(lies_datei(archiv.neu / "Finanzen/2024 kaputt.pdf"), "kein PDF");
 
     const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
-    ASSERT_EQ(fehler.size(), 3u);
+    ASSERT_EQ(fehler.size(), 2u);
     EXPECT_EQ(fehler[0].titel, "Post/brief.PDF");
     EXPECT_EQ(fehler[0].detail, "Kopie weicht vom Original ab – verworfen");
-    EXPECT_EQ(fehler[1].detail, "Kopie weicht vom Original ab – verworfen");
-    EXPECT_EQ(fehler[2].titel, "Post/2023/Brief Müller.pdf");
-    EXPECT_EQ(fehler[2].detail, "Kopieren: No such file or directory (os error 2)");
+    EXPECT_EQ(fehler[1].titel, "Post/2023/Brief Müller.pdf");
+    EXPECT_EQ(fehler[1].detail, "Kopieren: No such file or directory (os error 2)");
     const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
     ASSERT_EQ(warnungen.size(), 1u);
     EXPECT_EQ(warnungen[0].titel, "_Aktenlotse-Bericht.csv");
@@ -252,7 +251,7 @@ TEST_F(Anlegen, FehlerEinzelnerEintraegeUndLeererPlan) {
     const auto kaputt = std::find_if(ok.begin(), ok.end(), [](const auto& z) { return z.titel == "kaputt.pdf"; });
     ASSERT_NE(kaputt, ok.end());
     EXPECT_TRUE(kaputt->detail.starts_with("→ Finanzen/2024 kaputt.pdf ohne Schlagwörter (")) << kaputt->detail;
-    EXPECT_EQ(verlauf().back(), "ARCHIV fertig: 8 kopiert, 3 Fehler");
+    EXPECT_EQ(verlauf().back(), "ARCHIV fertig: 9 kopiert, 2 Fehler");
 
     // An empty plan still makes the folder and its three files.
     archiv.plan.eintraege.clear();

@@ -53,12 +53,21 @@ Original lege_original(const fs::path& pfad, std::size_t laenge) {
 
 TEST(KopiereVerifiziert, GleicheBytesUndZeitOhneNebendatei) {
     TempOrdner t;
-    // Several pieces of the in-kernel copy, and an empty file.
-    for (const std::size_t laenge : {std::size_t{0}, std::size_t{20} << 20}) {
-        const Original o = lege_original(t / ("alt" + std::to_string(laenge) + ".pdf"), laenge);
+    // Several pieces of the in-kernel copy, and an empty file; with the MD5 of the plan, and without
+    // one (the original could not be read when it was analysed): then the bytes read are hashed.
+    const struct {
+        std::size_t laenge;
+        bool md5_bekannt;
+    } faelle[] = {{0, true}, {std::size_t{20} << 20, true}, {0, false}, {std::size_t{20} << 20, false}};
+    for (const auto& [laenge, md5_bekannt] : faelle) {
+        const std::string name = std::to_string(laenge) + (md5_bekannt ? "" : "-ohne-md5");
+        SCOPED_TRACE(name);
+        const Original o = lege_original(t / ("alt" + name + ".pdf"), laenge);
         ::chmod(o.pfad.c_str(), 0640);
-        const fs::path ziel = t / ("neu" + std::to_string(laenge) + ".pdf");
-        ASSERT_TRUE(archiv::kopiere_verifiziert(o.pfad, ziel, o.md5));
+        const fs::path ziel = t / ("neu" + name + ".pdf");
+        const auto r = archiv::kopiere_verifiziert(o.pfad, ziel, md5_bekannt ? o.md5 : "");
+        ASSERT_TRUE(r) << r.fehler();
+        EXPECT_FALSE(r->zeit_verloren);
         EXPECT_TRUE(lies_datei(ziel) == o.bytes);
         EXPECT_EQ(mtime(ziel).tv_sec, 1262304000);
         EXPECT_EQ(mtime(ziel).tv_nsec, 123456789);
@@ -73,14 +82,12 @@ TEST(KopiereVerifiziert, Fehler) {
     einstellungen::ENGLISCH = false;
     const Original o = lege_original(t / "Brief.pdf", 5000);
 
-    // The MD5 of the plan does not match (or is unknown): the copy is discarded whole.
-    for (const std::string& md5 : {std::string(32, '0'), std::string()}) {
-        auto r = archiv::kopiere_verifiziert(o.pfad, t / "a.pdf", md5);
-        ASSERT_FALSE(r);
-        EXPECT_EQ(r.fehler(), "Kopie weicht vom Original ab – verworfen");
-        EXPECT_FALSE(fs::exists(t / "a.pdf"));
-        EXPECT_FALSE(fs::exists(t / "a.pdf.teil"));
-    }
+    // The MD5 of the plan does not match: the copy is discarded whole.
+    auto r = archiv::kopiere_verifiziert(o.pfad, t / "a.pdf", std::string(32, '0'));
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.fehler(), "Kopie weicht vom Original ab – verworfen");
+    EXPECT_FALSE(fs::exists(t / "a.pdf"));
+    EXPECT_FALSE(fs::exists(t / "a.pdf.teil"));
 
     auto fehlt = archiv::kopiere_verifiziert(t / "fehlt.pdf", t / "b.pdf", o.md5);
     ASSERT_FALSE(fehlt);
