@@ -84,16 +84,28 @@ std::optional<std::filesystem::path> naechste_protokolldatei(std::filesystem::di
 // Every log of the folder, newest first (by file name); empty when the folder cannot be read.
 std::vector<std::filesystem::path> protokolldateien(const std::filesystem::path& ordner);
 
-// The rows of a log, checked whole before anything is changed.
-struct Protokollinhalt {
-    std::vector<Protokolleintrag> zeilen;       // in file order
-    std::vector<std::string> uebergangen;       // lines passed over (fewer than five fields, a cut-off last row)
+// A line of a log that holds no row to give back.
+struct UebergangeneZeile {
+    std::size_t nummer = 0;    // its line in the file, the header being line 1
+    std::string text;          // as far as it is text
+    bool beschaedigt = false;  // a row that fails its checks; else a line of fewer than five fields or a cut-off last row
+
+    bool operator==(const UebergangeneZeile&) const = default;
 };
 
-// Reads and checks a log. Errors, each touching nothing: "Protokoll: {0}" (cannot be read, not
-// UTF-8), "Protokoll: unbekanntes Format" (another header), "Protokoll beschädigt" (a row with
-// paths that are not absolute and plain, old and new name in different folders, or content
-// columns that do not fit a PDF: sizes as decimal numbers, MD5 as 32 lower-case hex digits).
+// The rows of a log, checked before anything is changed.
+struct Protokollinhalt {
+    std::vector<Protokolleintrag> zeilen;  // in file order
+    std::vector<UebergangeneZeile> uebergangen;
+};
+
+// Reads and checks a log; the header decides its format. Errors, each touching nothing:
+// "Protokoll: {0}" (cannot be read, not UTF-8), "Protokoll: unbekanntes Format" (another header).
+// A last line without its line feed (a run stopped while it wrote the row) is passed over before
+// the text is checked. A row whose paths are not absolute and plain, whose old and new name lie in
+// different folders, or whose other columns do not hold what the run writes there (sizes as
+// decimal numbers, MD5s as 32 lower-case hex digits, "ja" only for PDFs, "ja" or "nein" in a log
+// of seven columns) is passed over as damaged; the sound rows stay.
 gemein::Resultat<Protokollinhalt> lies_protokoll(const std::filesystem::path& pfad);
 
 // From the lines, after skipping `ueberspringen` of them on the first call (then set to 0), the
@@ -101,6 +113,6 @@ gemein::Resultat<Protokollinhalt> lies_protokoll(const std::filesystem::path& pf
 // passed over (and added to `uebergangen` when given and not empty). None at the end.
 std::optional<std::vector<std::string>> naechste_protokollzeile(const std::vector<Textzeile>& zeilen, std::size_t& pos,
                                                                 std::size_t& ueberspringen,
-                                                                std::vector<std::string>* uebergangen = nullptr);
+                                                                std::vector<UebergangeneZeile>* uebergangen = nullptr);
 
 }  // namespace uebertragen

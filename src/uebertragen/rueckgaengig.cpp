@@ -95,13 +95,19 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
                                         const std::atomic<bool>& abbrechen) {
     auto inhalt = lies_protokoll(protokoll);
     if (!inhalt) return gemein::fehler(inhalt.fehler());
-    for (const std::string& zeile : inhalt->uebergangen)
+    Rueckgabe r;
+    for (const UebergangeneZeile& zeile : inhalt->uebergangen) {
+        if (zeile.beschaedigt) ++r.beschaedigt;
         job::sende_zeile(an, tr("Protokoll", "Log"),
-                         fmt::format(fmt::runtime(tr("Zeile \u00fcbergangen: {0}", "Line passed over: {0}")), zeile),
+                         fmt::format(fmt::runtime(zeile.beschaedigt
+                                                      ? tr("Zeile {0} besch\u00e4digt \u2013 \u00fcbergangen: {1}",
+                                                           "Line {0} damaged \u2013 passed over: {1}")
+                                                      : tr("Zeile {0} \u00fcbergangen: {1}", "Line {0} passed over: {1}")),
+                                     zeile.nummer, zeile.text),
                          job::ProtokollArt::Warnung);
+    }
     const auto& zeilen = inhalt->zeilen;
     job::sende_gesamt(an, zeilen.size());
-    Rueckgabe r;
     std::size_t behandelt = 0;
     // The journal entries go back with the names, into the journal of each file's archive.
     std::map<std::filesystem::path, std::optional<std::filesystem::path>> archiv_des_ordners;

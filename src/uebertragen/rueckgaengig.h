@@ -18,6 +18,7 @@ struct Rueckgabe {
     std::uint64_t fehler = 0;           // rows that failed
     std::uint64_t nicht_umbenannt = 0;  // rows whose rename never happened: nothing to give back
     std::uint64_t uebrig = 0;           // rows not treated after a cancel
+    std::uint64_t beschaedigt = 0;      // damaged rows passed over
 
     bool operator==(const Rueckgabe&) const = default;
 };
@@ -30,8 +31,9 @@ std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& 
 // The display text of a file system error, as the system gives it.
 std::string als_text(const std::error_code& fehler);
 
-// Reads and checks the whole log first (nothing is touched when it fails: the error is the user's
-// text), then treats its rows from the last to the first, each with a log line, until the cancel
+// Reads and checks the whole log first (nothing is touched when it cannot be read or has another
+// header: the error is the user's text; a damaged row is passed over with a warning line naming
+// it), then treats its rows from the last to the first, each with a log line, until the cancel
 // flag is set, moves the journal entries of the rows given back to their old names, and writes the
 // activity line.
 gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, const job::Absender& an,

@@ -137,62 +137,82 @@ TEST_F(Rueckgaengig, ProtokollMitFuenfSpaltenNachDenAltenRegeln) {
     EXPECT_EQ(fehler[0].detail, "Anfang der Datei passt nicht mehr zum Original \u2013 nicht ver\u00e4ndert");
     const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
     ASSERT_EQ(warnungen.size(), 1u);
-    EXPECT_EQ(warnungen[0].detail, "Zeile \u00fcbergangen: \"vier\";\"Felder\";;");
+    EXPECT_EQ(warnungen[0].detail, "Zeile 6 \u00fcbergangen: \"vier\";\"Felder\";;");
 }
 
-TEST_F(Rueckgaengig, ProtokollWirdGanzGeprueftBevorEtwasGeschieht) {
+TEST_F(Rueckgaengig, FremderKopfWirdAbgewiesenBevorEtwasGeschieht) {
     schreibe_datei(a.alt / "Neu.txt", "n");
     const std::string gut = zeile(a.alt / "alt.txt", a.alt / "Neu.txt");
-    const std::string b = a.alt.string();
-    const std::string md5_x = md5("x");
-    const struct {
-        std::vector<std::string> zeilen;
-        std::string kopf;
-        std::string fehler;
-    } faelle[] = {
-        {{gut}, "Vorher;Nachher", "Protokoll: unbekanntes Format"},
-        {{gut}, std::string(PROTOKOLL_KOPF) + ";", "Protokoll: unbekanntes Format"},
-        {{gut, "\"alt.txt\";\"Neu.txt\";;;nein;;"}, "", "Protokoll besch\u00e4digt"},  // relative paths
-        {{gut, fmt::format("\"{0}/../x.txt\";\"{0}/y.txt\";;;nein;;", b)}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}/./x.txt\";\"{0}/y.txt\";;;nein;;", b)}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}//x.txt\";\"{0}/y.txt\";;;nein;;", b)}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}/x.txt\";\"{0}/Unter/x.txt\";;;nein;;", b)}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}/x\r.txt\";\"{0}/y.txt\";;;nein;;", b)}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}/x.txt\";\"{0}/y.txt\";1;{1};ja;2;{1}", b, md5_x)}, "", "Protokoll besch\u00e4digt"},  // not a PDF
-        {{gut, fmt::format("\"{0}/x.pdf\";\"{0}/y.pdf\";1;{1};ja;2;{2}", b, md5_x, "ABC")}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}/x.pdf\";\"{0}/y.pdf\";;{1};ja;2;{1}", b, md5_x)}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}/x.pdf\";\"{0}/y.pdf\";1;{2};ja;2;{1}", b, md5_x, "D41D8CD98F00B204E9800998ECF8427E")}, "",
-         "Protokoll besch\u00e4digt"},  // capitals
-        {{gut, fmt::format("\"{0}/x.pdf\";\"{0}/y.pdf\";5;{1};ja;5;{1}", b, md5_x)}, "", "Protokoll besch\u00e4digt"},  // not longer
-        {{gut, fmt::format("\"{0}/x.txt\";\"{0}/y.txt\";;;vielleicht;;", b)}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}/x.txt\";\"{0}/y.txt\";;;nein", b)}, "", "Protokoll besch\u00e4digt"},  // five of seven
-    };
-    for (const auto& f : faelle) {
-        const auto p = protokoll(f.zeilen, f.kopf.empty() ? PROTOKOLL_KOPF : std::string_view(f.kopf));
-        kanal.job.protokoll.clear();
-        auto r = uebertragen::gib_zurueck(p, kanal.an, abbrechen);
-        ASSERT_FALSE(r) << f.zeilen.back();
-        EXPECT_EQ(r.fehler(), f.fehler) << f.zeilen.back();
-        EXPECT_TRUE(fs::exists(a.alt / "Neu.txt")) << f.zeilen.back();
+    for (const std::string& kopf : {std::string("Vorher;Nachher"), std::string(PROTOKOLL_KOPF) + ";"}) {
+        auto r = uebertragen::gib_zurueck(protokoll({gut}, kopf), kanal.an, abbrechen);
+        ASSERT_FALSE(r) << kopf;
+        EXPECT_EQ(r.fehler(), "Protokoll: unbekanntes Format") << kopf;
+        EXPECT_TRUE(fs::exists(a.alt / "Neu.txt")) << kopf;
         EXPECT_FALSE(fs::exists(daten / "verlauf.log"));
     }
     einstellungen::ENGLISCH = true;
     EXPECT_EQ(uebertragen::gib_zurueck(protokoll({gut}, "x"), kanal.an, abbrechen).fehler(), "Log: unknown format");
-    EXPECT_EQ(uebertragen::gib_zurueck(protokoll({gut, "\"a\";\"b\";;;nein;;"}), kanal.an, abbrechen).fehler(), "Log damaged");
     EXPECT_EQ(uebertragen::gib_zurueck(daten / "fort.csv", kanal.an, abbrechen).fehler(),
               "Log: No such file or directory (os error 2)");
 }
 
+TEST_F(Rueckgaengig, BeschaedigteZeileWirdUebergangenUndDieAnderenKommenZurueck) {
+    // Three renames, the middle row damaged: it is passed over with a warning naming its line, the
+    // other two are given back, and the middle file stays where it is.
+    const std::string b = a.alt.string();
+    const std::string md5_x = md5("x");
+    const std::string faelle[] = {
+        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";;;NEIN;;", b),  // the flag in capitals
+        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";;;nein", b),    // five of seven fields
+        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";;;vielleicht;;", b),
+        "\"mitte.txt\";\"Mitte.txt\";;;nein;;",  // relative paths
+        fmt::format("\"{0}/../mitte.txt\";\"{0}/Mitte.txt\";;;nein;;", b),
+        fmt::format("\"{0}/./mitte.txt\";\"{0}/Mitte.txt\";;;nein;;", b),
+        fmt::format("\"{0}//mitte.txt\";\"{0}/Mitte.txt\";;;nein;;", b),
+        fmt::format("\"{0}/Unter/mitte.txt\";\"{0}/Mitte.txt\";;;nein;;", b),
+        fmt::format("\"{0}/mi\rtte.txt\";\"{0}/Mitte.txt\";;;nein;;", b),
+        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";1;{1};ja;2;{1}", b, md5_x),  // not a PDF
+        fmt::format("\"{0}/mitte.pdf\";\"{0}/Mitte.pdf\";1;{1};ja;2;ABC", b, md5_x),
+        fmt::format("\"{0}/mitte.pdf\";\"{0}/Mitte.pdf\";;{1};ja;2;{1}", b, md5_x),
+        fmt::format("\"{0}/mitte.pdf\";\"{0}/Mitte.pdf\";1;{1};ja;2;D41D8CD98F00B204E9800998ECF8427E", b, md5_x),
+        fmt::format("\"{0}/mitte.pdf\";\"{0}/Mitte.pdf\";5;{1};ja;5;{1}", b, md5_x),  // not longer
+    };
+    for (const std::string& beschaedigt : faelle) {
+        for (const char* name : {"Eins.txt", "Drei.txt", "Mitte.txt", "Mitte.pdf"}) schreibe_datei(a.alt / name, name);
+        for (const char* name : {"eins.txt", "drei.txt"}) fs::remove(a.alt / name);
+        const auto p = protokoll({zeile(a.alt / "eins.txt", a.alt / "Eins.txt"), beschaedigt,
+                                  zeile(a.alt / "drei.txt", a.alt / "Drei.txt")});
+        kanal.job.protokoll.clear();
+        const auto r = gib_zurueck(p);
+        EXPECT_EQ(r, (Rueckgabe{2, 0, 0, 0, 1})) << beschaedigt;
+        EXPECT_TRUE(fs::exists(a.alt / "eins.txt") && fs::exists(a.alt / "drei.txt")) << beschaedigt;
+        EXPECT_TRUE(fs::exists(a.alt / "Mitte.txt") && fs::exists(a.alt / "Mitte.pdf")) << beschaedigt;
+        const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
+        ASSERT_EQ(warnungen.size(), 1u) << beschaedigt;
+        EXPECT_EQ(warnungen[0].detail, "Zeile 3 besch\u00e4digt \u2013 \u00fcbergangen: " + beschaedigt);
+    }
+    einstellungen::ENGLISCH = true;
+    kanal.job.protokoll.clear();
+    (void)gib_zurueck(protokoll({faelle[0]}));
+    EXPECT_EQ(kanal.zeilen(job::ProtokollArt::Warnung).at(0).detail, "Line 2 damaged \u2013 passed over: " + faelle[0]);
+}
+
 TEST_F(Rueckgaengig, AbgeschnitteneLetzteZeileWirdUebergangen) {
-    // A crash while the row was written: the line has no line feed, and its rename never began.
-    schreibe_datei(a.alt / "Neu.txt", "n");
-    const std::string gut = zeile(a.alt / "alt.txt", a.alt / "Neu.txt");
-    const fs::path p = protokoll({gut});
-    std::string text = lies_datei(p) + fmt::format("\"{0}/x.pdf\";\"{0}/y.pdf\";12;abc", a.alt.string());
-    schreibe_datei(p, text);
-    EXPECT_EQ(gib_zurueck(p), (Rueckgabe{1, 0, 0, 0}));
-    EXPECT_TRUE(fs::exists(a.alt / "alt.txt"));
-    EXPECT_EQ(kanal.zeilen(job::ProtokollArt::Warnung).size(), 1u);
+    // A crash while the row was written: the line has no line feed, and its rename never began. The
+    // cut may fall inside a character of a name.
+    const std::string angefangen = fmt::format("\"{0}/x.pdf\";\"{0}/\u00c4rger.pdf\";12;abc", a.alt.string());
+    for (const std::size_t laenge : {angefangen.size(), angefangen.find("\u00c4") + 1}) {
+        schreibe_datei(a.alt / "Neu.txt", "n");
+        fs::remove(a.alt / "alt.txt");
+        const fs::path p = protokoll({zeile(a.alt / "alt.txt", a.alt / "Neu.txt")});
+        schreibe_datei(p, lies_datei(p) + angefangen.substr(0, laenge));
+        kanal.job.protokoll.clear();
+        EXPECT_EQ(gib_zurueck(p), (Rueckgabe{1, 0, 0, 0})) << laenge;
+        EXPECT_TRUE(fs::exists(a.alt / "alt.txt")) << laenge;
+        const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
+        ASSERT_EQ(warnungen.size(), 1u) << laenge;
+        EXPECT_TRUE(warnungen[0].detail.starts_with("Zeile 3 \u00fcbergangen: \"")) << warnungen[0].detail;
+    }
 }
 
 TEST_F(Rueckgaengig, NamenZurueckNurWennFrei) {

@@ -108,6 +108,8 @@ TEST_F(Jobs, ZusammenfassungenNennenAusgelasseneUndNichtUmbenannte) {
     EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{4, 1, 0, 0}), "R\u00fcckg\u00e4ngig: 4 Dateien zur\u00fcck, 1 Fehler");
     EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{4, 1, 2, 3}),
               "R\u00fcckg\u00e4ngig: 4 Dateien zur\u00fcck, 1 Fehler, 2 waren nicht umbenannt \u2013 abgebrochen, 3 nicht bearbeitet");
+    EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{2, 0, 0, 0, 1}),
+              "R\u00fcckg\u00e4ngig: 2 Dateien zur\u00fcck, 0 Fehler, 1 besch\u00e4digte Protokollzeilen \u00fcbergangen");
     einstellungen::ENGLISCH = true;
     EXPECT_EQ(zusammenfassung(::uebertragen::Uebertragung{"/d/u.csv", 3, 1, 2, 0}),
               "3 originals renamed, 1 of them with keywords, 2 errors. Log: /d/u.csv");

@@ -74,6 +74,10 @@ std::string zusammenfassung(const ::uebertragen::Rueckgabe& r) {
                                    r.zurueck, r.fehler);
     if (r.nicht_umbenannt > 0)
         text += fmt::format(fmt::runtime(tr(", {0} waren nicht umbenannt", ", {0} had not been renamed")), r.nicht_umbenannt);
+    if (r.beschaedigt > 0)
+        text += fmt::format(fmt::runtime(tr(", {0} besch\u00e4digte Protokollzeilen \u00fcbergangen",
+                                            ", {0} damaged log lines passed over")),
+                            r.beschaedigt);
     if (r.uebrig > 0)
         text += fmt::format(fmt::runtime(tr(" \u2013 abgebrochen, {0} nicht bearbeitet", " \u2013 cancelled, {0} left untouched")),
                             r.uebrig);
