@@ -71,6 +71,25 @@ gemein::Resultat<std::string> md5_deskriptor(int fd) {
     return hex(digest, laenge);
 }
 
+Md5Fortlaufend beginne_md5() {
+    std::shared_ptr<EVP_MD_CTX> kontext(EVP_MD_CTX_new(), KontextFrei());
+    if (!kontext || EVP_DigestInit_ex(kontext.get(), EVP_md5(), nullptr) != 1) return {};
+    return {std::move(kontext)};
+}
+
+void fuege_an(Md5Fortlaufend& md5, std::string_view bytes) {
+    if (md5.kontext) EVP_DigestUpdate(md5.kontext.get(), bytes.data(), bytes.size());
+}
+
+std::string md5_von(Md5Fortlaufend& md5) {
+    if (!md5.kontext) return "";
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int laenge = 0;
+    EVP_DigestFinal_ex(md5.kontext.get(), digest, &laenge);
+    md5.kontext.reset();
+    return hex(digest, laenge);
+}
+
 gemein::Resultat<std::string> md5_datei(const std::filesystem::path& pfad) {
     Datei datei{::open(pfad.c_str(), O_RDONLY | O_CLOEXEC)};
     if (datei.fd < 0) return gemein::fehler(os_fehlertext(errno));

@@ -60,8 +60,23 @@ bool ist_sauberer_pfad(std::string_view text) {
 
 std::string_view ordner_von(std::string_view text) { return text.substr(0, text.rfind('/')); }
 
+// What the header says the rows hold.
+enum class Format {
+    FuenfSpalten,  // sizes and MD5 before content was appended
+    NurErgaenzt,   // also after, for appended content only
+    Voll,          // before and after for every row
+};
+
+std::optional<Format> format_von(std::string_view kopf) {
+    if (kopf == PROTOKOLL_KOPF) return Format::Voll;
+    if (kopf == PROTOKOLL_KOPF_NUR_ERGAENZT) return Format::NurErgaenzt;
+    if (kopf == PROTOKOLL_KOPF_KURZ) return Format::FuenfSpalten;
+    return std::nullopt;
+}
+
 // The entry of one row, or none when the row does not hold what the run writes.
-std::optional<Protokolleintrag> eintrag_aus(const std::vector<std::string>& f, bool lang) {
+std::optional<Protokolleintrag> eintrag_aus(const std::vector<std::string>& f, Format format) {
+    const bool lang = format != Format::FuenfSpalten;
     if (f.size() < (lang ? 7u : 5u)) return std::nullopt;
     if (!ist_sauberer_pfad(f[0]) || !ist_sauberer_pfad(f[1]) || ordner_von(f[0]) != ordner_von(f[1])) return std::nullopt;
     Protokolleintrag e;
@@ -69,18 +84,21 @@ std::optional<Protokolleintrag> eintrag_aus(const std::vector<std::string>& f, b
     e.nachher = f[1];
     e.ergaenzt = f[4] == "ja";
     if (!e.ergaenzt) {
-        // The run writes "nein"; in a log of five columns anything but "ja" means nothing to cut.
+        // In a log of five columns anything but "ja" means nothing to cut; the others write "nein".
         if (lang && f[4] != "nein") return std::nullopt;
-        return e;
+        if (format != Format::Voll) return e;
+    } else if (dateien::endung(e.vorher) != "pdf" || dateien::endung(e.nachher) != "pdf") {
+        return std::nullopt;
     }
-    if (dateien::endung(e.vorher) != "pdf" || dateien::endung(e.nachher) != "pdf") return std::nullopt;
     const auto alt = als_zahl(f[2]);
     if (!alt || !ist_md5(f[3])) return std::nullopt;
     e.alte_groesse = *alt;
     e.alte_md5 = f[3];
     if (lang) {
         const auto neu = als_zahl(f[5]);
-        if (!neu || *neu <= *alt || !ist_md5(f[6])) return std::nullopt;
+        if (!neu || !ist_md5(f[6])) return std::nullopt;
+        // Appended content makes the file longer; a rename alone leaves it as it was.
+        if (e.ergaenzt ? *neu <= *alt : (*neu != *alt || f[6] != f[3])) return std::nullopt;
         e.neue_groesse = *neu;
         e.neue_md5 = f[6];
     }
@@ -93,11 +111,8 @@ std::filesystem::path protokollordner() { return einstellungen::datenordner() / 
 
 std::string protokollzeile(const Protokolleintrag& e) {
     std::string zeile = csv_feld(dateien::pfadtext(e.vorher)) + ";" + csv_feld(dateien::pfadtext(e.nachher)) + ";";
-    if (e.ergaenzt)
-        zeile += fmt::format("{};{};ja;{};{}", e.alte_groesse, e.alte_md5, e.neue_groesse.value_or(0), e.neue_md5);
-    else
-        zeile += ";;nein;;";
-    zeile += '\n';
+    zeile += fmt::format("{};{};{};{};{}\n", e.alte_groesse, e.alte_md5, e.ergaenzt ? "ja" : "nein",
+                         e.neue_groesse.value_or(0), e.neue_md5);
     return zeile;
 }
 
@@ -214,13 +229,12 @@ gemein::Resultat<Protokollinhalt> lies_protokoll(const std::filesystem::path& pf
         return gemein::fehler(fmt::format(fmt::runtime(einstellungen::tr("Protokoll: {0}", "Log: {0}")),
                                           dateien::os_fehlertext(EILSEQ)));
     const auto zeilen = zerlege_zeilen(text);
-    const bool lang = !zeilen.empty() && zeilen[0].text == PROTOKOLL_KOPF;
-    if (!lang && (zeilen.empty() || zeilen[0].text != PROTOKOLL_KOPF_KURZ))
-        return gemein::fehler(einstellungen::tr("Protokoll: unbekanntes Format", "Log: unknown format"));
+    const auto format = zeilen.empty() ? std::nullopt : format_von(zeilen[0].text);
+    if (!format) return gemein::fehler(einstellungen::tr("Protokoll: unbekanntes Format", "Log: unknown format"));
 
     std::size_t pos = 0, ueberspringen = 1;
     while (auto felder = naechste_protokollzeile(zeilen, pos, ueberspringen, &inhalt.uebergangen)) {
-        if (auto eintrag = eintrag_aus(*felder, lang)) inhalt.zeilen.push_back(std::move(*eintrag));
+        if (auto eintrag = eintrag_aus(*felder, *format)) inhalt.zeilen.push_back(std::move(*eintrag));
         else inhalt.uebergangen.push_back({pos, std::string(zeilen[pos - 1].text), true});
     }
     if (abgeschnitten) inhalt.uebergangen.push_back({zeilen.size() + 1, std::move(*abgeschnitten), false});

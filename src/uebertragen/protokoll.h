@@ -19,8 +19,14 @@
 namespace uebertragen {
 
 // The header of the logs written now: the five columns of every log, then size and MD5 of the file
-// after content was appended, which the undo compares before it cuts anything back.
+// after the run. Every row holds size and MD5 before and after (the same twice for a rename alone),
+// which the undo compares before it renames or cuts anything back.
 inline constexpr std::string_view PROTOKOLL_KOPF =
+    "Vorher;Nachher;Alte Gr\u00f6\u00dfe;Alte Pr\u00fcfsumme;Inhalt erg\u00e4nzt;Gr\u00f6\u00dfe nachher;"
+    "Pr\u00fcfsumme nachher";
+// The header of earlier logs whose rows held sizes and MD5s only where content was appended; their
+// renames alone are given back without a comparison.
+inline constexpr std::string_view PROTOKOLL_KOPF_NUR_ERGAENZT =
     "Vorher;Nachher;Alte Gr\u00f6\u00dfe;Alte Pr\u00fcfsumme;Inhalt erg\u00e4nzt;Neue Gr\u00f6\u00dfe;Neue Pr\u00fcfsumme";
 // The header of logs with the five columns alone, still read.
 inline constexpr std::string_view PROTOKOLL_KOPF_KURZ =
@@ -29,15 +35,16 @@ inline constexpr std::string_view PROTOKOLL_KOPF_KURZ =
 // "<data folder>/uebertragungen".
 std::filesystem::path protokollordner();
 
-// One changed original. Size and MD5 are those of the content appended to it (before and after);
-// for a rename alone they are unset.
+// One changed original with size and MD5 of its bytes before and after the run (for a rename alone
+// the same twice). Earlier logs hold them only where content was appended: the after values are
+// none in a log of five columns, and for a rename alone in a log of PROTOKOLL_KOPF_NUR_ERGAENZT.
 struct Protokolleintrag {
     std::filesystem::path vorher;
     std::filesystem::path nachher;
     bool ergaenzt = false;
     std::uint64_t alte_groesse = 0;
     std::string alte_md5;
-    std::optional<std::uint64_t> neue_groesse;  // none in a log of five columns
+    std::optional<std::uint64_t> neue_groesse;
     std::string neue_md5;
 
     bool operator==(const Protokolleintrag&) const = default;
@@ -105,7 +112,8 @@ struct Protokollinhalt {
 // the text is checked. A row whose paths are not absolute and plain, whose old and new name lie in
 // different folders, or whose other columns do not hold what the run writes there (sizes as
 // decimal numbers, MD5s as 32 lower-case hex digits, "ja" only for PDFs, "ja" or "nein" in a log
-// of seven columns) is passed over as damaged; the sound rows stay.
+// of seven columns, the same size and MD5 twice for a rename alone in the current log) is passed
+// over as damaged; the sound rows stay.
 gemein::Resultat<Protokollinhalt> lies_protokoll(const std::filesystem::path& pfad);
 
 // From the lines, after skipping `ueberspringen` of them on the first call (then set to 0), the

@@ -16,6 +16,7 @@
 #include "dateien/dateiname.h"
 #include "dateien/deskriptor.h"
 #include "dateien/fehler.h"
+#include "dateien/md5.h"
 #include "dateien/muster.h"
 #include "dateien/pfadteile.h"
 #include "einstellungen/sprache.h"
@@ -61,9 +62,11 @@ std::string hinweis_kopie(int fehler) {
 
 // Compares the original, read from its descriptor, with the start of the copy. The result is the
 // status, with a hint when a read failed.
+// The original's MD5 is taken on the way: the run writes it into its log row.
 PaarStatus vergleiche(Paar& paar, int original, std::uint64_t groesse_original, int kopie,
                       std::uint64_t groesse_kopie) {
     thread_local std::vector<char> puffer_a(BLOCK), puffer_b(BLOCK);
+    dateien::Md5Fortlaufend md5 = dateien::beginne_md5();
     for (std::uint64_t rest = groesse_original; rest > 0;) {
         const std::size_t laenge = static_cast<std::size_t>(std::min<std::uint64_t>(rest, BLOCK));
         int fehler = 0;
@@ -76,8 +79,10 @@ PaarStatus vergleiche(Paar& paar, int original, std::uint64_t groesse_original, 
             return PaarStatus::InhaltWeichtAb;
         }
         if (std::memcmp(puffer_a.data(), puffer_b.data(), laenge) != 0) return PaarStatus::InhaltWeichtAb;
+        dateien::fuege_an(md5, std::string_view(puffer_a.data(), laenge));
         rest -= laenge;
     }
+    paar.md5 = dateien::md5_von(md5);
     if (groesse_kopie == groesse_original) return PaarStatus::WirdUmbenannt;
     if (dateien::endung(paar.original) == "pdf" && dateien::endung(paar.kopie) == "pdf")
         return PaarStatus::MitSchlagwoertern;

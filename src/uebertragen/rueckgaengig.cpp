@@ -35,6 +35,18 @@ std::string gibt_es_schon(const std::filesystem::path& vorher) {
     return fmt::format(fmt::runtime(tr("{0} gibt es schon", "{0} already exists")), dateien::dateiname(vorher));
 }
 
+std::string veraendert() {
+    return tr("Datei wurde nach der \u00dcbertragung ver\u00e4ndert \u2013 nicht ver\u00e4ndert",
+              "File was changed after the transfer \u2013 left unchanged");
+}
+
+// The file at the path holds these bytes: same size, same MD5.
+bool hat_bytes(const std::filesystem::path& pfad, const struct stat& st, std::uint64_t groesse, const std::string& md5) {
+    if (static_cast<std::uint64_t>(st.st_size) != groesse) return false;
+    const auto jetzt = dateien::md5_datei(pfad);
+    return jetzt && *jetzt == md5;
+}
+
 // Cuts appended content back. None when the file holds the old bytes now, else the error.
 std::optional<std::string> kuerze(const Protokolleintrag& zeile) {
     auto bytes = lies_datei(zeile.nachher);
@@ -46,9 +58,7 @@ std::optional<std::string> kuerze(const Protokolleintrag& zeile) {
     if (zeile.neue_groesse) {
         // Cut back only what the run appended: a later edit of the user is never cut off.
         if (ist(zeile.alte_groesse, zeile.alte_md5)) return std::nullopt;  // not appended, or cut back already
-        if (!ist(*zeile.neue_groesse, zeile.neue_md5))
-            return tr("Datei wurde nach der \u00dcbertragung ver\u00e4ndert \u2013 nicht ver\u00e4ndert",
-                      "File was changed after the transfer \u2013 left unchanged");
+        if (!ist(*zeile.neue_groesse, zeile.neue_md5)) return veraendert();
     } else {
         // A log without the sizes after the transfer: its start must still be the original.
         if (jetzt.size() < zeile.alte_groesse ||
@@ -78,8 +88,13 @@ std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& 
         return fehler(tr("Datei nicht mehr da", "File no longer there"));
     }
     if (!S_ISREG(st.st_mode)) return fehler(tr("Datei nicht mehr da", "File no longer there"));
-    if (zeile.ergaenzt)
+    if (zeile.ergaenzt) {
         if (auto grund = kuerze(zeile)) return fehler(std::move(*grund));
+    } else if (zeile.neue_groesse && !hat_bytes(zeile.nachher, st, *zeile.neue_groesse, zeile.neue_md5)) {
+        // Another file under the new name (the user moved this one away, a later run gave its name
+        // to another) keeps it: only the file the run renamed gets the old name.
+        return fehler(veraendert());
+    }
     if (!umbenannt) return {Zeilenausgang::Zurueck, ""};
     struct stat da {};
     if (::lstat(zeile.vorher.c_str(), &da) == 0 && !dateien::selber_eintrag(zeile.nachher, zeile.vorher))

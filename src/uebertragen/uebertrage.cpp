@@ -86,6 +86,21 @@ gemein::Resultat<Inhalt> bereite_inhalt_vor(const Paar& paar) {
     return inhalt;
 }
 
+// Size and MD5 of the original for the row of a rename: the check's, which hold while the file is
+// the one it read (compared again right before the change), else taken now.
+gemein::Erfolg nimm_bytes_auf(const Paar& paar, Protokolleintrag& eintrag) {
+    eintrag.alte_groesse = paar.kennung ? paar.kennung->groesse : paar.groesse;
+    eintrag.alte_md5 = paar.md5;
+    if (eintrag.alte_md5.empty() || !paar.kennung) {
+        auto md5 = dateien::md5_datei(paar.original);
+        if (!md5) return gemein::fehler(mit("Original lesen: {0}", "Reading original: {0}", md5.fehler()));
+        eintrag.alte_md5 = std::move(*md5);
+    }
+    eintrag.neue_groesse = eintrag.alte_groesse;
+    eintrag.neue_md5 = eintrag.alte_md5;
+    return {};
+}
+
 std::string ohne_schlagwoerter(const std::string& meldung) {
     return mit("Schlagw\u00f6rter nicht \u00fcbernommen: {0}", "keywords not transferred: {0}", meldung);
 }
@@ -185,6 +200,8 @@ Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
         eintrag.alte_md5 = inhalt->alte_md5;
         eintrag.neue_groesse = inhalt->kopie.size();
         eintrag.neue_md5 = inhalt->neue_md5;
+    } else if (auto ok = nimm_bytes_auf(paar, eintrag); !ok) {
+        return fehlgeschlagen(ok.fehler());
     }
     if (auto grund = protokolliere_und_benenne_um(lauf, paar, eintrag)) return fehlgeschlagen(std::move(*grund));
 

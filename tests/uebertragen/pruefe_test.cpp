@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "archivpaar.h"
+#include "dateien/md5.h"
 #include "einstellungen/sprache.h"
 #include "hilfe/jobtest.h"
 #include "hilfe/pdf_bau.h"
@@ -186,6 +187,10 @@ TEST_F(Pruefen, PaareWerdenNachInhaltEingeordnet) {
     EXPECT_EQ(paar(*v, "fehlt-kopie.txt").groesse, 1u);  // the original's size, whatever the status
     EXPECT_EQ(paar(*v, "nirgends.txt").groesse, 0u);
     EXPECT_EQ(paar(*v, "gleich.txt").kopie, a.neu / "A/Gleich neu.txt");
+    // The originals' MD5s, taken while comparing, for the rows of the run.
+    EXPECT_EQ(paar(*v, "gleich.txt").md5, dateien::md5_text("gleicher Inhalt"));
+    EXPECT_EQ(paar(*v, "leer.txt").md5, dateien::md5_text(""));
+    EXPECT_EQ(paar(*v, "scan.PDF").md5, dateien::md5_text(pdf));
 
     // Sorted by original; messages: the report line, the total, one progress per pair.
     for (std::size_t i = 1; i < v->paare.size(); ++i) EXPECT_LT(v->paare[i - 1].original, v->paare[i].original);

@@ -27,8 +27,12 @@ struct Rueckgaengig : werkstatt::Werkstatt {
         schreibe_datei(p, text);
         return p;
     }
-    std::string zeile(const fs::path& vorher, const fs::path& nachher, const std::string& rest = ";;nein;;") {
+    std::string zeile(const fs::path& vorher, const fs::path& nachher, const std::string& rest) {
         return uebertragen::csv_feld(vorher.string()) + ";" + uebertragen::csv_feld(nachher.string()) + ";" + rest;
+    }
+    // The row of a rename alone of a file holding `bytes`.
+    std::string umbenannt(const fs::path& vorher, const fs::path& nachher, const std::string& bytes) {
+        return zeile(vorher, nachher, fmt::format("{0};{1};nein;{0};{1}", bytes.size(), md5(bytes)));
     }
     static std::string md5(std::string_view b) { return dateien::md5_text(b); }
 };
@@ -99,6 +103,31 @@ TEST_F(Rueckgaengig, SpaetereAenderungDesNutzersWirdNieAbgeschnitten) {
     EXPECT_EQ(englisch.second, "File was changed after the transfer \u2013 left unchanged");
 }
 
+TEST_F(Rueckgaengig, NurDieDateiDesLaufsBekommtIhrenNamenZurueck) {
+    // Run 1 renames scan1.txt; the user moves that file into a subfolder; run 2, from another new
+    // archive, gives the name now free to scan2.txt. Undoing run 1 must leave that file alone.
+    a.paar("scan1.txt", "Inhalt eins", "Neu/2024-03-07 Rechnung.txt");
+    const auto lauf1 = uebertrage_jetzt(pruefe_jetzt());
+    ASSERT_EQ(lauf1.umbenannt, 1u);
+    fs::create_directory(a.alt / "Unter");
+    fs::rename(a.alt / "2024-03-07 Rechnung.txt", a.alt / "Unter/2024-03-07 Rechnung.txt");
+    a.zeilen.clear();
+    a.paar("scan2.txt", "Inhalt zwei", "Zwei/2024-03-07 Rechnung.txt");
+    const auto lauf2 = uebertrage_jetzt(pruefe_jetzt());
+    ASSERT_EQ(lauf2.umbenannt, 1u);
+    ASSERT_NE(lauf1.protokoll, lauf2.protokoll);
+    kanal.job.protokoll.clear();
+
+    EXPECT_EQ(gib_zurueck(lauf1.protokoll), (Rueckgabe{0, 1, 0, 0}));
+    EXPECT_FALSE(fs::exists(a.alt / "scan1.txt"));
+    EXPECT_EQ(lies_datei(a.alt / "2024-03-07 Rechnung.txt"), "Inhalt zwei");
+    EXPECT_EQ(kanal.zeilen(job::ProtokollArt::Fehler).at(0).detail,
+              "Datei wurde nach der \u00dcbertragung ver\u00e4ndert \u2013 nicht ver\u00e4ndert");
+    EXPECT_EQ(gib_zurueck(lauf2.protokoll), (Rueckgabe{1, 0, 0, 0}));
+    EXPECT_EQ(lies_datei(a.alt / "scan2.txt"), "Inhalt zwei");
+    EXPECT_EQ(lies_datei(a.alt / "Unter/2024-03-07 Rechnung.txt"), "Inhalt eins");
+}
+
 TEST_F(Rueckgaengig, InhaltAlsSchonZurueckErkannt) {
     // The row says "ja", the file holds the old bytes: the append never happened (or was cut back).
     const std::string pdf = testhilfe::einfaches_pdf({"x"});
@@ -108,6 +137,21 @@ TEST_F(Rueckgaengig, InhaltAlsSchonZurueckErkannt) {
                                     fmt::format("{};{};ja;{};{}", pdf.size(), md5(pdf), kopie.size(), md5(kopie)))});
     EXPECT_EQ(gib_zurueck(p), (Rueckgabe{1, 0, 0, 0}));
     EXPECT_EQ(lies_datei(a.alt / "scan.pdf"), pdf);
+}
+
+TEST_F(Rueckgaengig, ProtokollOhneBytesDerUmbenennungenNachSeinenRegeln) {
+    // A log of the version before every row held its bytes: its renames go back unchecked.
+    const std::string pdf = testhilfe::einfaches_pdf({"x"});
+    const std::string lang = pdf_mit_nachtrag(pdf);
+    schreibe_datei(a.alt / "Neu.pdf", lang);
+    schreibe_datei(a.alt / "Neu.txt", "spaeter bearbeitet");
+    const auto p = protokoll({zeile(a.alt / "alt.pdf", a.alt / "Neu.pdf",
+                                    fmt::format("{};{};ja;{};{}", pdf.size(), md5(pdf), lang.size(), md5(lang))),
+                              zeile(a.alt / "alt.txt", a.alt / "Neu.txt", ";;nein;;")},
+                             PROTOKOLL_KOPF_NUR_ERGAENZT);
+    EXPECT_EQ(gib_zurueck(p), (Rueckgabe{2, 0, 0, 0}));
+    EXPECT_EQ(lies_datei(a.alt / "alt.pdf"), pdf);
+    EXPECT_EQ(lies_datei(a.alt / "alt.txt"), "spaeter bearbeitet");
 }
 
 TEST_F(Rueckgaengig, ProtokollMitFuenfSpaltenNachDenAltenRegeln) {
@@ -142,7 +186,7 @@ TEST_F(Rueckgaengig, ProtokollMitFuenfSpaltenNachDenAltenRegeln) {
 
 TEST_F(Rueckgaengig, FremderKopfWirdAbgewiesenBevorEtwasGeschieht) {
     schreibe_datei(a.alt / "Neu.txt", "n");
-    const std::string gut = zeile(a.alt / "alt.txt", a.alt / "Neu.txt");
+    const std::string gut = umbenannt(a.alt / "alt.txt", a.alt / "Neu.txt", "n");
     for (const std::string& kopf : {std::string("Vorher;Nachher"), std::string(PROTOKOLL_KOPF) + ";"}) {
         auto r = uebertragen::gib_zurueck(protokoll({gut}, kopf), kanal.an, abbrechen);
         ASSERT_FALSE(r) << kopf;
@@ -162,15 +206,17 @@ TEST_F(Rueckgaengig, BeschaedigteZeileWirdUebergangenUndDieAnderenKommenZurueck)
     const std::string b = a.alt.string();
     const std::string md5_x = md5("x");
     const std::string faelle[] = {
-        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";;;NEIN;;", b),  // the flag in capitals
-        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";;;nein", b),    // five of seven fields
-        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";;;vielleicht;;", b),
-        "\"mitte.txt\";\"Mitte.txt\";;;nein;;",  // relative paths
-        fmt::format("\"{0}/../mitte.txt\";\"{0}/Mitte.txt\";;;nein;;", b),
-        fmt::format("\"{0}/./mitte.txt\";\"{0}/Mitte.txt\";;;nein;;", b),
-        fmt::format("\"{0}//mitte.txt\";\"{0}/Mitte.txt\";;;nein;;", b),
-        fmt::format("\"{0}/Unter/mitte.txt\";\"{0}/Mitte.txt\";;;nein;;", b),
-        fmt::format("\"{0}/mi\rtte.txt\";\"{0}/Mitte.txt\";;;nein;;", b),
+        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";1;{1};NEIN;1;{1}", b, md5_x),  // the flag in capitals
+        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";1;{1};nein", b, md5_x),        // five of seven fields
+        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";1;{1};vielleicht;1;{1}", b, md5_x),
+        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";;;nein;;", b),  // a rename without its bytes
+        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";1;{1};nein;2;{1}", b, md5_x),  // a rename that changed them
+        "\"mitte.txt\";\"Mitte.txt\";1;" + md5_x + ";nein;1;" + md5_x,  // relative paths
+        fmt::format("\"{0}/../mitte.txt\";\"{0}/Mitte.txt\";1;{1};nein;1;{1}", b, md5_x),
+        fmt::format("\"{0}/./mitte.txt\";\"{0}/Mitte.txt\";1;{1};nein;1;{1}", b, md5_x),
+        fmt::format("\"{0}//mitte.txt\";\"{0}/Mitte.txt\";1;{1};nein;1;{1}", b, md5_x),
+        fmt::format("\"{0}/Unter/mitte.txt\";\"{0}/Mitte.txt\";1;{1};nein;1;{1}", b, md5_x),
+        fmt::format("\"{0}/mi\rtte.txt\";\"{0}/Mitte.txt\";1;{1};nein;1;{1}", b, md5_x),
         fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";1;{1};ja;2;{1}", b, md5_x),  // not a PDF
         fmt::format("\"{0}/mitte.pdf\";\"{0}/Mitte.pdf\";1;{1};ja;2;ABC", b, md5_x),
         fmt::format("\"{0}/mitte.pdf\";\"{0}/Mitte.pdf\";;{1};ja;2;{1}", b, md5_x),
@@ -180,8 +226,8 @@ TEST_F(Rueckgaengig, BeschaedigteZeileWirdUebergangenUndDieAnderenKommenZurueck)
     for (const std::string& beschaedigt : faelle) {
         for (const char* name : {"Eins.txt", "Drei.txt", "Mitte.txt", "Mitte.pdf"}) schreibe_datei(a.alt / name, name);
         for (const char* name : {"eins.txt", "drei.txt"}) fs::remove(a.alt / name);
-        const auto p = protokoll({zeile(a.alt / "eins.txt", a.alt / "Eins.txt"), beschaedigt,
-                                  zeile(a.alt / "drei.txt", a.alt / "Drei.txt")});
+        const auto p = protokoll({umbenannt(a.alt / "eins.txt", a.alt / "Eins.txt", "Eins.txt"), beschaedigt,
+                                  umbenannt(a.alt / "drei.txt", a.alt / "Drei.txt", "Drei.txt")});
         kanal.job.protokoll.clear();
         const auto r = gib_zurueck(p);
         EXPECT_EQ(r, (Rueckgabe{2, 0, 0, 0, 1})) << beschaedigt;
@@ -204,7 +250,7 @@ TEST_F(Rueckgaengig, AbgeschnitteneLetzteZeileWirdUebergangen) {
     for (const std::size_t laenge : {angefangen.size(), angefangen.find("\u00c4") + 1}) {
         schreibe_datei(a.alt / "Neu.txt", "n");
         fs::remove(a.alt / "alt.txt");
-        const fs::path p = protokoll({zeile(a.alt / "alt.txt", a.alt / "Neu.txt")});
+        const fs::path p = protokoll({umbenannt(a.alt / "alt.txt", a.alt / "Neu.txt", "n")});
         schreibe_datei(p, lies_datei(p) + angefangen.substr(0, laenge));
         kanal.job.protokoll.clear();
         EXPECT_EQ(gib_zurueck(p), (Rueckgabe{1, 0, 0, 0})) << laenge;
@@ -222,9 +268,9 @@ TEST_F(Rueckgaengig, NamenZurueckNurWennFrei) {
     schreibe_datei(a.alt / "Blockiert neu.txt", "B");
     schreibe_datei(a.alt / "blockiert.txt", "fremd");
     const auto p = protokoll({
-        zeile(a.alt / "rechnung.pdf.txt", a.alt / "Rechnung.pdf.txt"),
-        zeile(a.alt / "blockiert.txt", a.alt / "Blockiert neu.txt"),
-        zeile(a.alt / "fort.txt", a.alt / "Auch fort.txt"),
+        umbenannt(a.alt / "rechnung.pdf.txt", a.alt / "Rechnung.pdf.txt", "R"),
+        umbenannt(a.alt / "blockiert.txt", a.alt / "Blockiert neu.txt", "B"),
+        umbenannt(a.alt / "fort.txt", a.alt / "Auch fort.txt", "A"),
     });
     fs::create_directory(a.alt / "Ordner neu.txt");
     EXPECT_EQ(gib_zurueck(p), (Rueckgabe{1, 2, 0, 0}));
@@ -265,7 +311,7 @@ TEST_F(Rueckgaengig, NurKopfUndAbbruch) {
     }
 
     schreibe_datei(a.alt / "B.txt", "b");
-    const auto p = protokoll({zeile(a.alt / "a.txt", a.alt / "A.txt"), zeile(a.alt / "b.txt", a.alt / "B.txt")});
+    const auto p = protokoll({umbenannt(a.alt / "a.txt", a.alt / "A.txt", "a"), umbenannt(a.alt / "b.txt", a.alt / "B.txt", "b")});
     abbrechen = true;
     EXPECT_EQ(gib_zurueck(p), (Rueckgabe{0, 0, 0, 2}));
     EXPECT_TRUE(fs::exists(a.alt / "B.txt"));

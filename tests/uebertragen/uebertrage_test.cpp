@@ -52,12 +52,12 @@ TEST_F(Uebertragen, BenenntUmHaengtAnUndProtokolliert) {
     // The log: byte-order mark and header, then one row per change in the order they happened.
     const std::string text = lies_datei(u.protokoll);
     EXPECT_TRUE(text.starts_with("\xEF\xBB\xBFVorher;Nachher;Alte Gr\u00f6\u00dfe;Alte Pr\u00fcfsumme;Inhalt erg\u00e4nzt;"
-                                 "Neue Gr\u00f6\u00dfe;Neue Pr\u00fcfsumme\n"));
+                                 "Gr\u00f6\u00dfe nachher;Pr\u00fcfsumme nachher\n"));
     auto z = zeilen(u.protokoll);
     std::sort(z.begin(), z.end());
     const std::string alt = a.alt.string();
     EXPECT_EQ(z, (std::vector<std::string>{
-                     fmt::format("\"{0}/Post/notiz \"\"A\"\".txt\";\"{0}/Post/Notiz.txt\";;;nein;;", alt),
+                     fmt::format("\"{0}/Post/notiz \"\"A\"\".txt\";\"{0}/Post/Notiz.txt\";5;{1};nein;5;{1}", alt, md5("Notiz")),
                      fmt::format("\"{0}/Post/scan1.PDF\";\"{0}/Post/2024-03-07 Rechnung Strom.pdf\";{1};{2};ja;{3};{4}", alt,
                                  pdf.size(), md5(pdf), kopie.size(), md5(kopie)),
                  }));
@@ -114,7 +114,7 @@ TEST_F(Uebertragen, OhneSchlagwortoptionNurUmbenanntUndNurInhaltNurMitIhr) {
     EXPECT_EQ(u.mit_schlagwoertern, 0u);
     EXPECT_EQ(lies_datei(a.alt / "Post/Brief.pdf"), original);
     ASSERT_EQ(zeilen(u.protokoll).size(), 1u);
-    EXPECT_TRUE(zeilen(u.protokoll)[0].ends_with(";;;nein;;"));
+    EXPECT_TRUE(zeilen(u.protokoll)[0].ends_with(fmt::format(";{0};{1};nein;{0};{1}", original.size(), md5(original))));
 
     // With the option, the pairs whose names are right already only get their content: the one named
     // from the start and the one the first run renamed.
@@ -258,7 +258,7 @@ TEST_F(Uebertragen, KopieNichtMehrPassendLaesstNurUmbenannt) {
     EXPECT_EQ(warnungen[0].titel, "Post/Brief.pdf");
     EXPECT_EQ(warnungen[0].detail, "umbenannt, Schlagw\u00f6rter nicht \u00fcbernommen: Kopie beginnt nicht mit dem "
                                    "Original \u2013 nichts ver\u00e4ndert");
-    EXPECT_TRUE(zeilen(u.protokoll).at(0).ends_with(";;;nein;;"));
+    EXPECT_TRUE(zeilen(u.protokoll).at(0).ends_with(fmt::format(";{0};{1};nein;{0};{1}", original.size(), md5(original))));
 }
 
 TEST_F(Uebertragen, NurInhaltOhneErfolgIstEinFehler) {
@@ -369,7 +369,7 @@ TEST_F(Uebertragen, MisslungeneProtokollzeileVerhindertDieAenderung) {
     const auto logs = protokolldateien(protokollordner());
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_TRUE(zeilen(logs[0]).empty());  // the part of the row that was written is cut off again
-    EXPECT_TRUE(lies_datei(logs[0]).ends_with("Neue Pr\u00fcfsumme\n"));
+    EXPECT_TRUE(lies_datei(logs[0]).ends_with("Pr\u00fcfsumme nachher\n"));
 }
 
 TEST_F(Uebertragen, AbbruchZaehltDieAusgelassenen) {
