@@ -47,30 +47,39 @@ bool hat_bytes(const std::filesystem::path& pfad, const struct stat& st, std::ui
     return jetzt && *jetzt == md5;
 }
 
-// Cuts appended content back. None when the file holds the old bytes now, else the error.
-std::optional<std::string> kuerze(const Protokolleintrag& zeile) {
+// Cuts appended content back: true when it did, false when the file held the old bytes already.
+gemein::Resultat<bool> kuerze(const Protokolleintrag& zeile) {
     auto bytes = lies_datei(zeile.nachher);
-    if (!bytes) return bytes.fehler();
+    if (!bytes) return gemein::fehler(bytes.fehler());
     const std::string_view jetzt = *bytes;
     const auto ist = [&](std::uint64_t groesse, const std::string& md5) {
         return jetzt.size() == groesse && dateien::md5_text(jetzt) == md5;
     };
     if (zeile.neue_groesse) {
         // Cut back only what the run appended: a later edit of the user is never cut off.
-        if (ist(zeile.alte_groesse, zeile.alte_md5)) return std::nullopt;  // not appended, or cut back already
-        if (!ist(*zeile.neue_groesse, zeile.neue_md5)) return veraendert();
+        if (ist(zeile.alte_groesse, zeile.alte_md5)) return false;  // not appended, or cut back already
+        if (!ist(*zeile.neue_groesse, zeile.neue_md5)) return gemein::fehler(veraendert());
     } else {
         // A log without the sizes after the transfer: its start must still be the original.
         if (jetzt.size() < zeile.alte_groesse ||
             dateien::md5_text(jetzt.substr(0, zeile.alte_groesse)) != zeile.alte_md5)
-            return tr("Anfang der Datei passt nicht mehr zum Original \u2013 nicht ver\u00e4ndert",
-                      "Start of the file no longer matches the original \u2013 not changed");
-        if (jetzt.size() == zeile.alte_groesse) return std::nullopt;
+            return gemein::fehler(tr("Anfang der Datei passt nicht mehr zum Original \u2013 nicht ver\u00e4ndert",
+                                     "Start of the file no longer matches the original \u2013 not changed"));
+        if (jetzt.size() == zeile.alte_groesse) return false;
     }
     auto ok = tags::ersetze_ueber_nebendatei(zeile.nachher, jetzt.substr(0, zeile.alte_groesse), jetzt, "pdf.zurueck");
-    if (!ok) return ok.fehler();
+    if (!ok) return gemein::fehler(ok.fehler());
     gemein::haltepunkt("gekuerzt");
-    return std::nullopt;
+    return true;
+}
+
+// The file under its old name is the one from before the run: what its row knows of its bytes
+// holds (logs before every row held them know nothing of a rename alone).
+bool hat_alten_stand(const Protokolleintrag& zeile) {
+    struct stat st {};
+    if (::lstat(zeile.vorher.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (!zeile.ergaenzt && !zeile.neue_groesse) return true;
+    return hat_bytes(zeile.vorher, st, zeile.alte_groesse, zeile.alte_md5);
 }
 
 }  // namespace
@@ -81,21 +90,29 @@ std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& 
     const bool umbenannt = zeile.vorher != zeile.nachher;
     struct stat st {};
     if (::lstat(zeile.nachher.c_str(), &st) != 0) {
-        // The run logs a row before it renames: a crash or a failed rename leaves the old name.
-        if (errno == ENOENT && umbenannt && ist_gewoehnliche_datei(zeile.vorher))
-            return {Zeilenausgang::NichtUmbenannt,
-                    tr("nicht umbenannt \u2013 liegt noch unter dem alten Namen", "not renamed \u2013 still under its old name")};
+        // The run logs a row before it renames, so a crash or a failed rename leaves the old name;
+        // so does an earlier undo of the same log.
+        if (errno == ENOENT && umbenannt && hat_alten_stand(zeile))
+            return {Zeilenausgang::NichtsZuTun,
+                    tr("hat schon den alten Namen \u2013 nichts zu tun", "already has its old name \u2013 nothing to do")};
         return fehler(tr("Datei nicht mehr da", "File no longer there"));
     }
     if (!S_ISREG(st.st_mode)) return fehler(tr("Datei nicht mehr da", "File no longer there"));
+    bool gekuerzt = false;
     if (zeile.ergaenzt) {
-        if (auto grund = kuerze(zeile)) return fehler(std::move(*grund));
+        auto ok = kuerze(zeile);
+        if (!ok) return fehler(ok.fehler());
+        gekuerzt = *ok;
     } else if (zeile.neue_groesse && !hat_bytes(zeile.nachher, st, *zeile.neue_groesse, zeile.neue_md5)) {
         // Another file under the new name (the user moved this one away, a later run gave its name
         // to another) keeps it: only the file the run renamed gets the old name.
         return fehler(veraendert());
     }
-    if (!umbenannt) return {Zeilenausgang::Zurueck, ""};
+    if (!umbenannt) {
+        if (gekuerzt) return {Zeilenausgang::Zurueck, ""};
+        return {Zeilenausgang::NichtsZuTun,
+                tr("hat schon den alten Inhalt \u2013 nichts zu tun", "already has its old content \u2013 nothing to do")};
+    }
     struct stat da {};
     if (::lstat(zeile.vorher.c_str(), &da) == 0 && !dateien::selber_eintrag(zeile.nachher, zeile.vorher))
         return fehler(gibt_es_schon(zeile.vorher));
@@ -148,8 +165,8 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
                 merke(*it);
                 job::sende_zeile(an, titel, fmt::format("\u2192 {}", dateien::dateiname(it->vorher)), job::ProtokollArt::Ok);
                 break;
-            case Zeilenausgang::NichtUmbenannt:
-                ++r.nicht_umbenannt;
+            case Zeilenausgang::NichtsZuTun:
+                ++r.nichts_zu_tun;
                 job::sende_zeile(an, titel, text, job::ProtokollArt::Info);
                 break;
             case Zeilenausgang::Fehler:

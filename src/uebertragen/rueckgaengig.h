@@ -16,16 +16,18 @@ namespace uebertragen {
 struct Rueckgabe {
     std::uint64_t zurueck = 0;          // rows given back
     std::uint64_t fehler = 0;           // rows that failed
-    std::uint64_t nicht_umbenannt = 0;  // rows whose rename never happened: nothing to give back
+    std::uint64_t nichts_zu_tun = 0;    // rows whose file has its old name and bytes already
     std::uint64_t uebrig = 0;           // rows not treated after a cancel
     std::uint64_t beschaedigt = 0;      // damaged rows passed over
 
     bool operator==(const Rueckgabe&) const = default;
 };
 
-enum class Zeilenausgang { Zurueck, NichtUmbenannt, Fehler };
+// NichtsZuTun: the run never came to the change (a crash, a failed append), or an earlier undo of
+// the same log gave it back.
+enum class Zeilenausgang { Zurueck, NichtsZuTun, Fehler };
 
-// Gives one row back; the text is the error, or the note for a row that was not renamed.
+// Gives one row back; the text is the error, or the note for a row with nothing to do.
 std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& zeile);
 
 // The display text of a file system error, as the system gives it.

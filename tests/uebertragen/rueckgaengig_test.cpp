@@ -70,14 +70,36 @@ TEST_F(Rueckgaengig, GibtEinenLaufVollstaendigZurueck) {
     EXPECT_EQ(kanal.job.stufe, csv_felder(rows[0])[1]);
     EXPECT_EQ(lies_datei(u.protokoll).empty(), false);  // the log stays
 
-    // A second undo: the renamed rows were never renamed now, the content-only row comes through.
+    // A second undo: every file has its old name and bytes already, nothing to do.
     kanal.job.protokoll.clear();
     const auto zweimal = gib_zurueck(u.protokoll);
-    EXPECT_EQ(zweimal, (Rueckgabe{1, 0, 3, 0}));
+    EXPECT_EQ(zweimal, (Rueckgabe{0, 0, 4, 0}));
     EXPECT_EQ(werkstatt::inhalt(a.alt), vorher);
-    const auto info = kanal.zeilen(job::ProtokollArt::Info);
-    ASSERT_EQ(info.size(), 3u);
-    EXPECT_EQ(info[0].detail, "nicht umbenannt \u2013 liegt noch unter dem alten Namen");
+    std::map<std::string, std::string> info;
+    for (const auto& z : kanal.zeilen(job::ProtokollArt::Info)) info[fs::path(z.titel).filename().string()] = z.detail;
+    EXPECT_EQ(info, (std::map<std::string, std::string>{
+                        {"Strom.pdf", "hat schon den alten Namen \u2013 nichts zu tun"},
+                        {"Schon.pdf", "hat schon den alten Inhalt \u2013 nichts zu tun"},
+                        {"Rechnung.txt", "hat schon den alten Namen \u2013 nichts zu tun"},
+                        {"\u00c4rger.txt", "hat schon den alten Namen \u2013 nichts zu tun"},
+                    }));
+    // A different file under the old name now: that is not "its old name".
+    fs::remove(a.alt / "Post/rechnung.txt");
+    schreibe_datei(a.alt / "Post/rechnung.txt", "eine andere Rechnung");
+    kanal.job.protokoll.clear();
+    EXPECT_EQ(gib_zurueck(u.protokoll), (Rueckgabe{0, 1, 3, 0}));
+    EXPECT_EQ(kanal.zeilen(job::ProtokollArt::Fehler).at(0).detail, "Datei nicht mehr da");
+    einstellungen::ENGLISCH = true;
+    const auto gelesen = lies_protokoll(u.protokoll);
+    ASSERT_TRUE(gelesen);
+    for (const auto& zeile : gelesen->zeilen) {
+        if (zeile.vorher.filename() == "Schon.pdf") {
+            EXPECT_EQ(gib_zeile_zurueck(zeile).second, "already has its old content \u2013 nothing to do");
+        }
+        if (zeile.vorher.filename() == "scan1.PDF") {
+            EXPECT_EQ(gib_zeile_zurueck(zeile).second, "already has its old name \u2013 nothing to do");
+        }
+    }
 }
 
 TEST_F(Rueckgaengig, SpaetereAenderungDesNutzersWirdNieAbgeschnitten) {

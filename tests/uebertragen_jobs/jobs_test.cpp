@@ -102,18 +102,18 @@ TEST_F(Jobs, UebertragenLeertDieVorschauUndMeldetDasErgebnis) {
     EXPECT_EQ(ergebnistext(), text);
 }
 
-TEST_F(Jobs, ZusammenfassungenNennenAusgelasseneUndNichtUmbenannte) {
+TEST_F(Jobs, ZusammenfassungenNennenAusgelasseneUndSchonZurueckgegebene) {
     EXPECT_EQ(zusammenfassung(::uebertragen::Uebertragung{"/d/u.csv", 3, 1, 2, 5}),
               "3 Originale umbenannt, davon 1 mit Schlagw\u00f6rtern, 2 Fehler. Protokoll: /d/u.csv Abgebrochen: 5 nicht bearbeitet.");
     EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{4, 1, 0, 0}), "R\u00fcckg\u00e4ngig: 4 Dateien zur\u00fcck, 1 Fehler");
     EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{4, 1, 2, 3}),
-              "R\u00fcckg\u00e4ngig: 4 Dateien zur\u00fcck, 1 Fehler, 2 waren nicht umbenannt \u2013 abgebrochen, 3 nicht bearbeitet");
+              "R\u00fcckg\u00e4ngig: 4 Dateien zur\u00fcck, 1 Fehler, 2 schon wie vorher \u2013 nichts zu tun \u2013 abgebrochen, 3 nicht bearbeitet");
     EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{2, 0, 0, 0, 1}),
               "R\u00fcckg\u00e4ngig: 2 Dateien zur\u00fcck, 0 Fehler, 1 besch\u00e4digte Protokollzeilen \u00fcbergangen");
     einstellungen::ENGLISCH = true;
     EXPECT_EQ(zusammenfassung(::uebertragen::Uebertragung{"/d/u.csv", 3, 1, 2, 0}),
               "3 originals renamed, 1 of them with keywords, 2 errors. Log: /d/u.csv");
-    EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{4, 1, 2, 0}), "Undo: 4 files restored, 1 errors, 2 had not been renamed");
+    EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{4, 1, 2, 0}), "Undo: 4 files restored, 1 errors, 2 already as before \u2013 nothing to do");
 }
 
 TEST_F(Jobs, RueckgaengigUeberDenSchirmzustand) {

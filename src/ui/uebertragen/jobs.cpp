@@ -72,8 +72,9 @@ std::string zusammenfassung(const ::uebertragen::Rueckgabe& r) {
     std::string text = fmt::format(fmt::runtime(tr("R\u00fcckg\u00e4ngig: {0} Dateien zur\u00fcck, {1} Fehler",
                                                    "Undo: {0} files restored, {1} errors")),
                                    r.zurueck, r.fehler);
-    if (r.nicht_umbenannt > 0)
-        text += fmt::format(fmt::runtime(tr(", {0} waren nicht umbenannt", ", {0} had not been renamed")), r.nicht_umbenannt);
+    if (r.nichts_zu_tun > 0)
+        text += fmt::format(fmt::runtime(tr(", {0} schon wie vorher \u2013 nichts zu tun", ", {0} already as before \u2013 nothing to do")),
+                            r.nichts_zu_tun);
     if (r.beschaedigt > 0)
         text += fmt::format(fmt::runtime(tr(", {0} besch\u00e4digte Protokollzeilen \u00fcbergangen",
                                             ", {0} damaged log lines passed over")),
