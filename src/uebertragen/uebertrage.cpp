@@ -112,9 +112,18 @@ void warne_inhalt(const Lauf& lauf, const Paar& paar, const std::string& meldung
                      job::ProtokollArt::Warnung);
 }
 
-// Writes the row and, when the name changes, renames; both under the log's lock, so that a rename
-// that fails takes its row back out of the log. Error: the item's message; nothing changed then.
-std::optional<std::string> protokolliere_und_benenne_um(Lauf& lauf, const Paar& paar, const Protokolleintrag& eintrag) {
+// Appends the copy's tail to the file now at the target, through a checked side file.
+gemein::Erfolg haenge_an(const Paar& paar, const Inhalt& inhalt) {
+    auto ok = tags::ersetze_ueber_nebendatei(paar.ziel, inhalt.kopie, inhalt.original, "pdf.uebertrag");
+    if (ok) gemein::haltepunkt("ergaenzt");
+    return ok;
+}
+
+// Writes the row and makes its change while holding the log's lock, so that a change that fails
+// takes its row back out of the log (no other row can have followed it): the rename, or for an item
+// of content alone the append. Error: the item's message; nothing changed then.
+std::optional<std::string> protokolliere_und_aendere(Lauf& lauf, const Paar& paar, const Protokolleintrag& eintrag,
+                                                     const std::optional<Inhalt>& inhalt) {
     const bool umbenennen = paar.ziel != paar.original;
     std::lock_guard<std::mutex> g(lauf.protokoll.sperre);
     // Checked once more right before the change: the content may have taken a while to read.
@@ -122,7 +131,12 @@ std::optional<std::string> protokolliere_und_benenne_um(Lauf& lauf, const Paar& 
     const off_t vorher = lauf.protokoll.laenge;
     if (auto ok = schreibe_zeile(lauf.protokoll, protokollzeile(eintrag)); !ok) return ok.fehler();
     gemein::haltepunkt("zeile");
-    if (!umbenennen) return std::nullopt;
+    if (!umbenennen) {
+        auto ok = haenge_an(paar, *inhalt);
+        if (ok) return std::nullopt;
+        nimm_zeile_zurueck(lauf.protokoll, vorher);
+        return ohne_schlagwoerter(ok.fehler());
+    }
     std::error_code fehler;
     if (dateien::umbenennen_ohne_ersetzen(paar.original, paar.ziel, fehler)) {
         gemein::haltepunkt("umbenannt");
@@ -203,20 +217,13 @@ Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
     } else if (auto ok = nimm_bytes_auf(paar, eintrag); !ok) {
         return fehlgeschlagen(ok.fehler());
     }
-    if (auto grund = protokolliere_und_benenne_um(lauf, paar, eintrag)) return fehlgeschlagen(std::move(*grund));
+    if (auto grund = protokolliere_und_aendere(lauf, paar, eintrag, inhalt)) return fehlgeschlagen(std::move(*grund));
 
-    Ausgang ausgang{true, false, ""};
-    if (inhalt) {
+    Ausgang ausgang{true, !umbenennen, ""};
+    if (inhalt && umbenennen) {
         // The row says "ja" already: should this fail, the undo finds the old bytes and only renames.
-        auto ok = tags::ersetze_ueber_nebendatei(paar.ziel, inhalt->kopie, inhalt->original, "pdf.uebertrag");
-        if (ok) {
-            ausgang.ergaenzt = true;
-            gemein::haltepunkt("ergaenzt");
-        } else if (!umbenennen) {
-            return fehlgeschlagen(ohne_schlagwoerter(ok.fehler()));
-        } else {
-            inhalt_fehler = ok.fehler();
-        }
+        if (auto ok = haenge_an(paar, *inhalt)) ausgang.ergaenzt = true;
+        else inhalt_fehler = ok.fehler();
     }
     if (inhalt_fehler) warne_inhalt(lauf, paar, *inhalt_fehler, an);
     merke_aenderung(lauf, paar, ausgang.ergaenzt ? inhalt->neue_md5 : std::string());

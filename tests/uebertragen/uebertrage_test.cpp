@@ -282,9 +282,9 @@ TEST_F(Uebertragen, NurInhaltOhneErfolgIstEinFehler) {
     EXPECT_EQ(meldungen["Schon.pdf"], "Schlagw\u00f6rter nicht \u00fcbernommen: Kopie beginnt nicht mit dem Original "
                                       "\u2013 nichts ver\u00e4ndert");
     EXPECT_TRUE(meldungen["Auch.pdf"].starts_with("Schlagw\u00f6rter nicht \u00fcbernommen: schreiben: ")) << meldungen["Auch.pdf"];
-    // Whatever row stands in the log, its undo finds nothing to give back and harms nothing.
-    const auto r = gib_zurueck(u.protokoll);
-    EXPECT_EQ(r.fehler, 0u);
+    // Neither keeps a row, so the undo has nothing to report as given back.
+    EXPECT_TRUE(zeilen(u.protokoll).empty());
+    EXPECT_EQ(gib_zurueck(u.protokoll), (Rueckgabe{0, 0, 0, 0}));
     EXPECT_EQ(werkstatt::inhalt(a.alt), vorher);
 }
 
