@@ -16,6 +16,7 @@
 #include "dateien/deskriptor.h"
 #include "dateien/fehler.h"
 #include "einstellungen/sprache.h"
+#include "gemein/haltepunkt.h"
 #include "uebertragen/pfade.h"
 
 namespace tags {
@@ -100,6 +101,9 @@ gemein::Fehler pruefung_fehlgeschlagen(const char* deutsch, const char* englisch
     return gemein::fehler(einstellungen::tr(deutsch, englisch));
 }
 
+gemein::Erfolg ersetze(const std::filesystem::path& pfad, std::string_view neu, std::string_view bisher,
+                       std::string_view endung, const char* fehlerhaft_de, const char* fehlerhaft_en);
+
 }  // namespace
 
 std::filesystem::path nebendatei_pfad(const std::filesystem::path& datei, std::string_view endung) {
@@ -151,11 +155,21 @@ std::string fehler_schreiben(const std::error_code& fehler) {
 
 gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
                                         std::size_t alt_groesse) {
-    return ersetze_ueber_nebendatei(pfad, neu, neu.substr(0, alt_groesse), SCHLAGWORT_ENDUNG);
+    return ersetze(pfad, neu, neu.substr(0, alt_groesse), SCHLAGWORT_ENDUNG,
+                   "Pr\u00fcfung fehlgeschlagen: Nebendatei fehlerhaft", "Check failed: temporary file faulty");
 }
 
 gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
                                         std::string_view bisher, std::string_view endung) {
+    return ersetze(pfad, neu, bisher, endung, "Nebendatei fehlerhaft \u2013 nichts ver\u00e4ndert",
+                   "Temporary file faulty \u2013 nothing changed");
+}
+
+namespace {
+
+// The side file's faulty read-back is told in the words of the caller's own check.
+gemein::Erfolg ersetze(const std::filesystem::path& pfad, std::string_view neu, std::string_view bisher,
+                       std::string_view endung, const char* fehlerhaft_de, const char* fehlerhaft_en) {
     const std::filesystem::path neben = nebendatei_pfad(pfad, endung);
 
     // Created new, never truncating a file that is already there.
@@ -187,12 +201,12 @@ gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::
     if (!schreibe_alles(datei.fd, neu)) return schreibfehler(letzter_fehler());
     // On disk before it replaces the original; a file system without fsync is no reason to fail.
     if (::fsync(datei.fd) != 0 && errno != EINVAL && errno != ENOTSUP) return schreibfehler(letzter_fehler());
+    gemein::haltepunkt("nebendatei_geschrieben");
 
     if (!gleicht(datei.fd, neu)) {
         datei.schliesse();
         entferne(neben);
-        return pruefung_fehlgeschlagen("Prüfung fehlgeschlagen: Nebendatei fehlerhaft",
-                                       "Check failed: temporary file faulty");
+        return pruefung_fehlgeschlagen(fehlerhaft_de, fehlerhaft_en);
     }
     // The PDF must still be the file that was read: otherwise someone else's change would be lost.
     struct stat st {};
@@ -225,5 +239,7 @@ gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::
     if (verzeichnis.fd >= 0) ::fsync(verzeichnis.fd);
     return {};
 }
+
+}  // namespace
 
 }  // namespace tags

@@ -28,12 +28,14 @@ std::string fehler_schreiben(const std::error_code& fehler);
 // against `neu` and proves that the file still holds exactly `bisher`, gives it the file's
 // permissions, owner and modification time, and renames it over the file. The side file stays
 // locked (flock) until then; one left by an interrupted write (a prefix of `bisher`, or beginning
-// with all of it) is replaced, one that is locked or holds other bytes stays.
+// with all of it) is replaced, one that is locked or holds other bytes stays. A side file that does
+// not read back as written: "Nebendatei fehlerhaft – nichts verändert".
 gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
                                         std::string_view bisher, std::string_view endung);
 
 // The keyword writer's form: `neu` is the PDF's bytes with an update behind its first
-// `alt_groesse` bytes.
+// `alt_groesse` bytes. A side file that does not read back as written: "Prüfung fehlgeschlagen:
+// Nebendatei fehlerhaft".
 gemein::Erfolg ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
                                         std::size_t alt_groesse);
 

@@ -15,6 +15,7 @@
 #include "archiv/journal.h"
 #include "dateien/md5.h"
 #include "gemein/haltepunkt.h"
+#include "tags/nebendatei.h"
 #include "werkstatt.h"
 
 namespace {
@@ -286,6 +287,34 @@ TEST_F(Uebertragen, NurInhaltOhneErfolgIstEinFehler) {
     EXPECT_TRUE(zeilen(u.protokoll).empty());
     EXPECT_EQ(gib_zurueck(u.protokoll), (Rueckgabe{0, 0, 0, 0}));
     EXPECT_EQ(werkstatt::inhalt(a.alt), vorher);
+}
+
+TEST_F(Uebertragen, NebendateiDieNichtWieGeschriebenZuruecklesbarIstAendertNichts) {
+    // The side file is spoilt on disk between its write and its read-back.
+    pdf_paar("Post/scan.pdf", "Neu/Brief.pdf");
+    const std::string original = lies_datei(a.alt / "Post/scan.pdf");
+    const auto v = pruefe_jetzt();
+    static fs::path nebendatei;
+    nebendatei = a.alt / "Post/Brief.pdf.uebertrag";
+    gemein::HALTEFUNKTION = [](std::string_view punkt) {
+        if (punkt == "nebendatei_geschrieben") schreibe_datei(nebendatei, "verdorben");
+    };
+    const auto u = uebertrage_jetzt(v);
+    gemein::HALTEFUNKTION = nullptr;
+    EXPECT_EQ(u.umbenannt, 1u);
+    EXPECT_EQ(u.mit_schlagwoertern, 0u);
+    EXPECT_EQ(werkstatt::inhalt(a.alt), (std::map<std::string, std::string>{{"Post/Brief.pdf", original}}));
+    EXPECT_EQ(kanal.zeilen(job::ProtokollArt::Warnung).at(0).detail,
+              "umbenannt, Schlagw\u00f6rter nicht \u00fcbernommen: Nebendatei fehlerhaft \u2013 nichts ver\u00e4ndert");
+    einstellungen::ENGLISCH = true;
+    schreibe_datei(a.alt / "x.pdf", "%PDF-1.4 x");
+    gemein::HALTEFUNKTION = [](std::string_view punkt) {
+        if (punkt == "nebendatei_geschrieben") schreibe_datei(nebendatei, "verdorben");
+    };
+    nebendatei = a.alt / "x.pdf.uebertrag";
+    const auto englisch = tags::ersetze_ueber_nebendatei(a.alt / "x.pdf", "%PDF-1.4 x und mehr", "%PDF-1.4 x", "pdf.uebertrag");
+    gemein::HALTEFUNKTION = nullptr;
+    EXPECT_EQ(englisch.fehler(), "Temporary file faulty \u2013 nothing changed");
 }
 
 TEST_F(Uebertragen, JournalUndGedaechtnisFolgenDenNamen) {
