@@ -173,15 +173,26 @@ std::string fehler_stichprobe(std::size_t proben, std::size_t gefunden) {
         proben, gefunden);
 }
 
-// Fewer than a quarter of up to 300 evenly spread originals under their old path: the wrong old
-// archive, or one whose names were transferred already.
-std::optional<std::string> stichprobe(const std::vector<Zuordnung>& zuordnungen, const std::filesystem::path& alt) {
+// The original of a sample is in the old archive: under its old path, or in its folder under its
+// copy's name with the copy's content (or the original's, waiting for its keywords), where an
+// earlier run that ended early renamed it.
+bool probe_gefunden(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu) {
+    Paar paar;
+    paar.original = verbinde_relativ(alt, zuordnung.alt);
+    struct stat st {};
+    if (::stat(paar.original.c_str(), &st) == 0) return true;
+    paar.kopie = kopie_pfad(neu, zuordnung.neu);
+    return ist_gewoehnliche_datei(paar.kopie) && schon_umbenannt(paar, alt).has_value();
+}
+
+// Fewer than a quarter of up to 300 evenly spread originals found: the wrong old archive.
+std::optional<std::string> stichprobe(const std::vector<Zuordnung>& zuordnungen, const std::filesystem::path& alt,
+                                      const std::filesystem::path& neu) {
     const std::size_t schritt = std::max<std::size_t>(zuordnungen.size() / 200, 1);
     std::size_t proben = 0, gefunden = 0;
     for (std::size_t i = 0; i < zuordnungen.size(); i += schritt) {
         ++proben;
-        struct stat st {};
-        if (::stat(verbinde_relativ(alt, zuordnungen[i].alt).c_str(), &st) == 0) ++gefunden;
+        if (probe_gefunden(zuordnungen[i], alt, neu)) ++gefunden;
     }
     if (4 * gefunden < proben) return fehler_stichprobe(proben, gefunden);
     return std::nullopt;
@@ -288,7 +299,7 @@ gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::f
     job::sende_zeile(an, einstellungen::tr("Bericht", "Report"),
                      fmt::format(fmt::runtime(einstellungen::tr("{0} Zuordnungen gelesen", "{0} mappings read")), n),
                      job::ProtokollArt::Info);
-    if (auto fehler = stichprobe(*zuordnungen, alt)) return gemein::fehler(std::move(*fehler));
+    if (auto fehler = stichprobe(*zuordnungen, alt, neu)) return gemein::fehler(std::move(*fehler));
 
     job::sende_gesamt(an, n);
     Namensindex index;

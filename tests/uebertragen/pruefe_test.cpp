@@ -262,6 +262,42 @@ TEST_F(Pruefen, SchonUmbenanntesOriginalIstErledigt) {
     EXPECT_EQ(paar(*v, "Post/scan3.txt").status, PaarStatus::OriginalNichtGefunden);
 }
 
+TEST_F(Pruefen, NachEinemAbgebrochenenLaufZeigtDiePruefungWasBleibt) {
+    // A run that ended after most of its items: renamed originals, with or still without their
+    // keywords, count for the sample test as those under their old names do.
+    const std::string pdf = testhilfe::einfaches_pdf({"Brief"});
+    const std::string kopie = pdf_mit_nachtrag(pdf);
+    for (int i = 0; i < 4; ++i) {
+        schreibe_datei(a.alt / fmt::format("Post/Text {}.txt", i), "Text");
+        schreibe_datei(a.neu / fmt::format("N/Text {}.txt", i), "Text");
+        a.zeile(fmt::format("N/Text {}.txt", i), fmt::format("Post/scan{}.txt", i));
+        schreibe_datei(a.alt / fmt::format("Post/Brief {}.pdf", i), i % 2 == 0 ? kopie : pdf);
+        schreibe_datei(a.neu / fmt::format("N/Brief {}.pdf", i), kopie);
+        a.zeile(fmt::format("N/Brief {}.pdf", i), fmt::format("Post/brief{}.pdf", i));
+    }
+    a.paar("Post/rest.txt", "Rest", "N/Rest.txt");  // the one item the run did not reach
+    auto v = pruefe_jetzt();
+    ASSERT_TRUE(v) << v.fehler();
+    std::map<PaarStatus, int> anzahl;
+    for (const auto& p : v->paare) ++anzahl[p.status];
+    EXPECT_EQ(anzahl, (std::map<PaarStatus, int>{
+                          {PaarStatus::WirdUmbenannt, 1}, {PaarStatus::MitSchlagwoertern, 2}, {PaarStatus::SchonErledigt, 6}}));
+    EXPECT_EQ(paar(*v, "Post/Brief 1.pdf").status, PaarStatus::MitSchlagwoertern);
+    EXPECT_EQ(paar(*v, "Post/rest.txt").ziel, a.alt / "Post/Rest.txt");
+
+    // Renamed originals whose content differs from their copies prove nothing.
+    Archivpaar b;
+    for (int i = 0; i < 4; ++i) {
+        schreibe_datei(b.alt / fmt::format("Text {}.txt", i), "anders");
+        schreibe_datei(b.neu / fmt::format("Text {}.txt", i), "Text");
+        b.zeile(fmt::format("Text {}.txt", i), fmt::format("scan{}.txt", i));
+    }
+    b.schreibe_bericht();
+    auto falsch = pruefe(b.alt, b.neu, kanal.an, abbrechen);
+    ASSERT_FALSE(falsch);
+    EXPECT_TRUE(falsch.fehler().starts_with("Von 4 Stichproben-Dateien liegen nur 0 ")) << falsch.fehler();
+}
+
 TEST_F(Pruefen, UnlesbaresOriginalTraegtDenSystemtext) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     a.paar("zu.txt", "Inhalt", "Zu.txt");
