@@ -66,6 +66,8 @@ bool ist_dieselbe(int fd, const std::filesystem::path& pfad) {
            offen.st_ino == benannt.st_ino;
 }
 
+}  // namespace
+
 // Removes a side file left by an interrupted earlier write of this file: its bytes are a prefix of
 // the file's bytes or begin with all of them, and no writer holds it. Removing such a file loses
 // nothing; any other file of that name belongs to someone else and stays.
@@ -84,6 +86,8 @@ bool entferne_eigenen_rest(const std::filesystem::path& nebendatei, std::string_
     }
     return ::unlink(nebendatei.c_str()) == 0;
 }
+
+namespace {
 
 void entferne(const std::filesystem::path& pfad) { ::unlink(pfad.c_str()); }
 

@@ -21,6 +21,11 @@ std::filesystem::path nebendatei_pfad(const std::filesystem::path& datei, std::s
 // The whole file, with room for `reserve` more bytes behind it. Error: "lesen: {}".
 gemein::Resultat<std::string> lies_ganz(const std::filesystem::path& pfad, std::size_t reserve);
 
+// Removes a side file that an interrupted earlier write of this file left: its bytes are a prefix
+// of `bisher` (the file's bytes now) or begin with all of them, and no writer holds its lock. True
+// when it was removed; any other file of that name belongs to someone else and stays.
+bool entferne_eigenen_rest(const std::filesystem::path& nebendatei, std::string_view bisher);
+
 // "schreiben: {}" with the system's error text.
 std::string fehler_schreiben(const std::error_code& fehler);
 

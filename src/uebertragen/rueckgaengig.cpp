@@ -21,6 +21,7 @@
 #include "uebertragen/datei.h"
 #include "uebertragen/journal.h"
 #include "uebertragen/pfade.h"
+#include "uebertragen/reste.h"
 #include "verlauf/verlauf.h"
 
 namespace uebertragen {
@@ -67,7 +68,7 @@ gemein::Resultat<bool> kuerze(const Protokolleintrag& zeile) {
                                      "Start of the file no longer matches the original \u2013 not changed"));
         if (jetzt.size() == zeile.alte_groesse) return false;
     }
-    auto ok = tags::ersetze_ueber_nebendatei(zeile.nachher, jetzt.substr(0, zeile.alte_groesse), jetzt, "pdf.zurueck");
+    auto ok = tags::ersetze_ueber_nebendatei(zeile.nachher, jetzt.substr(0, zeile.alte_groesse), jetzt, ZURUECK_ENDUNG);
     if (!ok) return gemein::fehler(ok.fehler());
     gemein::haltepunkt("gekuerzt");
     return true;
@@ -159,6 +160,8 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
         const std::string titel = dateien::pfadtext(it->nachher);
         an.sende(job::Fortschritt{++behandelt, titel});  // the file now in hand, as the panel's stage
         const auto [ausgang, text] = gib_zeile_zurueck(*it);
+        // Whatever came of the row: a side file that the run or an earlier undo left goes.
+        if (it->ergaenzt) entferne_reste(it->nachher, ist_gewoehnliche_datei(it->nachher) ? it->nachher : it->vorher);
         switch (ausgang) {
             case Zeilenausgang::Zurueck:
                 ++r.zurueck;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <set>
 
 #include "analyse/gedaechtnis.h"
 #include "dateien/dateiname.h"
@@ -21,6 +22,7 @@
 #include "uebertragen/datei.h"
 #include "uebertragen/journal.h"
 #include "uebertragen/pfade.h"
+#include "uebertragen/reste.h"
 #include "verlauf/verlauf.h"
 
 namespace uebertragen {
@@ -114,7 +116,7 @@ void warne_inhalt(const Lauf& lauf, const Paar& paar, const std::string& meldung
 
 // Appends the copy's tail to the file now at the target, through a checked side file.
 gemein::Erfolg haenge_an(const Paar& paar, const Inhalt& inhalt) {
-    auto ok = tags::ersetze_ueber_nebendatei(paar.ziel, inhalt.kopie, inhalt.original, "pdf.uebertrag");
+    auto ok = tags::ersetze_ueber_nebendatei(paar.ziel, inhalt.kopie, inhalt.original, UEBERTRAG_ENDUNG);
     if (ok) gemein::haltepunkt("ergaenzt");
     return ok;
 }
@@ -155,6 +157,22 @@ void merke_aenderung(Lauf& lauf, const Paar& paar, const std::string& neue_md5) 
     a.md5 = neue_md5;
     std::lock_guard<std::mutex> g(lauf.aenderungen_sperre);
     lauf.aenderungen.push_back(std::move(a));
+}
+
+// Side files that an earlier run or undo, stopped while it wrote one, left beside the originals of
+// the preview, named after their targets; each is compared with its PDF where that lies now.
+void entferne_reste_der_paare(const Vorschau& vorschau, const std::vector<Paar>& auswahl,
+                              const std::vector<std::optional<Ausgang>>& ausgaenge) {
+    std::set<std::filesystem::path> umbenannt;
+    for (std::size_t i = 0; i < auswahl.size(); ++i)
+        if (ausgaenge[i] && ausgaenge[i]->erfolg && auswahl[i].ziel != auswahl[i].original)
+            umbenannt.insert(auswahl[i].original);
+    for (const Paar& p : vorschau.paare) {
+        if (p.status != PaarStatus::WirdUmbenannt && p.status != PaarStatus::MitSchlagwoertern &&
+            p.status != PaarStatus::SchonErledigt)
+            continue;
+        entferne_reste(p.ziel, umbenannt.count(p.original) ? p.ziel : p.original);
+    }
 }
 
 std::tm jetzt_lokal() {
@@ -254,6 +272,7 @@ gemein::Resultat<Uebertragung> uebertrage(const Vorschau& vorschau, bool schlagw
         },
         [&](std::size_t i) { return dateien::dateiname(auswahl[i].original); });
 
+    entferne_reste_der_paare(vorschau, auswahl, ausgaenge);
     verschiebe_im_journal(vorschau.alt, lauf.aenderungen, an);
     analyse::sichere_gedaechtnis();
 

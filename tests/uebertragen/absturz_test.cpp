@@ -94,14 +94,17 @@ struct Szenario : werkstatt::Werkstatt {
             EXPECT_TRUE(name.ends_with(".pdf.uebertrag") || name.ends_with(".pdf.zurueck")) << wo << ": " << name;
     }
 
+    // Exactly the start: no file more (no side file of a killed write either), none less.
     void ist_wie_vorher(const std::string& wo) {
-        auto jetzt = werkstatt::inhalt(a.alt);
-        auto zeiten = werkstatt::zeiten(a.alt);
-        // Side files of a killed side-file write are not the user's files.
-        std::erase_if(jetzt, [](const auto& e) { return e.first.ends_with(".uebertrag") || e.first.ends_with(".zurueck"); });
-        std::erase_if(zeiten, [](const auto& e) { return e.first.ends_with(".uebertrag") || e.first.ends_with(".zurueck"); });
-        EXPECT_EQ(jetzt, vorher_inhalt) << wo;
-        EXPECT_EQ(zeiten, vorher_zeiten) << wo;
+        EXPECT_EQ(werkstatt::inhalt(a.alt), vorher_inhalt) << wo;
+        EXPECT_EQ(werkstatt::zeiten(a.alt), vorher_zeiten) << wo;
+    }
+
+    // Every original under its new name with its new bytes, and nothing else.
+    void ist_fertig(const std::string& wo) {
+        std::map<std::string, std::string> erwartet;
+        for (const Datei& d : dateien) erwartet[d.nachher] = d.neu;
+        EXPECT_EQ(werkstatt::inhalt(a.alt), erwartet) << wo;
     }
 
     // The log of the one run; empty when it was killed before it made one.
@@ -175,6 +178,34 @@ TEST(Absturz, UebertragungVorJederAenderung) {
             s->pruefe_zwischenstand(wo);
             if (const fs::path protokoll = s->protokoll_des_laufs(); !protokoll.empty()) {
                 EXPECT_EQ(s->gib_zurueck(protokoll).fehler, 0u) << wo;
+            }
+            s->ist_wie_vorher(wo);
+        });
+    EXPECT_GT(getoetet, 20u);
+}
+
+TEST(Absturz, AbgebrochenerLaufWirdVonPruefungUndZweitemLaufVollendet) {
+    // Killed before each change of the run, also after most of its items: the next check shows what
+    // is left, a second run finishes it and leaves no side file behind, and undoing both runs gives
+    // the start back.
+    std::unique_ptr<Szenario> s;
+    const std::size_t getoetet = testhilfe::toete_an_jeder_stelle(
+        [&] {
+            s.reset();
+            s = std::make_unique<Szenario>();
+        },
+        [&] { s->uebertrage_im_kind(); },
+        [&](std::size_t n) {
+            const std::string wo = fmt::format("vor \u00c4nderung {}", n);
+            const Vorschau zweite = s->pruefe_jetzt();
+            ASSERT_EQ(zweite.paare.size(), s->dateien.size()) << wo;
+            (void)s->uebertrage_jetzt(zweite);
+            s->ist_fertig(wo);
+            std::size_t erledigt = 0;
+            for (const Paar& p : s->pruefe_jetzt().paare) erledigt += p.status == PaarStatus::SchonErledigt;
+            EXPECT_EQ(erledigt, s->dateien.size()) << wo;
+            for (const fs::path& protokoll : protokolldateien(protokollordner())) {  // newest first
+                EXPECT_EQ(s->gib_zurueck(protokoll).fehler, 0u) << wo << " " << protokoll;
             }
             s->ist_wie_vorher(wo);
         });

@@ -150,6 +150,24 @@ TEST_F(Rueckgaengig, NurDieDateiDesLaufsBekommtIhrenNamenZurueck) {
     EXPECT_EQ(lies_datei(a.alt / "Unter/2024-03-07 Rechnung.txt"), "Inhalt eins");
 }
 
+TEST_F(Rueckgaengig, ResteDesLaufsWerdenEntfernt) {
+    // The run was stopped after its rename, while it wrote the side file of the append: the undo
+    // renames back and removes the side file; a foreign one beside another file stays.
+    const std::string pdf = testhilfe::einfaches_pdf({"x"});
+    const std::string kopie = pdf_mit_nachtrag(pdf);
+    schreibe_datei(a.alt / "Brief.pdf", pdf);
+    schreibe_datei(a.alt / "Brief.pdf.uebertrag", kopie.substr(0, kopie.size() - 7));
+    schreibe_datei(a.alt / "Zwei.pdf", pdf);
+    schreibe_datei(a.alt / "Zwei.pdf.uebertrag", "fremd");
+    const auto p = protokoll({zeile(a.alt / "scan.pdf", a.alt / "Brief.pdf",
+                                    fmt::format("{};{};ja;{};{}", pdf.size(), md5(pdf), kopie.size(), md5(kopie))),
+                              zeile(a.alt / "zwei.pdf", a.alt / "Zwei.pdf",
+                                    fmt::format("{};{};ja;{};{}", pdf.size(), md5(pdf), kopie.size(), md5(kopie)))});
+    EXPECT_EQ(gib_zurueck(p), (Rueckgabe{2, 0, 0, 0}));
+    EXPECT_EQ(werkstatt::inhalt(a.alt), (std::map<std::string, std::string>{
+                                            {"scan.pdf", pdf}, {"zwei.pdf", pdf}, {"Zwei.pdf.uebertrag", "fremd"}}));
+}
+
 TEST_F(Rueckgaengig, InhaltAlsSchonZurueckErkannt) {
     // The row says "ja", the file holds the old bytes: the append never happened (or was cut back).
     const std::string pdf = testhilfe::einfaches_pdf({"x"});

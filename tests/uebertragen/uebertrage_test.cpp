@@ -317,6 +317,29 @@ TEST_F(Uebertragen, NebendateiDieNichtWieGeschriebenZuruecklesbarIstAendertNicht
     EXPECT_EQ(englisch.fehler(), "Temporary file faulty \u2013 nothing changed");
 }
 
+TEST_F(Uebertragen, ResteAbgebrochenerLaeufeWerdenEntfernt) {
+    // An earlier run stopped while it appended to Brief.pdf, an undo while it cut Schon.pdf back;
+    // this run, without keywords, changes neither, yet their side files go. A foreign file of such a
+    // name stays.
+    const std::string pdf = testhilfe::einfaches_pdf({"Brief"});
+    const std::string kopie = pdf_mit_nachtrag(pdf, "Brief");
+    schreibe_datei(a.alt / "Post/Brief.pdf", pdf);
+    schreibe_datei(a.neu / "Neu/Brief.pdf", kopie);
+    a.zeile("Neu/Brief.pdf", "Post/scan.pdf");
+    schreibe_datei(a.alt / "Post/Brief.pdf.uebertrag", kopie);
+    a.paar("Post/Schon.pdf", kopie, "Neu/Schon.pdf");
+    schreibe_datei(a.alt / "Post/Schon.pdf.zurueck", kopie.substr(0, pdf.size() / 2));
+    a.paar("Post/Anders.pdf", pdf, "Neu/Anders.pdf");
+    schreibe_datei(a.alt / "Post/Anders.pdf.uebertrag", "fremd");
+    const auto v = pruefe_jetzt();
+    const auto u = uebertrage_jetzt(v, false);
+    EXPECT_EQ(u.umbenannt + u.fehler, 0u);
+    EXPECT_EQ(werkstatt::inhalt(a.alt), (std::map<std::string, std::string>{{"Post/Brief.pdf", pdf},
+                                                                            {"Post/Schon.pdf", kopie},
+                                                                            {"Post/Anders.pdf", pdf},
+                                                                            {"Post/Anders.pdf.uebertrag", "fremd"}}));
+}
+
 TEST_F(Uebertragen, JournalUndGedaechtnisFolgenDenNamen) {
     pdf_paar("Post/scan.pdf", "Neu/Brief.pdf");
     a.paar("Post/notiz.txt", "Notiz", "Neu/Notiz neu.txt");
