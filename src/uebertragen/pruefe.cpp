@@ -157,6 +157,19 @@ std::optional<Paar> schon_umbenannt(const Paar& paar, const std::filesystem::pat
     return umbenannt;
 }
 
+// A pair the run would refuse is not offered: an original that a folder link leads out of the old
+// archive is none of its files, one whose path cannot stand in the log stays as it is.
+void biete_nur_aenderbares_an(Paar& paar, const std::optional<std::filesystem::path>& kanonisches_alt) {
+    if (paar.status != PaarStatus::WirdUmbenannt && paar.status != PaarStatus::MitSchlagwoertern) return;
+    if (!kanonisches_alt || !liegt_wirklich_in(paar.original, *kanonisches_alt)) {
+        paar.status = PaarStatus::OriginalNichtGefunden;
+        paar.hinweis = ausserhalb_des_alten_archivs();
+    } else if (auto grund = nicht_protokollierbar(paar.original)) {
+        paar.status = PaarStatus::InhaltWeichtAb;
+        paar.hinweis = std::move(*grund);
+    }
+}
+
 bool gleich_bis_auf_ascii_gross(const std::string& a, const std::string& b) {
     return a.size() == b.size() && gemein::ascii_klein(a) == gemein::ascii_klein(b);
 }
@@ -228,7 +241,7 @@ bool ziel_vergeben(const std::set<std::string>& reserviert, const std::filesyste
 }
 
 Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu,
-                 Namensindex& index) {
+                 const std::optional<std::filesystem::path>& kanonisches_alt, Namensindex& index) {
     Paar paar;
     paar.kopie = kopie_pfad(neu, zuordnung.neu);
     paar.original = verbinde_relativ(alt, zuordnung.alt);
@@ -237,6 +250,7 @@ Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, c
         if (!ist_gewoehnliche_datei(paar.original)) {
             if (auto umbenannt = schon_umbenannt(paar, alt)) {
                 umbenannt->ziel = umbenannt->original;
+                biete_nur_aenderbares_an(*umbenannt, kanonisches_alt);
                 return std::move(*umbenannt);
             }
             if (auto gefunden = index.finde(dateien::dateiname(paar.original))) {
@@ -247,6 +261,7 @@ Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, c
         }
         klassifiziere(paar);
         if (paar.status == PaarStatus::OriginalNichtGefunden) paar.hinweis.reset();  // what was found is no file
+        biete_nur_aenderbares_an(paar, kanonisches_alt);
     } else if (auto st = lies_eintrag(paar.original); st && S_ISREG(st->st_mode)) {
         paar.groesse = static_cast<std::uint64_t>(st->st_size);
         paar.geaendert = sekunden_von(*st);
@@ -304,9 +319,10 @@ gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::f
     job::sende_gesamt(an, n);
     Namensindex index;
     index.archiv = alt;
+    const auto kanonisches_alt = kanonischer_ordner(alt);
     auto plaetze = job::verarbeite_parallel(
         n, job::UEBERTRAG_ARBEITER, abbrechen, an,
-        [&](std::size_t i) { return pruefe_paar((*zuordnungen)[i], alt, neu, index); },
+        [&](std::size_t i) { return pruefe_paar((*zuordnungen)[i], alt, neu, kanonisches_alt, index); },
         [&](std::size_t i) { return (*zuordnungen)[i].alt; });
     if (abbrechen.load()) return gemein::fehler(einstellungen::tr("Abgebrochen.", "Cancelled."));
 

@@ -14,9 +14,7 @@
 #include "dateien/pfadteile.h"
 #include "dateien/umbenennen.h"
 #include "einstellungen/sprache.h"
-#include "gemein/csv.h"
 #include "gemein/haltepunkt.h"
-#include "gemein/text.h"
 #include "job/pool.h"
 #include "tags/nebendatei.h"
 #include "uebertragen/datei.h"
@@ -196,19 +194,13 @@ std::vector<Paar> waehle_aus(const Vorschau& vorschau, bool schlagwoerter) {
 
 Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
     if (auto grund = pruefe_original(paar)) return fehlgeschlagen(std::move(*grund));
-    // A row is one line: a path with a line break cannot be logged, so it is not changed.
-    if (gemein::hat_zeilenumbruch(dateien::pfadtext(paar.original)) || gemein::hat_zeilenumbruch(dateien::pfadtext(paar.ziel)))
-        return fehlgeschlagen(tr("Pfad mit Zeilenumbruch \u2013 \u00fcbersprungen", "Path with a line break \u2013 skipped"));
-    // The log holds paths as text: a name that is no UTF-8 (Latin-1 from an old disk) would come back
-    // with U+FFFD in it, so the undo could not give it its name back.
-    if (!gemein::ist_utf8(paar.original.native()) || !gemein::ist_utf8(paar.ziel.native()))
-        return fehlgeschlagen(tr("Pfad ist kein g\u00fcltiger Text (UTF-8) \u2013 \u00fcbersprungen",
-                                 "Path is not valid text (UTF-8) \u2013 skipped"));
+    // A path that cannot be logged is not changed.
+    for (const auto* pfad : {&paar.original, &paar.ziel})
+        if (auto grund = nicht_protokollierbar(*pfad)) return fehlgeschlagen(std::move(*grund));
     // Only files of the old archive are changed, also when a folder link inside it leads elsewhere.
     if (!lauf.kanonisches_alt || !liegt_wirklich_in(paar.original, *lauf.kanonisches_alt) ||
         paar.ziel.parent_path() != paar.original.parent_path())
-        return fehlgeschlagen(tr("Liegt au\u00dferhalb des alten Archivs \u2013 \u00fcbersprungen",
-                                 "Lies outside the old archive \u2013 skipped"));
+        return fehlgeschlagen(ausserhalb_des_alten_archivs());
     const bool umbenennen = paar.ziel != paar.original;
     if (umbenennen) {
         struct stat st {};

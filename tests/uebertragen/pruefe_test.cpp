@@ -298,6 +298,53 @@ TEST_F(Pruefen, NachEinemAbgebrochenenLaufZeigtDiePruefungWasBleibt) {
     EXPECT_TRUE(falsch.fehler().starts_with("Von 4 Stichproben-Dateien liegen nur 0 ")) << falsch.fehler();
 }
 
+TEST_F(Pruefen, WasDerLaufAblehntWirdNichtAngeboten) {
+    // A folder link and a file link out of the old archive; originals, found by their names, whose
+    // paths hold a line break or are no UTF-8 (Latin-1), which no log row can hold.
+    schreibe_datei(a.wurzel / "Anderswo/Privat/geheim.pdf", "geheim");
+    fs::create_symlink(a.wurzel / "Anderswo", a.alt / "Extern");
+    a.paar("da.txt", "da", "N/Da.txt");
+    schreibe_datei(a.neu / "N/Geheim.pdf", "geheim");
+    a.zeile("N/Geheim.pdf", "Extern/Privat/geheim.pdf");
+    schreibe_datei(a.wurzel / "einzeln.txt", "e");
+    fs::create_symlink(a.wurzel / "einzeln.txt", a.alt / "einzeln.txt");
+    schreibe_datei(a.neu / "N/Einzeln.txt", "e");
+    a.zeile("N/Einzeln.txt", "einzeln.txt");
+    schreibe_datei(a.alt / "Zeilen\numbruch/brief.txt", "Z");
+    schreibe_datei(a.neu / "N/Zeile.txt", "Z");
+    a.zeile("N/Zeile.txt", "brief.txt");
+    schreibe_datei(a.alt / "Post/Rechn\xfcng.txt", "R");
+    schreibe_datei(a.neu / "N/Rechnung.txt", "R");
+    a.zeile("N/Rechnung.txt", "Post/Rechn\uFFFDng.txt");
+    auto v = pruefe_jetzt();
+    ASSERT_TRUE(v) << v.fehler();
+    const struct {
+        const char* original;
+        PaarStatus status;
+        std::optional<std::string> hinweis;
+    } erwartet[] = {
+        {"da.txt", PaarStatus::WirdUmbenannt, std::nullopt},
+        {"Extern/Privat/geheim.pdf", PaarStatus::OriginalNichtGefunden,
+         "Liegt au\u00dferhalb des alten Archivs \u2013 \u00fcbersprungen"},
+        {"einzeln.txt", PaarStatus::OriginalNichtGefunden, std::nullopt},
+        {"Zeilen\numbruch/brief.txt", PaarStatus::InhaltWeichtAb, "Pfad mit Zeilenumbruch \u2013 \u00fcbersprungen"},
+        {"Post/Rechn\xfcng.txt", PaarStatus::InhaltWeichtAb,
+         "Pfad ist kein g\u00fcltiger Text (UTF-8) \u2013 \u00fcbersprungen"},
+    };
+    ASSERT_EQ(v->paare.size(), std::size(erwartet));
+    for (const auto& e : erwartet) {
+        const Paar& p = paar(*v, e.original);
+        EXPECT_EQ(p.status, e.status) << e.original;
+        EXPECT_EQ(p.hinweis, e.hinweis) << e.original;
+        if (e.status != PaarStatus::WirdUmbenannt) {
+            EXPECT_EQ(p.ziel, p.original) << e.original;
+        }
+    }
+    einstellungen::ENGLISCH = true;
+    v = pruefe_jetzt();
+    EXPECT_EQ(paar(*v, "Extern/Privat/geheim.pdf").hinweis, "Lies outside the old archive \u2013 skipped");
+}
+
 TEST_F(Pruefen, UnlesbaresOriginalTraegtDenSystemtext) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     a.paar("zu.txt", "Inhalt", "Zu.txt");

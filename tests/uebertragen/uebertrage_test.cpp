@@ -194,10 +194,19 @@ TEST_F(Uebertragen, AbweisungenLassenDateiUndProtokollUnberuehrt) {
     }
 }
 
+// The check offers none of these (Pruefen.WasDerLaufAblehntWirdNichtAngeboten); the run refuses
+// them also in a preview that offers them, made before a folder became a link or by hand.
+void biete_an(Vorschau& v, const std::string& original, const fs::path& ziel) {
+    for (Paar& p : v.paare)
+        if (p.original.filename() == original) {
+            p.status = PaarStatus::WirdUmbenannt;
+            p.ziel = p.original.parent_path() / ziel;
+        }
+}
+
 TEST_F(Uebertragen, NurDateienImAltenArchivWerdenVeraendert) {
-    // A folder link inside the old archive leads to a folder outside it.
-    schreibe_datei(a.wurzel / "Draussen/scan.txt", "Inhalt");
-    fs::create_symlink(a.wurzel / "Draussen", a.alt / "Verweis");
+    // After the check, a folder of the old archive moved out of it, a link to it in its place.
+    schreibe_datei(a.alt / "Verweis/scan.txt", "Inhalt");
     schreibe_datei(a.neu / "Neu/Brief.txt", "Inhalt");
     a.zeile("Neu/Brief.txt", "Verweis/scan.txt");
     a.paar("da.txt", "da", "Neu/Da.txt");
@@ -205,7 +214,10 @@ TEST_F(Uebertragen, NurDateienImAltenArchivWerdenVeraendert) {
     schreibe_datei(a.alt / "Zeilen\numbruch/brief.txt", "Z");
     schreibe_datei(a.neu / "Neu/Zeile.txt", "Z");
     a.zeile("Neu/Zeile.txt", "brief.txt");
-    const auto v = pruefe_jetzt();
+    auto v = pruefe_jetzt();
+    fs::rename(a.alt / "Verweis", a.wurzel / "Draussen");
+    fs::create_symlink(a.wurzel / "Draussen", a.alt / "Verweis");
+    biete_an(v, "brief.txt", "Zeile.txt");
     const auto u = uebertrage_jetzt(v);
     EXPECT_EQ(u.umbenannt, 1u);
     EXPECT_EQ(u.fehler, 2u);
@@ -229,7 +241,9 @@ TEST_F(Uebertragen, PfadOhneGueltigesUtf8WirdNichtUmbenannt) {
     a.zeile("Neu/Brief.txt", "B\uFFFDro/brief.txt");
     a.paar("da.txt", "da", "Neu/Da.txt");
     const auto vorher = werkstatt::inhalt(a.alt);
-    const auto v = pruefe_jetzt();
+    auto v = pruefe_jetzt();
+    biete_an(v, "Rechn\xfcng.txt", "Rechnung.txt");
+    biete_an(v, "brief.txt", "Brief.txt");
     const auto u = uebertrage_jetzt(v);
     EXPECT_EQ(u.umbenannt, 1u);
     EXPECT_EQ(u.fehler, 2u);
