@@ -163,11 +163,11 @@ TEST(Absturz, RueckgaengigVorJederAenderung) {
     EXPECT_GT(getoetet, 10u);  // cut-backs through side files, renames, the activity line
 }
 
-TEST(Absturz, UebertragungVorJederAenderung) {
-    // Killed before each change of the run in any of its workers: log, rows, renames, side files,
-    // journal and activity line.
+// Kills the run before each of its changes in any of its workers (log, rows, renames, side files,
+// journal, activity line), checks what it left and hands the scenario on; the number of kills.
+std::size_t toete_lauf_an_jeder_stelle(const std::function<void(Szenario&, const std::string&)>& danach) {
     std::unique_ptr<Szenario> s;
-    const std::size_t getoetet = testhilfe::toete_an_jeder_stelle(
+    return testhilfe::toete_an_jeder_stelle(
         [&] {
             s.reset();
             s = std::make_unique<Szenario>();
@@ -176,39 +176,36 @@ TEST(Absturz, UebertragungVorJederAenderung) {
         [&](std::size_t n) {
             const std::string wo = fmt::format("vor \u00c4nderung {}", n);
             s->pruefe_zwischenstand(wo);
-            if (const fs::path protokoll = s->protokoll_des_laufs(); !protokoll.empty()) {
-                EXPECT_EQ(s->gib_zurueck(protokoll).fehler, 0u) << wo;
-            }
-            s->ist_wie_vorher(wo);
+            danach(*s, wo);
         });
+}
+
+TEST(Absturz, UebertragungVorJederAenderung) {
+    const std::size_t getoetet = toete_lauf_an_jeder_stelle([](Szenario& s, const std::string& wo) {
+        if (const fs::path protokoll = s.protokoll_des_laufs(); !protokoll.empty()) {
+            EXPECT_EQ(s.gib_zurueck(protokoll).fehler, 0u) << wo;
+        }
+        s.ist_wie_vorher(wo);
+    });
     EXPECT_GT(getoetet, 20u);
 }
 
 TEST(Absturz, AbgebrochenerLaufWirdVonPruefungUndZweitemLaufVollendet) {
-    // Killed before each change of the run, also after most of its items: the next check shows what
-    // is left, a second run finishes it and leaves no side file behind, and undoing both runs gives
-    // the start back.
-    std::unique_ptr<Szenario> s;
-    const std::size_t getoetet = testhilfe::toete_an_jeder_stelle(
-        [&] {
-            s.reset();
-            s = std::make_unique<Szenario>();
-        },
-        [&] { s->uebertrage_im_kind(); },
-        [&](std::size_t n) {
-            const std::string wo = fmt::format("vor \u00c4nderung {}", n);
-            const Vorschau zweite = s->pruefe_jetzt();
-            ASSERT_EQ(zweite.paare.size(), s->dateien.size()) << wo;
-            (void)s->uebertrage_jetzt(zweite);
-            s->ist_fertig(wo);
-            std::size_t erledigt = 0;
-            for (const Paar& p : s->pruefe_jetzt().paare) erledigt += p.status == PaarStatus::SchonErledigt;
-            EXPECT_EQ(erledigt, s->dateien.size()) << wo;
-            for (const fs::path& protokoll : protokolldateien(protokollordner())) {  // newest first
-                EXPECT_EQ(s->gib_zurueck(protokoll).fehler, 0u) << wo << " " << protokoll;
-            }
-            s->ist_wie_vorher(wo);
-        });
+    // Also after most of its items: the next check shows what is left, a second run finishes it and
+    // leaves no side file behind, and undoing both runs gives the start back.
+    const std::size_t getoetet = toete_lauf_an_jeder_stelle([](Szenario& s, const std::string& wo) {
+        const Vorschau zweite = s.pruefe_jetzt();
+        ASSERT_EQ(zweite.paare.size(), s.dateien.size()) << wo;
+        (void)s.uebertrage_jetzt(zweite);
+        s.ist_fertig(wo);
+        std::size_t erledigt = 0;
+        for (const Paar& p : s.pruefe_jetzt().paare) erledigt += p.status == PaarStatus::SchonErledigt;
+        EXPECT_EQ(erledigt, s.dateien.size()) << wo;
+        for (const fs::path& protokoll : protokolldateien(protokollordner())) {  // newest first
+            EXPECT_EQ(s.gib_zurueck(protokoll).fehler, 0u) << wo << " " << protokoll;
+        }
+        s.ist_wie_vorher(wo);
+    });
     EXPECT_GT(getoetet, 20u);
 }
 
