@@ -292,7 +292,11 @@ TEST_F(Anlegen, ZeilenumbruchImPfadWirdUebersprungen) {
     ASSERT_EQ(fehler.size(), 1u);
     EXPECT_EQ(fehler[0].titel, "Post/zwei Zeilen.pdf");
     EXPECT_EQ(fehler[0].detail, "Zeilenumbruch im Pfad – nicht kopiert");
-    EXPECT_EQ(bericht().find("Zeilen"), std::string::npos);
+    // Its row stands, with a blank for the break, as FEHLER (which the transfer check passes over).
+    EXPECT_NE(bericht().find("\"_Unklar/zwei Zeilen.pdf\";\"Post/zwei Zeilen.pdf\";FEHLER;"
+                             "\"Zeilenumbruch im Pfad – nicht kopiert\"\n"),
+              std::string::npos)
+        << bericht();
     EXPECT_EQ(testhilfe::dateien_in(archiv.neu / "_Unklar"), (std::vector<std::string>{"IMG_0001.jpg", "leer.txt"}));
 }
 
