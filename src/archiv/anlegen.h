@@ -45,7 +45,8 @@ struct Ziele {
 gemein::Resultat<Ziele> berechne_ziele(const Plan& plan);
 
 // Copies every entry on min(entries, parallel, 4) workers (one for the setting 0), each entry
-// reported by a log line; entries not taken before a cancel stay Offen.
+// reported by a log line; entries not taken before a cancel stay Offen. A fault escaping the work on
+// an entry fails that entry.
 std::vector<KopierErgebnis> kopiere_dateien(const Plan& plan, const Ziele& ziele, const Settings& settings,
                                             const job::Absender& an, const std::atomic<bool>& abbrechen);
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include "analyse/gedaechtnis.h"
 #include "archiv/anlegen.h"
@@ -278,6 +280,24 @@ TEST_F(Anlegen, ZielVergebenKurzVorDemUmbenennen) {
     EXPECT_EQ(r->fehler, 1u);
     EXPECT_EQ(lies_datei(FREMDE_DATEI), "fremd");
     EXPECT_NE(bericht().find("\"Post/Brief.pdf\";FEHLER;\"Ziel existiert bereits\"\n"), std::string::npos) << bericht();
+}
+
+TEST_F(Anlegen, UnerwarteterFehlerBeimKopierenIstEinFehlerKeinAbbruch) {
+    // A fault escapes the work on the first entry (the worker's own, not a file error).
+    settings.parallel = 0;
+    gemein::HALTEFUNKTION.store([](std::string_view punkt) {
+        static bool geworfen = false;
+        if (punkt == "kopie_geprueft" && !std::exchange(geworfen, true)) throw std::runtime_error("Speicher erschöpft");
+    });
+    auto r = lege_an();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, (Kopierzahlen{8, 1, 0}));
+    const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0], (job::Protokollzeile{"Post/Brief.pdf", "Speicher erschöpft", job::ProtokollArt::Fehler}));
+    EXPECT_NE(bericht().find("\"Post/Brief.pdf\";FEHLER;\"Speicher erschöpft\"\n"), std::string::npos) << bericht();
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());  // nothing said to be cancelled
+    EXPECT_EQ(verlauf().back(), "ARCHIV fertig: 8 kopiert, 1 Fehler");
 }
 
 TEST_F(Anlegen, ZeilenumbruchImPfadWirdUebersprungen) {
