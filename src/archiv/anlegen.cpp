@@ -240,9 +240,11 @@ gemein::Resultat<Kopierzahlen> lege_an(const Plan& plan, const Settings& setting
     const std::time_t jetzt = std::time(nullptr);
     std::tm ortszeit{};
     ::localtime_r(&jetzt, &ortszeit);
-    for (const Berichtsfehler& f : schreibe_berichte(plan, ziele->pfade, ergebnisse, ortszeit))
+    for (Berichtsfehler& f : schreibe_berichte(plan, ziele->pfade, ergebnisse, ortszeit)) {
         job::sende_zeile(an, f.datei, tr_format("nicht geschrieben: {}", "not written: {}", f.fehler),
-                         job::ProtokollArt::Warnung);
+                         job::ProtokollArt::Fehler);
+        zahlen.nicht_geschrieben.push_back(std::move(f.datei));
+    }
     if (zahlen.offen > 0)
         job::sende_zeile(an, einstellungen::tr("Abgebrochen", "Cancelled"),
                          fmt::format(fmt::runtime(einstellungen::tr("{} von {} Dateien nicht kopiert",

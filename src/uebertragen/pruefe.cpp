@@ -271,6 +271,8 @@ void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt) {
     }
 }
 
+std::string abgebrochen_text() { return einstellungen::tr("Abgebrochen.", "Cancelled."); }
+
 gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::filesystem::path& neu,
                                   const job::Absender& an, const std::atomic<bool>& abbrechen) {
     if (ueberschneiden_sich(alt, neu))
@@ -292,7 +294,7 @@ gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::f
         n, job::UEBERTRAG_ARBEITER, abbrechen, an,
         [&](std::size_t i) { return pruefe_paar((*zuordnungen)[i], alt, neu, index); },
         [&](std::size_t i) { return (*zuordnungen)[i].alt; });
-    if (abbrechen.load()) return gemein::fehler(einstellungen::tr("Abgebrochen.", "Cancelled."));
+    if (abbrechen.load()) return gemein::fehler(abgebrochen_text());
 
     Vorschau vorschau{alt, neu, {}};
     vorschau.paare.reserve(n);

@@ -120,7 +120,7 @@ struct Bildschirme : testing::Test {
         z.optionen.ausgeschlossen.clear();
         z.bestand = ui::neuer_platz<std::shared_ptr<archiv::Bestand>>();
         z.plan = ui::neuer_platz<std::shared_ptr<archiv::Plan>>();
-        z.angelegt = ui::neuer_platz<std::optional<fs::path>>();
+        z.angelegt = ui::neuer_platz<std::optional<ui::archiv::Angelegt>>();
         seite("archiv-leer-" + endung);
         z.ordner = "/home/anna/Archiv";
         z.optionen.ausgeschlossen = {"Privat", "Steuer/2019 alt"};
@@ -132,7 +132,7 @@ struct Bildschirme : testing::Test {
         z.planansicht.offen = {"Ablage/Ordner 10", "Finanzen/Steuer", "_Unklar"};
         seite("archiv-geplant-" + endung, true);
         lege(z.plan, std::shared_ptr<archiv::Plan>());
-        lege(z.angelegt, std::optional<fs::path>("/home/anna/Archiv – neu geordnet 2025-03-14"));
+        lege(z.angelegt, std::optional<ui::archiv::Angelegt>(ui::archiv::Angelegt{"/home/anna/Archiv – neu geordnet 2025-03-14"}));
         seite("archiv-angelegt-" + endung, true);
     }
 

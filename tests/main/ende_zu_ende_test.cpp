@@ -199,8 +199,9 @@ TEST_F(EndeZuEnde, ArchivPlanenAnlegenUebertragenUndRueckgaengig) {
     EXPECT_FALSE(app->archiv.optionen.originale_umbenennen);
     ASSERT_TRUE(klicke("Neues Archiv anlegen"));
     ASSERT_TRUE(warte_auf(app->archiv.job)) << zusammenfassung(app->archiv.job);
-    const auto neu = ui::kopie(app->archiv.angelegt);
-    ASSERT_TRUE(neu.has_value()) << zusammenfassung(app->archiv.job);
+    const auto angelegt = ui::kopie(app->archiv.angelegt);
+    ASSERT_TRUE(angelegt.has_value()) << zusammenfassung(app->archiv.job);
+    const fs::path* neu = &angelegt->ordner;
     ASSERT_TRUE(suche("Neues Archiv angelegt:")) << leser.alles();
     EXPECT_TRUE(fs::is_regular_file(*neu / "_Aktenlotse-Bericht.csv"));
     EXPECT_EQ(dateien_mit_bytes(archiv), vorher);  // creating copies only

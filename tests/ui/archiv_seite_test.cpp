@@ -15,6 +15,7 @@
 #include "hilfe/laufender_job.h"
 #include "job/job.h"
 #include "main/app.h"
+#include "stil/symbole.h"
 #include "stil/thema.h"
 #include "ui/archiv/archivordner.h"
 #include "ui/archiv/kostenschaetzung.h"
@@ -130,11 +131,48 @@ TEST_F(Archivseite, JederZustandZeigtSeineTeileInBeidenSprachen) {
         EXPECT_TRUE(b.zeigt(t.anlegen));
         EXPECT_FALSE(b.zeigt(t.oeffnen));
 
-        lege(app.archiv.angelegt, std::optional<fs::path>("/neu"));
+        lege(app.archiv.angelegt, std::optional<ui::archiv::Angelegt>(ui::archiv::Angelegt{"/neu"}));
         b.bild(zeichne);
         EXPECT_TRUE(b.zeigt(t.angelegt)) << b.alles();
         ASSERT_TRUE(b.klicke(t.oeffnen, zeichne));
         EXPECT_EQ(geoeffnet.back(), fs::path("/neu"));
+    }
+}
+
+// The result box names only the report files the creation wrote, says which it could not write,
+// and then shows no tick.
+TEST_F(Archivseite, ErgebnisNenntNurGeschriebeneBerichtsdateien) {
+    const struct {
+        std::vector<std::string> fehlen;
+        const char* text;
+    } faelle[] = {
+        {{}, "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu) und _Ordnerstruktur.txt."},
+        {{"_Chronik.html"},
+         "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu) und _Ordnerstruktur.txt. Nicht "
+         "geschrieben: _Chronik.html – siehe Protokoll."},
+        {{"_Aktenlotse-Bericht.csv"},
+         "Neues Archiv angelegt: /neu. Darin _Ordnerstruktur.txt. Nicht geschrieben: _Aktenlotse-Bericht.csv – siehe "
+         "Protokoll."},
+        {{"_Ordnerstruktur.txt"},
+         "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu). Nicht geschrieben: "
+         "_Ordnerstruktur.txt – siehe Protokoll."},
+        {{"_Aktenlotse-Bericht.csv", "_Chronik.html", "_Ordnerstruktur.txt"},
+         "Neues Archiv angelegt: /neu. Nicht geschrieben: _Aktenlotse-Bericht.csv, _Chronik.html, "
+         "_Ordnerstruktur.txt – siehe Protokoll."},
+    };
+    const std::string haken = stil::utf8(stil::SYMBOL_HAKEN), warnung = stil::utf8(stil::SYMBOL_WARNDREIECK);
+    for (const auto& f : faelle) {
+        lege(app.archiv.angelegt, std::optional<ua::Angelegt>(ua::Angelegt{"/neu", f.fehlen}));
+        b.bild(zeichne);
+        EXPECT_TRUE(b.zeigt(f.text)) << b.alles();
+        const auto text = b.finde_erstes("Neues Archiv angelegt");
+        ASSERT_TRUE(text.has_value());
+        const bool vollstaendig = f.fehlen.empty();
+        const auto zeichen = b.finde(vollstaendig ? haken : warnung);
+        ASSERT_FALSE(zeichen.empty()) << f.text;
+        EXPECT_EQ(zeichen.back().farbe, vollstaendig ? stil::farben().gruen : stil::farben().bernstein);
+        EXPECT_NEAR(zeichen.back().min.y, text->min.y, 6.0f);
+        if (!vollstaendig) EXPECT_EQ(b.anzahl(haken), 0u) << f.text;
     }
 }
 
@@ -159,7 +197,7 @@ TEST_F(Archivseite, OrdnerWaehlenLeertAllesUndNimmtDieKanonischeForm) {
     const auto alter_plan = app.archiv.plan;
     lege(app.archiv.bestand, guitest::beispielbestand());
     lege(app.archiv.plan, guitest::beispielplan());
-    lege(app.archiv.angelegt, std::optional<fs::path>("/neu"));
+    lege(app.archiv.angelegt, std::optional<ui::archiv::Angelegt>(ui::archiv::Angelegt{"/neu"}));
     dialog_antwort = t / "Archiv";
     ASSERT_TRUE(b.klicke("Ordner wählen", zeichne));
     EXPECT_EQ(app.archiv.optionen.ausgeschlossen, std::vector<std::string>{"Steuer"});  // the same folder keeps them
@@ -597,7 +635,7 @@ TEST_F(Archivseite, PlanknoepfeGebenIhreAktionUndRuhenWaehrendEinJobLaeuft) {
     LaufenderJob job(app.archiv.job);
     beschaeftigt = true;
     aktionen.clear();
-    lege(app.archiv.angelegt, std::optional<fs::path>("/neu"));
+    lege(app.archiv.angelegt, std::optional<ui::archiv::Angelegt>(ui::archiv::Angelegt{"/neu"}));
     b.bild(zeichne);
     for (const char* knopf : {"Neues Archiv anlegen", "Neu planen", "Plan als CSV speichern"}) {
         EXPECT_TRUE(gedimmt(knopf)) << knopf;

@@ -308,6 +308,7 @@ TEST_F(UebernahmeTest, FehlerGehoerenZurZeileUndInsProtokoll) {
         EXPECT_TRUE(std::holds_alternative<Umbenannt>(zeilen[1].stand));
         k.hole();
         EXPECT_EQ(*k.job.ergebnis, englisch ? "1 renamed, 1 errors" : "1 umbenannt, 1 Fehler");
+        EXPECT_EQ(k.job.ausgang, job::Ausgang::Warnung);
         ASSERT_EQ(k.job.protokoll.size(), 1u);
         EXPECT_EQ(k.job.protokoll[0], (job::Protokollzeile{"eins.pdf", fehler->grund, job::ProtokollArt::Fehler}));
         EXPECT_EQ(lies_datei(hier / "eins.pdf"), "1");
@@ -326,13 +327,21 @@ TEST_F(UebernahmeTest, AbbruchVorDemStartLaesstAllesStehen) {
     EXPECT_EQ(kanal.job.gesamt, 2u);
     EXPECT_EQ(kanal.job.erledigt, 0u);
     EXPECT_EQ(*kanal.job.ergebnis, "0 umbenannt, 0 Fehler");
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Warnung);  // cancelled: nothing done is no success
     EXPECT_TRUE(werkbank::verlaufzeilen().empty());
+}
+
+TEST_F(UebernahmeTest, AlleFehlgeschlagenIstKeinErfolg) {
+    wende_an({bereit(ordner / "fort.pdf", "A"), bereit(datei("b.pdf"), "")});
+    EXPECT_EQ(*kanal.job.ergebnis, "0 umbenannt, 2 Fehler");
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Fehlschlag);
 }
 
 TEST_F(UebernahmeTest, KeineArbeitKeineFehler) {
     wende_an({});
     EXPECT_EQ(kanal.job.gesamt, 0u);
     EXPECT_EQ(*kanal.job.ergebnis, "0 umbenannt, 0 Fehler");
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Erfolg);
 }
 
 TEST(ZeileFinden, NurDieZeileDesselbenDokuments) {

@@ -117,8 +117,8 @@ void uebernehme_vorschlaege(const job::Absender& an, const std::atomic<bool>& ab
         liste = sammle_umbenennungen(vorschlaege->wert);
     }
     job::sende_gesamt(an, liste.size());
-    std::size_t umbenannt = 0, fehlgeschlagen = 0;
-    for (std::size_t i = 0; i < liste.size(); ++i) {
+    std::size_t umbenannt = 0, fehlgeschlagen = 0, behandelt = 0;
+    for (std::size_t i = 0; i < liste.size(); ++i, ++behandelt) {
         if (abbrechen.load()) break;
         an.sende(job::Fortschritt{i + 1});
         Vorschlagsstand ausgang = wende_an(liste[i], schlagwoerter_schreiben, an);
@@ -127,8 +127,10 @@ void uebernehme_vorschlaege(const job::Absender& an, const std::atomic<bool>& ab
         schreibe_ausgang(vorschlaege, liste[i], std::move(ausgang));
     }
     analyse::sichere_gedaechtnis();
-    job::sende_fertig(an, fmt::format(fmt::runtime(einstellungen::tr("{} umbenannt, {} Fehler", "{} renamed, {} errors")),
-                                      umbenannt, fehlgeschlagen));
+    job::sende_fertig(an,
+                      fmt::format(fmt::runtime(einstellungen::tr("{} umbenannt, {} Fehler", "{} renamed, {} errors")),
+                                  umbenannt, fehlgeschlagen),
+                      job::ausgang_nach(umbenannt, fehlgeschlagen, behandelt < liste.size()));
 }
 
 }  // namespace ui::umbenennen
