@@ -140,6 +140,32 @@ void Bildschirm::klicke(ImVec2 pos, const Zeichnung& zeichne, int taste) {
     bild(zeichne);
 }
 
+void Bildschirm::druecke(ImVec2 pos, const Zeichnung& zeichne, int taste) {
+    ImGui::SetCurrentContext(kontext);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = pos;
+    io.MouseDown[taste] = true;
+    bild(zeichne);
+}
+
+void Bildschirm::lasse_los(const Zeichnung& zeichne, int taste) {
+    ImGui::SetCurrentContext(kontext);
+    ImGui::GetIO().MouseDown[taste] = false;
+    bild(zeichne);
+}
+
+void Bildschirm::klicke_langsam(ImVec2 pos, const Zeichnung& zeichne, int gehalten, int taste) {
+    druecke(pos, zeichne, taste);
+    bilder(gehalten, zeichne);
+    lasse_los(zeichne, taste);
+}
+
+void Bildschirm::doppelklicke(ImVec2 pos, const Zeichnung& zeichne, int gehalten, int taste) {
+    klicke_langsam(pos, zeichne, gehalten, taste);
+    bild(zeichne);
+    klicke_langsam(pos, zeichne, gehalten, taste);
+}
+
 bool Bildschirm::klicke(std::string_view text, const Zeichnung& zeichne, int n, int taste) {
     const auto funde = finde(text);
     if (n < 0 || static_cast<std::size_t>(n) >= funde.size()) return false;
