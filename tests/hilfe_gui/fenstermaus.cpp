@@ -6,15 +6,44 @@
 
 namespace guitest {
 
+namespace {
+
+// Sends the event to the window and waits until the server has handled it: what it sends back is
+// then in our queue.
+void sende(GLFWwindow* fenster, XEvent& e, long maske) {
+    Display* d = glfwGetX11Display();
+    XSendEvent(d, glfwGetX11Window(fenster), True, maske, &e);
+    XSync(d, False);
+}
+
+}  // namespace
+
+void zeige_auf(GLFWwindow* fenster, float skala, ImVec2 punkt) {
+    const double x = punkt.x * skala, y = punkt.y * skala;
+    glfwSetCursorPos(fenster, x, y);
+    Display* d = glfwGetX11Display();
+    XEvent e{};
+    e.xcrossing.type = EnterNotify;
+    e.xcrossing.display = d;
+    e.xcrossing.window = glfwGetX11Window(fenster);
+    e.xcrossing.root = DefaultRootWindow(d);
+    e.xcrossing.time = CurrentTime;
+    e.xcrossing.x = static_cast<int>(x);
+    e.xcrossing.y = static_cast<int>(y);
+    e.xcrossing.mode = NotifyNormal;
+    e.xcrossing.detail = NotifyNonlinear;
+    e.xcrossing.same_screen = True;
+    sende(fenster, e, EnterWindowMask);
+}
+
 void linke_maustaste(GLFWwindow* fenster, bool unten) {
     Display* d = glfwGetX11Display();
-    const Window w = glfwGetX11Window(fenster);
     double x = 0.0, y = 0.0;
     glfwGetCursorPos(fenster, &x, &y);
     XEvent e{};
     e.xbutton.type = unten ? ButtonPress : ButtonRelease;
     e.xbutton.display = d;
-    e.xbutton.window = w;
+    e.xbutton.window = glfwGetX11Window(fenster);
     e.xbutton.root = DefaultRootWindow(d);
     e.xbutton.time = CurrentTime;
     e.xbutton.x = static_cast<int>(x);
@@ -22,9 +51,7 @@ void linke_maustaste(GLFWwindow* fenster, bool unten) {
     e.xbutton.state = unten ? 0 : Button1Mask;
     e.xbutton.button = Button1;
     e.xbutton.same_screen = True;
-    XSendEvent(d, w, True, unten ? ButtonPressMask : ButtonReleaseMask, &e);
-    // Once the server has handled the request, the event it sent back is in our queue.
-    XSync(d, False);
+    sende(fenster, e, unten ? ButtonPressMask : ButtonReleaseMask);
 }
 
 }  // namespace guitest

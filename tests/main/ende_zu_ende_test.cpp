@@ -53,7 +53,6 @@ struct EndeZuEnde : testing::Test {
     std::unique_ptr<main::App> app;
     main::Rahmen rahmen;
     guitest::Bildschirm leser{guitest::Bildschirm::Fremd{}};
-    GLFWcursorenterfun mauseintritt = nullptr;
     GLFWscrollfun mausrad = nullptr;
     GLFWdropfun ablage = nullptr;
 
@@ -63,13 +62,11 @@ struct EndeZuEnde : testing::Test {
         std::string fehler;
         ASSERT_TRUE(main::oeffne_fenster(f, fehler)) << fehler;
         // The callbacks the toolkit's backend installed: input goes through them as GLFW would send it.
-        mauseintritt = glfwSetCursorEnterCallback(f.glfw, nullptr);
-        glfwSetCursorEnterCallback(f.glfw, mauseintritt);
         mausrad = glfwSetScrollCallback(f.glfw, nullptr);
         glfwSetScrollCallback(f.glfw, mausrad);
         ablage = glfwSetDropCallback(f.glfw, nullptr);
         glfwSetDropCallback(f.glfw, ablage);
-        ASSERT_TRUE(mauseintritt && mausrad && ablage);
+        ASSERT_TRUE(mausrad && ablage);
         app = main::App::neu({"aktenlotse", "--lang", "de"}, ImGui::GetCurrentContext(), f.skala);
         app->speichere = [](const Settings&) -> gemein::Erfolg { return {}; };
         app->einstellungen.api_key = "sk-ant-test";
@@ -96,8 +93,7 @@ struct EndeZuEnde : testing::Test {
         }
     }
     void zeige_auf(ImVec2 punkt) {
-        glfwSetCursorPos(f.glfw, punkt.x * f.skala, punkt.y * f.skala);
-        mauseintritt(f.glfw, GLFW_TRUE);
+        guitest::zeige_auf(f.glfw, f.skala, punkt);
         bild(2);
     }
     // Scrolls the page over its scroll bar until the text is in sight.
