@@ -131,13 +131,8 @@ void Bildschirm::maus_auf(ImVec2 pos) {
 }
 
 void Bildschirm::klicke(ImVec2 pos, const Zeichnung& zeichne, int taste) {
-    ImGui::SetCurrentContext(kontext);
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = pos;
-    io.MouseDown[taste] = true;
-    bild(zeichne);
-    io.MouseDown[taste] = false;
-    bild(zeichne);
+    druecke(pos, zeichne, taste);
+    lasse_los(zeichne, taste);
 }
 
 void Bildschirm::druecke(ImVec2 pos, const Zeichnung& zeichne, int taste) {
