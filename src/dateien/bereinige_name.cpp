@@ -4,6 +4,7 @@
 
 #include <unicode/uchar.h>
 
+#include "dateien/auflisten.h"
 #include "gemein/text.h"
 
 namespace dateien {
@@ -98,6 +99,19 @@ std::string bereinige_name(std::string_view text, std::size_t limit) {
     std::string aus;
     for (char32_t c : name) gemein::haenge_an(aus, c);
     return aus;
+}
+
+std::string bereinige_sichtbar(std::string_view text, std::size_t limit, std::string_view endung) {
+    std::string name = bereinige_name(text, limit);
+    while (name.starts_with('.') || name.starts_with("~$")) {
+        std::size_t i = 0;
+        while (i < name.size() && (name[i] == '.' || name[i] == ' ' || name.compare(i, 2, "~$") == 0))
+            i += name[i] == '~' ? 2 : 1;
+        name = bereinige_name(std::string_view(name).substr(i), limit);
+    }
+    const std::string ganz = endung.empty() ? name : name + "." + std::string(endung);
+    if (!name.empty() && wird_uebergangen(ganz)) name += '_';
+    return name;
 }
 
 }  // namespace dateien

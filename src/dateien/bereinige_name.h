@@ -23,4 +23,9 @@ inline constexpr std::size_t NAME_MAX_BYTES = 224;
 // result may be empty; it is never "." or "..".
 std::string bereinige_name(std::string_view text, std::size_t limit);
 
+// bereinige_name, for a name the system gives a file or folder, which the listings must not skip:
+// leading dots and "~$" go with the blanks behind them, and a name that with "." and `endung`
+// (none for a folder) would be desktop.ini or thumbs.db gets "_". May be empty.
+std::string bereinige_sichtbar(std::string_view text, std::size_t limit, std::string_view endung = {});
+
 }  // namespace dateien

@@ -112,3 +112,29 @@ TEST(BereinigeName, UnsichtbareFormatzeichenFallenWeg) {
     EXPECT_EQ(bereinige_name(std::string(139, 'a') + "\u200B\u200B\u200Bbc", 140), std::string(139, 'a') + "b");
     EXPECT_EQ(bereinige_name("\U0001F468\u200D\U0001F469", 1), "\U0001F468");
 }
+
+TEST(BereinigeName, SichtbarFuerDieListe) {
+    // Names the listings skip: hidden ones, Office lock files, and Windows' folder files.
+    const struct {
+        std::string text, endung, erwartet;
+    } faelle[] = {
+        {"desktop", "ini", "desktop_"},
+        {"Thumbs", "db", "Thumbs_"},
+        {"THUMBS", "DB", "THUMBS_"},
+        {"desktop.ini", "", "desktop.ini_"},
+        {"Desktop.INI", "", "Desktop.INI_"},
+        {"desktop", "pdf", "desktop"},
+        {"desktop.ini", "pdf", "desktop.ini"},
+        {".hidden", "pdf", "hidden"},
+        {". . .Steuer", "", "Steuer"},
+        {"~$Brief", "docx", "Brief"},
+        {"..~$ .con", "", "con_"},
+        {".desktop", "ini", "desktop_"},
+        {"\u202E.geheim", "pdf", "geheim"},
+        {"...", "pdf", ""},
+        {"~$", "", ""},
+        {"Brief.", "pdf", "Brief"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(dateien::bereinige_sichtbar(f.text, 140, f.endung), f.erwartet) << f.text << " ." << f.endung;
+}
