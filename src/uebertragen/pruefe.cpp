@@ -134,11 +134,12 @@ void klassifiziere(Paar& paar) {
     paar.status = vergleiche(paar, original.fd, paar.groesse, kopie.fd, groesse_kopie);
 }
 
-// The stem an original is to get: the copy's, without the number a collision in the new archive
-// added, as a safe name part.
-std::string vorgeschlagener_stamm(const std::filesystem::path& kopie) {
-    return dateien::bereinige_name(dateien::ohne_ersten_treffer(nummern_muster(), dateistamm(kopie)),
-                                   dateien::DATEINAME_ZEICHEN);
+// The stem an original with the extension `endung` is to get: the copy's, without the number a
+// collision in the new archive added, as a safe name part the listings do not skip ("desktop (2)"
+// of an .ini file must not become desktop.ini).
+std::string vorgeschlagener_stamm(const std::filesystem::path& kopie, std::string_view endung) {
+    return dateien::bereinige_sichtbar(dateien::ohne_ersten_treffer(nummern_muster(), dateistamm(kopie)),
+                                       dateien::DATEINAME_ZEICHEN, endung);
 }
 
 // An original that an earlier run renamed already: in its folder, under the name the copy suggests
@@ -147,7 +148,7 @@ std::optional<Paar> schon_umbenannt(const Paar& paar, const std::filesystem::pat
     const std::string endung = dateien::endung(paar.original);
     Paar umbenannt = paar;
     umbenannt.original =
-        paar.original.parent_path() / (vorgeschlagener_stamm(paar.kopie) + (endung.empty() ? "" : "." + endung));
+        paar.original.parent_path() / (vorgeschlagener_stamm(paar.kopie, endung) + (endung.empty() ? "" : "." + endung));
     if (umbenannt.original == paar.original || !ist_gewoehnliche_datei(umbenannt.original)) return std::nullopt;
     klassifiziere(umbenannt);
     if (umbenannt.status != PaarStatus::WirdUmbenannt && umbenannt.status != PaarStatus::MitSchlagwoertern)
@@ -286,7 +287,7 @@ void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt) {
         const std::filesystem::path ordner = paar.original.has_parent_path() ? paar.original.parent_path() : alt;
         const std::string endung = dateien::endung(paar.original);
         const std::string kopie_stamm = dateistamm(paar.kopie);
-        const std::string stamm = vorgeschlagener_stamm(paar.kopie);
+        const std::string stamm = vorgeschlagener_stamm(paar.kopie, endung);
         // A kept name that sanitising alone would change (two blanks, a ":") is right already: the copy
         // carries it as it is, and turning it into a name neither of the two has is no transfer. So is
         // the copy's own name: a number in it ("Foto (2)") is then the file's own, not one added for a
@@ -301,6 +302,8 @@ void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt) {
         reserviert.insert(gemein::klein(dateien::pfadtext(paar.ziel)));
     }
 }
+
+std::string abgebrochen_text() { return einstellungen::tr("Abgebrochen.", "Cancelled."); }
 
 gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::filesystem::path& neu,
                                   const job::Absender& an, const std::atomic<bool>& abbrechen) {
@@ -324,7 +327,7 @@ gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::f
         n, job::UEBERTRAG_ARBEITER, abbrechen, an,
         [&](std::size_t i) { return pruefe_paar((*zuordnungen)[i], alt, neu, kanonisches_alt, index); },
         [&](std::size_t i) { return (*zuordnungen)[i].alt; });
-    if (abbrechen.load()) return gemein::fehler(einstellungen::tr("Abgebrochen.", "Cancelled."));
+    if (abbrechen.load()) return gemein::fehler(abgebrochen_text());
 
     Vorschau vorschau{alt, neu, {}};
     vorschau.paare.reserve(n);

@@ -48,6 +48,9 @@ Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, c
 // A pair whose original already carries the name becomes SchonErledigt.
 void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt);
 
+// The error of a check stopped by the cancel flag: "Abgebrochen." / "Cancelled.".
+std::string abgebrochen_text();
+
 // The whole check. The error is the user's text.
 gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::filesystem::path& neu,
                                   const job::Absender& an, const std::atomic<bool>& abbrechen);

@@ -210,6 +210,7 @@ TEST_F(ArchivJobTest, CancelledRunResumesWithOnlyTheRestAndNothingTwice) {
     antworten.abbruch_nach = 12;
     testhilfe::Kanal erster;
     EXPECT_EQ(analysiere(erster).ergebnis, "Abgebrochen \u2013 Zwischenstand ist gesichert, später einfach weitermachen");
+    EXPECT_EQ(erster.job.ausgang, job::Ausgang::Warnung);  // cancelled, never shown as a success
     const std::size_t erfasst = archiv::lade_journal(archiv).eintraege.size();
     EXPECT_GE(erfasst, 12u);
     EXPECT_LT(erfasst, 40u);
@@ -270,6 +271,7 @@ TEST_F(ArchivJobTest, TrialRunStopsAtItsCount) {
     testhilfe::Kanal rest;
     einstellungen::ENGLISCH = true;
     EXPECT_EQ(analysiere(rest, 100).ergebnis, "Trial run finished \u2013 progress saved; untick trial run and carry on");
+    EXPECT_EQ(rest.job.ausgang, job::Ausgang::Erfolg);  // what was asked for
     EXPECT_EQ(rest.job.gesamt, 7u);
     EXPECT_EQ(antworten.namen().size(), 12u);
 }
@@ -281,7 +283,7 @@ TEST_F(ArchivJobTest, AnOutageLeavesFilesPendingInsteadOfUnreadable) {
     testhilfe::Kanal erster;
     const job::Job& j = analysiere(erster);
     EXPECT_EQ(j.ergebnis, "Unterbrochen: Claude ist überlastet. \u2013 Zwischenstand ist gesichert, später einfach weitermachen");
-    EXPECT_TRUE(j.fehlgeschlagen);
+    EXPECT_EQ(j.ausgang, job::Ausgang::Fehlschlag);
     EXPECT_FALSE(plan->wert);
     // Three failures in a row stop the run: the files in flight, and at most the two taken after
     // the first two failures; no further file.
@@ -317,7 +319,7 @@ TEST_F(ArchivJobTest, OneFileThatAlwaysFailsOutsideItsContentIsPlannedForNowAndT
     testhilfe::Kanal erster;
     const job::Job& j = analysiere(erster);
     EXPECT_EQ(j.ergebnis, "Plan fertig: 53 Dateien in 1 Ordnern \u2013 bitte prüfen");
-    EXPECT_FALSE(j.fehlgeschlagen);
+    EXPECT_EQ(j.ausgang, job::Ausgang::Erfolg);
     EXPECT_TRUE(zeilen(j, job::ProtokollArt::Fehler).empty());
     EXPECT_EQ(zeilen(j, job::ProtokollArt::Ok).size(), 52u + 1u);  // and the proposed structure
     EXPECT_EQ(zeilen(j, job::ProtokollArt::Warnung),
@@ -409,7 +411,7 @@ TEST_F(ArchivJobTest, FilesThatCannotBeReadInARowDoNotStopTheRun) {
     testhilfe::Kanal kanal;
     const job::Job& j = analysiere(kanal);
     EXPECT_EQ(j.ergebnis, "Plan fertig: 4 Dateien in 1 Ordnern \u2013 bitte prüfen");
-    EXPECT_FALSE(j.fehlgeschlagen);
+    EXPECT_EQ(j.ausgang, job::Ausgang::Erfolg);
     EXPECT_EQ(zeilen(j, job::ProtokollArt::Warnung).size(), 5u);  // one per file, one for the run
 }
 
@@ -421,7 +423,7 @@ TEST_F(ArchivJobTest, AFailedSaveIsNotReportedAsSaved) {
     const job::Job& j = analysiere(kanal, 3);
     ASSERT_TRUE(j.ergebnis);
     EXPECT_TRUE(j.ergebnis->starts_with("Probelauf beendet \u2013 Zwischenstand konnte nicht gesichert werden: ")) << *j.ergebnis;
-    EXPECT_TRUE(j.fehlgeschlagen);
+    EXPECT_EQ(j.ausgang, job::Ausgang::Fehlschlag);
     const auto warnungen = zeilen(j, job::ProtokollArt::Warnung);
     ASSERT_EQ(warnungen.size(), 1u);
     EXPECT_EQ(warnungen[0].titel, "Journal");
@@ -441,7 +443,7 @@ TEST_F(ArchivJobTest, AFullDataFolderKeepsTheLastWholeJournalAndSaysSo) {
     const job::Job& j = analysiere(kanal, 300);
     ASSERT_TRUE(j.ergebnis);
     EXPECT_TRUE(j.ergebnis->starts_with("Probelauf beendet \u2013 Zwischenstand konnte nicht gesichert werden: ")) << *j.ergebnis;
-    EXPECT_TRUE(j.fehlgeschlagen);
+    EXPECT_EQ(j.ausgang, job::Ausgang::Fehlschlag);
     EXPECT_EQ(zeilen(j, job::ProtokollArt::Warnung).size(), 1u);
     // The journal on disk is the last one that fitted, whole; no side file is left.
     const fs::path datei = archiv::journal_pfad(archiv);
@@ -472,7 +474,7 @@ TEST_F(ArchivJobTest, PlanningThatIsNotPossibleKeepsNoPlan) {
     const job::Job& j = analysiere(kanal);
     const std::string grund = "Claude hat keine Ordnerstruktur geliefert.";
     EXPECT_EQ(j.ergebnis, "Planung nicht möglich: " + grund);
-    EXPECT_TRUE(j.fehlgeschlagen);
+    EXPECT_EQ(j.ausgang, job::Ausgang::Fehlschlag);
     EXPECT_EQ(j.protokoll.back(), (job::Protokollzeile{"Planung", grund, job::ProtokollArt::Fehler}));
     EXPECT_FALSE(plan->wert);
     EXPECT_EQ(im_platz()->bekannt, 3u);
@@ -481,7 +483,7 @@ TEST_F(ArchivJobTest, PlanningThatIsNotPossibleKeepsNoPlan) {
     einstellungen::ENGLISCH = true;
     testhilfe::Kanal nochmal;
     EXPECT_EQ(analysiere(nochmal).ergebnis, "Plan ready: 3 files in 1 folders \u2013 please review");
-    EXPECT_FALSE(nochmal.job.fehlgeschlagen);
+    EXPECT_EQ(nochmal.job.ausgang, job::Ausgang::Erfolg);
     ASSERT_TRUE(plan->wert);
 }
 

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include "analyse/gedaechtnis.h"
 #include "archiv/anlegen.h"
@@ -14,6 +15,7 @@
 #include "einstellungen/sprache.h"
 #include "gemein/haltepunkt.h"
 #include "hilfe/jobtest.h"
+#include "hilfe/kleine_platte.h"
 #include "hilfe/musterarchiv.h"
 #include "hilfe/temp.h"
 #include "tags/tags.h"
@@ -180,23 +182,22 @@ TEST_F(Anlegen, FehlerEinzelnerEintraegeUndLeererPlan) {
 
     auto r = lege_an();
     ASSERT_TRUE(r) << r.fehler();
-    EXPECT_EQ(*r, (Kopierzahlen{8, 3, 0}));
+    EXPECT_EQ(*r, (Kopierzahlen{8, 3, 0, {"_Aktenlotse-Bericht.csv"}}));
     EXPECT_FALSE(fs::exists(archiv.neu / "Finanzen/Bank/2024-02-01 brief krankenkasse (2).pdf"));
     EXPECT_FALSE(fs::exists(archiv.neu / "Finanzen/Bank/2024-02-01 brief krankenkasse (2).pdf.teil"));
     EXPECT_FALSE(fs::exists(archiv.neu / "Wohnen/2023-11-01 Widerspruch Müller.docx"));
     EXPECT_EQ(lies_datei(archiv.neu / "Finanzen/2024 kaputt.pdf"), "kein PDF");
 
     const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
-    ASSERT_EQ(fehler.size(), 3u);
+    ASSERT_EQ(fehler.size(), 4u);
     EXPECT_EQ(fehler[0].titel, "Post/brief.PDF");
     EXPECT_EQ(fehler[0].detail, "Kopie weicht vom Original ab – verworfen");
     EXPECT_EQ(fehler[1].detail, "Kopie weicht vom Original ab – verworfen");
     EXPECT_EQ(fehler[2].titel, "Post/2023/Brief Müller.pdf");
     EXPECT_EQ(fehler[2].detail, "Kopieren: No such file or directory (os error 2)");
-    const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
-    ASSERT_EQ(warnungen.size(), 1u);
-    EXPECT_EQ(warnungen[0].titel, "_Aktenlotse-Bericht.csv");
-    EXPECT_EQ(warnungen[0].detail, "nicht geschrieben: File exists (os error 17)");
+    EXPECT_EQ(fehler[3].titel, "_Aktenlotse-Bericht.csv");
+    EXPECT_EQ(fehler[3].detail, "nicht geschrieben: File exists (os error 17)");
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());
     EXPECT_TRUE(lies_datei(archiv.neu / "_Aktenlotse-Bericht.csv").empty());  // the copy of leer.txt
     EXPECT_TRUE(fs::exists(archiv.neu / "_Chronik.html"));
     EXPECT_TRUE(fs::exists(archiv.neu / "_Ordnerstruktur.txt"));
@@ -280,6 +281,24 @@ TEST_F(Anlegen, ZielVergebenKurzVorDemUmbenennen) {
     EXPECT_NE(bericht().find("\"Post/Brief.pdf\";FEHLER;\"Ziel existiert bereits\"\n"), std::string::npos) << bericht();
 }
 
+TEST_F(Anlegen, UnerwarteterFehlerBeimKopierenIstEinFehlerKeinAbbruch) {
+    // A fault escapes the work on the first entry (the worker's own, not a file error).
+    settings.parallel = 0;
+    gemein::HALTEFUNKTION.store([](std::string_view punkt) {
+        static bool geworfen = false;
+        if (punkt == "kopie_geprueft" && !std::exchange(geworfen, true)) throw std::runtime_error("Speicher erschöpft");
+    });
+    auto r = lege_an();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, (Kopierzahlen{8, 1, 0}));
+    const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0], (job::Protokollzeile{"Post/Brief.pdf", "Speicher erschöpft", job::ProtokollArt::Fehler}));
+    EXPECT_NE(bericht().find("\"Post/Brief.pdf\";FEHLER;\"Speicher erschöpft\"\n"), std::string::npos) << bericht();
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());  // nothing said to be cancelled
+    EXPECT_EQ(verlauf().back(), "ARCHIV fertig: 8 kopiert, 1 Fehler");
+}
+
 TEST_F(Anlegen, ZeilenumbruchImPfadWirdUebersprungen) {
     schreibe_datei(archiv.alt / "Post/zwei\nZeilen.pdf", "x");
     archiv.dateien.push_back({"Post/zwei\nZeilen.pdf", "x", testhilfe::geaendert(archiv.alt / "Post/zwei\nZeilen.pdf")});
@@ -292,7 +311,11 @@ TEST_F(Anlegen, ZeilenumbruchImPfadWirdUebersprungen) {
     ASSERT_EQ(fehler.size(), 1u);
     EXPECT_EQ(fehler[0].titel, "Post/zwei Zeilen.pdf");
     EXPECT_EQ(fehler[0].detail, "Zeilenumbruch im Pfad – nicht kopiert");
-    EXPECT_EQ(bericht().find("Zeilen"), std::string::npos);
+    // Its row stands, with a blank for the break, as FEHLER (which the transfer check passes over).
+    EXPECT_NE(bericht().find("\"_Unklar/zwei Zeilen.pdf\";\"Post/zwei Zeilen.pdf\";FEHLER;"
+                             "\"Zeilenumbruch im Pfad – nicht kopiert\"\n"),
+              std::string::npos)
+        << bericht();
     EXPECT_EQ(testhilfe::dateien_in(archiv.neu / "_Unklar"), (std::vector<std::string>{"IMG_0001.jpg", "leer.txt"}));
 }
 
@@ -320,6 +343,8 @@ TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
         eintrag("", lang + ".pdf", PlanArt::Unveraendert),  // 254 bytes: cut to leave room for ".teil"
         eintrag("", lang + ".pdf", PlanArt::Unveraendert),  // then room for a number: the shorter name is free
         eintrag("", "ü" + lang + ".pdf", PlanArt::Unveraendert),  // never cut inside a character
+        eintrag("", "\u202Egnp.exe.jpg"),                          // no direction override in a made name
+        eintrag("Alt\u200B", "\u202Egnp.exe.jpg", PlanArt::Unveraendert),  // a kept name stays exact
     };
     auto ziele = berechne_ziele(plan);
     ASSERT_TRUE(ziele) << ziele.fehler();
@@ -327,7 +352,8 @@ TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
     for (const auto& p : ziele->pfade) rel.push_back(fs::relative(p, plan.ziel).string());
     EXPECT_EQ(rel, (std::vector<std::string>{"A/B/Brief.pdf", "a/b/x.pdf", "A/B/brief (2).pdf", "x/Akte", "Scan-1.pdf",
                                              "Notiz  zwei.pdf", std::string(246, 'a') + ".pdf",
-                                             std::string(239, 'a') + ".pdf", "ü" + std::string(244, 'a') + ".pdf"}));
+                                             std::string(239, 'a') + ".pdf", "ü" + std::string(244, 'a') + ".pdf",
+                                             "gnp.exe.jpg", "Alt\u200B/\u202Egnp.exe.jpg"}));
     for (const auto& p : ziele->pfade) EXPECT_LE(p.filename().native().size() + 5, 255u) << p;
     for (const auto& f : ziele->vorab_fehler) EXPECT_FALSE(f);
 
@@ -338,15 +364,10 @@ TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
 
 TEST_F(Anlegen, VolleZielplatte) {
     // The new archive on a small tmpfs (skipped where mounting is not allowed): copies that find no
-    // room fail whole and leave no side file, report files that find none are warnings.
-    const fs::path platte = t / "platte";
-    fs::create_directories(platte);
-    if (::mount("tmpfs", platte.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "no tmpfs to mount";
-    const struct Aushaengen {
-        fs::path pfad;
-        ~Aushaengen() { ::umount2(pfad.c_str(), MNT_DETACH); }
-    } aushaengen{platte};
-    archiv.plan.ziel = platte / "neu";
+    // room fail whole and leave no side file, report files that find none are errors the run names.
+    const testhilfe::KleinePlatte platte(t / "platte", "16k");
+    if (!platte.eingehaengt) GTEST_SKIP() << "no tmpfs to mount";
+    archiv.plan.ziel = platte.pfad / "neu";
     settings.schlagwoerter_schreiben = true;
     auto r = lege_an();
     ASSERT_TRUE(r);
@@ -354,11 +375,16 @@ TEST_F(Anlegen, VolleZielplatte) {
     EXPECT_GT(r->kopiert, 0u);
     EXPECT_GT(r->fehler, 0u);
     EXPECT_EQ(r->kopiert + r->fehler, archiv.plan.eintraege.size());
-    ASSERT_EQ(fehler.size(), r->fehler);
-    for (const auto& z : fehler) EXPECT_EQ(z.detail, "Kopieren: No space left on device (os error 28)") << z.titel;
-    const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
-    EXPECT_FALSE(warnungen.empty());
-    for (const auto& z : warnungen) EXPECT_TRUE(z.detail.starts_with("nicht geschrieben: ")) << z.titel << ": " << z.detail;
+    EXPECT_FALSE(r->nicht_geschrieben.empty());
+    ASSERT_EQ(fehler.size(), r->fehler + r->nicht_geschrieben.size());
+    for (std::size_t i = 0; i < r->fehler; ++i)
+        EXPECT_EQ(fehler[i].detail, "Kopieren: No space left on device (os error 28)") << fehler[i].titel;
+    for (std::size_t i = 0; i < r->nicht_geschrieben.size(); ++i) {
+        const auto& z = fehler[r->fehler + i];
+        EXPECT_EQ(z.titel, r->nicht_geschrieben[i]);
+        EXPECT_TRUE(z.detail.starts_with("nicht geschrieben: No space left on device")) << z.titel << ": " << z.detail;
+        EXPECT_FALSE(fs::exists(archiv.plan.ziel / z.titel)) << z.titel;
+    }
     for (const auto& datei : testhilfe::dateien_in(archiv.plan.ziel)) EXPECT_FALSE(datei.ends_with(".teil")) << datei;
     for (const auto& d : archiv.dateien) EXPECT_TRUE(archiv.unveraendert(d)) << d.rel;
 }

@@ -67,7 +67,7 @@ TEST_F(Ablegen, ArchivNimmtDenErstenOrdner) {
     app.seite = Seite::Archiv;
     {
         std::lock_guard<std::mutex> g(app.archiv.angelegt->sperre);
-        app.archiv.angelegt->wert = fs::path("/frueher");
+        app.archiv.angelegt->wert = ui::archiv::Angelegt{"/frueher"};
     }
     testhilfe::schreibe_datei(ordner / "a.pdf", "%PDF-1.4");
     verarbeite_ablage(app, {pdf, ordner, ordner2});

@@ -87,7 +87,7 @@ bool setze_archivordner(main::App& app, const fs::path& ordner) {
     // there is never shown for this folder.
     z.bestand = neuer_platz<std::shared_ptr<::archiv::Bestand>>();
     z.plan = neuer_platz<std::shared_ptr<::archiv::Plan>>();
-    z.angelegt = neuer_platz<std::optional<fs::path>>();
+    z.angelegt = neuer_platz<std::optional<Angelegt>>();
     starte_bestandserfassung(z);
     return true;
 }
