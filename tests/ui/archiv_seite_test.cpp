@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "einstellungen/sprache.h"
+#include "hilfe/rechte.h"
 #include "hilfe/temp.h"
 #include "hilfe_gui/beispiele.h"
 #include "hilfe_gui/bildschirm.h"
@@ -273,6 +274,27 @@ TEST_F(Archivseite, AusschliessenNurUnterordnerUndJedeAenderungErfasstNeu) {
     ASSERT_TRUE(b.klicke("Bestand erfassen", zeichne));
     EXPECT_EQ(app.archiv.optionen.ausgeschlossen, std::vector<std::string>{"Privat"});
     EXPECT_TRUE(aktionen.empty());
+}
+
+TEST_F(Archivseite, ScanZeileNenntOrdnerDieDerScanNichtBetretenKonnte) {
+    testhilfe::TempOrdner t;
+    testhilfe::schreibe_datei(t / "Archiv" / "a.pdf", "x");
+    testhilfe::schreibe_datei(t / "Archiv" / "Gesperrt" / "b.pdf", "x");
+    testhilfe::schreibe_datei(t / "Archiv" / "Auch gesperrt" / "c.pdf", "x");
+    fs::permissions(t / "Archiv" / "Gesperrt", fs::perms::none);
+    fs::permissions(t / "Archiv" / "Auch gesperrt", fs::perms::none);
+    dialog_antwort = t / "Archiv";
+    {
+        testhilfe::OhneUmgehungDerRechte wie_der_eigentuemer;  // the scan's thread is started by the click
+        b.bild(zeichne);
+        ASSERT_TRUE(b.klicke("Ordner wählen", zeichne));
+        ASSERT_TRUE(warte_auf_job());
+    }
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("1 Dateien · 1 B · davon 0 schon analysiert · 2 Ordner nicht lesbar")) << b.alles();
+    einstellungen::ENGLISCH = true;
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("1 files · 1 B · 0 already analysed · 2 folders unreadable")) << b.alles();
 }
 
 TEST(Groessentext, Einheiten) {

@@ -43,6 +43,12 @@ std::string bestandszeile(const ::archiv::Bestand& bestand) {
                                     bestand.dateien.size(), groessentext(bestand.bytes), bestand.bekannt);
     if (!bestand.ausgeschlossen.empty())
         zeile += fmt::format(fmt::runtime(tr(" · {} ausgeschlossen", " · {} excluded")), bestand.ausgeschlossen.size());
+    // Their files are missing; the scan's log names each folder with its reason.
+    const auto nicht_lesbar = std::count_if(bestand.nicht_erfasst.begin(), bestand.nicht_erfasst.end(), [](const auto& a) {
+        return a.grund == dateien::Auslassung::OrdnerNichtLesbar;
+    });
+    if (nicht_lesbar > 0)
+        zeile += fmt::format(fmt::runtime(tr(" · {} Ordner nicht lesbar", " · {} folders unreadable")), nicht_lesbar);
     return zeile;
 }
 
