@@ -141,6 +141,8 @@ int lies_ordner(const std::string& ordner, const Regel& regel, Betreten& betrete
         if (wird_uebergangen(name)) continue;
         const auto art = ordne_ein(e->d_type, ::dirfd(v.d), ordner, e->d_name, regel);
         if (!art) continue;
+        const bool ordner_art = art->art == Art::Ordner || art->grund == Auslassung::Ordnerverweis;
+        if (!ordner_art && ist_eigene_nebendatei(name)) continue;
         aus.liste.push_back({aus.namen.size(), laenge, *art});
         aus.namen.append(e->d_name, laenge);
     }
@@ -298,6 +300,21 @@ bool wird_uebergangen(std::string_view name) {
     if (name.size() != 11 && name.size() != 9) return false;
     const std::string klein = gemein::ascii_klein(name);
     return klein == "desktop.ini" || klein == "thumbs.db";
+}
+
+bool ist_eigene_nebendatei(std::string_view name) {
+    // Every form ends in one of these letters; a listing asks this of every name.
+    if (name.empty() || std::string_view("lgktp").find(name.back()) == std::string_view::npos) return false;
+    const auto endet_auf = [&](std::string_view ende) { return name.size() > ende.size() && name.ends_with(ende); };
+    if (endet_auf(".teil") || endet_auf(".pdf.schlagwort") || endet_auf(".pdf.uebertrag") || endet_auf(".pdf.zurueck"))
+        return true;
+    if (name == "einstellungen.json.tmp" || name == "gedaechtnis.json.tmp") return true;
+    // An analysis journal: the first 16 hexadecimal digits of an MD5.
+    constexpr std::string_view JOURNAL = ".json.tmp";
+    constexpr std::size_t ZIFFERN = 16;
+    if (name.size() != ZIFFERN + JOURNAL.size() || !name.ends_with(JOURNAL)) return false;
+    return std::all_of(name.begin(), name.begin() + ZIFFERN,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 void durchsuche_ordner(const std::filesystem::path& ordner, bool rekursiv, std::vector<std::filesystem::path>& aus) {

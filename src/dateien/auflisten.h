@@ -1,6 +1,7 @@
 #pragma once
 // Recursive listing of the files below chosen folders. Names beginning with "." or "~$", and
-// desktop.ini and thumbs.db in any ASCII case, are skipped, files and folders alike. Links count as what
+// desktop.ini and thumbs.db in any ASCII case, are skipped, files and folders alike, and so are the
+// side files this system writes beside documents (see ist_eigene_nebendatei). Links count as what
 // they lead to; a folder already entered (same device and inode) is not entered again, so links
 // back to a parent end. Listings never fail: what cannot be read is left out. An archive's listing
 // follows no link into a folder, takes a link to a file only when its target lies inside the
@@ -15,6 +16,13 @@ namespace dateien {
 
 // True for a name the listings skip (see above); names that must stay visible are made so by the caller.
 bool wird_uebergangen(std::string_view name);
+
+// True for the name of a side file this system makes and removes again, exactly in the forms it
+// makes them: "<name>.teil" (new files written whole, copies into a new archive), "<stem>.pdf.schlagwort",
+// "<stem>.pdf.uebertrag" and "<stem>.pdf.zurueck" (PDFs replaced through a checked side file), and
+// the temporary files of the data folder ("einstellungen.json.tmp", "gedaechtnis.json.tmp",
+// "<16 hex digits>.json.tmp"). None of these ends in a document's extension.
+bool ist_eigene_nebendatei(std::string_view name);
 
 // What an archive's listing left out, and why.
 enum class Auslassung : std::uint8_t {
