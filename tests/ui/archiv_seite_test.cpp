@@ -297,6 +297,32 @@ TEST_F(Archivseite, ScanZeileNenntOrdnerDieDerScanNichtBetretenKonnte) {
     EXPECT_TRUE(b.zeigt("1 files · 1 B · 0 already analysed · 2 folders unreadable")) << b.alles();
 }
 
+TEST_F(Archivseite, VerweisAusDemArchivHinausLaesstSichAusschliessen) {
+    testhilfe::TempOrdner t;
+    fs::create_directories(t / "Archiv" / "Steuer");
+    fs::create_directories(t / "Woanders" / "Privat");
+    fs::create_directory_symlink(t / "Woanders", t / "Archiv" / "Extern");
+    fs::create_directory_symlink(t / "Archiv" / "Steuer", t / "Archiv" / "Kurz");
+    const fs::path archiv = fs::canonical(t / "Archiv");
+    app.archiv.ordner = archiv;
+    b.bild(zeichne);
+    // The link by its own place; a link within the archive by the folder it leads to, as before.
+    dialog_antwort = archiv / "Extern";
+    ASSERT_TRUE(b.klicke("Ordner ausschließen", zeichne));
+    b.bild(zeichne);  // the new row moved the button down
+    dialog_antwort = archiv / "Kurz";
+    ASSERT_TRUE(b.klicke("Ordner ausschließen", zeichne));
+    b.bild(zeichne);
+    EXPECT_EQ(app.archiv.optionen.ausgeschlossen, (std::vector<std::string>{"Extern", "Steuer"}));
+    EXPECT_EQ(aktionen, (std::vector<std::string>{"erfassen", "erfassen"}));
+    EXPECT_FALSE(app.status_fehler) << app.status;
+    // What lies beyond the link is outside the archive.
+    dialog_antwort = archiv / "Extern" / "Privat";
+    ASSERT_TRUE(b.klicke("Ordner ausschließen", zeichne));
+    EXPECT_EQ(app.status, "Nur Unterordner des Archivordners lassen sich ausschließen.");
+    EXPECT_EQ(app.archiv.optionen.ausgeschlossen.size(), 2u);
+}
+
 TEST(Groessentext, Einheiten) {
     const std::pair<std::uint64_t, const char*> faelle[] = {
         {0, "0 B"},

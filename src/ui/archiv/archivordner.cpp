@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "dateien/pfadteile.h"
 #include "einstellungen/sprache.h"
 #include "gemein/text.h"
 #include "job/job.h"
@@ -99,14 +100,24 @@ bool setze_archivordner(main::App& app, const fs::path& ordner) {
 }
 
 std::optional<std::string> ausschluss_fuer(const fs::path& archivordner, const fs::path& gewaehlt) {
+    const auto innerhalb = [&](const fs::path& pfad) -> std::optional<std::string> {
+        if (!::uebertragen::liegt_in(pfad, archivordner)) return std::nullopt;
+        // Paths are "/" separated here; a backslash is a character of a folder name on this system.
+        std::string rel = gemein::utf8_verlustbehaftet(::uebertragen::relativer_pfad(archivordner, pfad));
+        if (rel.empty()) return std::nullopt;
+        return rel;
+    };
     std::error_code fehler;
     fs::path pfad = fs::weakly_canonical(gewaehlt, fehler);
     if (fehler) pfad = gewaehlt;
-    if (!::uebertragen::liegt_in(pfad, archivordner)) return std::nullopt;
-    // Paths are "/" separated here; a backslash is a character of a folder name on this system.
-    std::string rel = gemein::utf8_verlustbehaftet(::uebertragen::relativer_pfad(archivordner, pfad));
-    if (rel.empty()) return std::nullopt;
-    return rel;
+    if (auto rel = innerhalb(pfad)) return rel;
+    // A link in the archive that leads out of it is a subfolder by its own place; the scan does not
+    // follow it.
+    const auto name = dateien::letzte_komponente(gewaehlt.native());
+    if (!name || !fs::is_symlink(fs::symlink_status(gewaehlt, fehler))) return std::nullopt;
+    const fs::path eltern = fs::weakly_canonical(gewaehlt.parent_path(), fehler);
+    if (fehler) return std::nullopt;
+    return innerhalb(eltern / *name);
 }
 
 void ordnerzeile(const std::optional<fs::path>& ordner) {
