@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "einstellungen/sprache.h"
+#include "gemein/text.h"
 #include "hilfe/rechte.h"
 #include "hilfe/temp.h"
 #include "hilfe_gui/beispiele.h"
@@ -274,6 +275,22 @@ TEST_F(Archivseite, AusschliessenNurUnterordnerUndJedeAenderungErfasstNeu) {
     ASSERT_TRUE(b.klicke("Bestand erfassen", zeichne));
     EXPECT_EQ(app.archiv.optionen.ausgeschlossen, std::vector<std::string>{"Privat"});
     EXPECT_TRUE(aktionen.empty());
+}
+
+TEST_F(Archivseite, OrdnerMitUngueltigemPfadtextWirdAbgewiesen) {
+    testhilfe::TempOrdner t;
+    const fs::path latin1 = fs::canonical(t.pfad) / "Briefe-\xe4";  // a Latin-1 "ä"
+    fs::create_directories(latin1);
+    dialog_antwort = latin1;
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Ordner wählen", zeichne));
+    EXPECT_FALSE(app.archiv.ordner.has_value());
+    EXPECT_FALSE(app.archiv.job.has_value());  // nothing scanned
+    EXPECT_TRUE(app.status_fehler);
+    EXPECT_EQ(app.status, "Ordner nicht übernommen: Der Pfad " + gemein::utf8_verlustbehaftet(latin1.native()) +
+                              " ist kein gültiger Text (UTF-8) – bitte den Ordner umbenennen.");
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("Noch kein Ordner gewählt."));
 }
 
 TEST_F(Archivseite, ScanZeileNenntOrdnerDieDerScanNichtBetretenKonnte) {

@@ -17,6 +17,7 @@
 #include "stil/thema.h"
 #include "ui/archiv/bestand_job.h"
 #include "ui/mod/aktionszeile.h"
+#include "ui/mod/archivpfad.h"
 #include "ui/mod/pfadliste.h"
 #include "ui/mod/plattformdienste.h"
 #include "uebertragen/pfade.h"
@@ -85,6 +86,10 @@ bool setze_archivordner(main::App& app, const fs::path& ordner) {
         verweigere(app, fmt::format(fmt::runtime(tr("Ordner nicht übernommen: {} ist kein Ordner.",
                                                     "Folder not taken: {} is not a folder.")),
                                     anzeige(ordner)));
+        return false;
+    }
+    if (auto abgewiesen = ui::ungueltiger_archivpfad(kanonisch)) {
+        verweigere(app, std::move(*abgewiesen));
         return false;
     }
     // Exclusions name subfolders of one archive; kept for another they would leave out its files.
