@@ -40,8 +40,8 @@ struct Bestand {
 std::string ordnerteil(std::string_view rel);
 
 // Lists the folder (dateien::sammle_archiv: no link into a folder is followed, a link to a file is
-// taken only when it leads inside the folder) and sorts each file into
-// `dateien` or `ausgeschlossen`. An excluded subfolder is a "/"-separated path relative to the
+// taken only when it leads inside the folder) and sorts each file into `dateien` or
+// `ausgeschlossen`. An excluded subfolder is a "/"-separated path relative to the
 // folder; "/" at its ends is dropped, an empty one excludes nothing, and it matches a file's rel
 // equal to it or beginning with it and "/", both compared after full Unicode lower-casing.
 // Never fails: what cannot be read is left out and named in `nicht_erfasst`.

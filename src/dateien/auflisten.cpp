@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -360,17 +360,17 @@ std::vector<std::filesystem::path> sammle_dateien(const std::vector<std::filesys
 }
 
 Archivliste sammle_archiv(const std::filesystem::path& ordner) {
-    Archivliste liste_;
+    Archivliste ergebnis;
     char* echt = ::realpath(ordner.c_str(), nullptr);
     if (echt == nullptr) {
-        melde_ordner(&liste_.ausgelassen, ordner.native(), errno);
-        return liste_;
+        melde_ordner(&ergebnis.ausgelassen, ordner.native(), errno);
+        return ergebnis;
     }
     const std::string archiv = echt;
     std::free(echt);
     // One start path comes out sorted and free of duplicates.
-    liste(ordner.native(), true, Regel{true, &archiv}, liste_.dateien, &liste_.ausgelassen);
-    return liste_;
+    liste(ordner.native(), true, Regel{true, &archiv}, ergebnis.dateien, &ergebnis.ausgelassen);
+    return ergebnis;
 }
 
 }  // namespace dateien
