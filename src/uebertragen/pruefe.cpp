@@ -129,11 +129,12 @@ void klassifiziere(Paar& paar) {
     paar.status = vergleiche(paar, original.fd, paar.groesse, kopie.fd, groesse_kopie);
 }
 
-// The stem an original is to get: the copy's, without the number a collision in the new archive
-// added, as a safe name part.
-std::string vorgeschlagener_stamm(const std::filesystem::path& kopie) {
-    return dateien::bereinige_name(dateien::ohne_ersten_treffer(nummern_muster(), dateistamm(kopie)),
-                                   dateien::DATEINAME_ZEICHEN);
+// The stem an original with the extension `endung` is to get: the copy's, without the number a
+// collision in the new archive added, as a safe name part the listings do not skip ("desktop (2)"
+// of an .ini file must not become desktop.ini).
+std::string vorgeschlagener_stamm(const std::filesystem::path& kopie, std::string_view endung) {
+    return dateien::bereinige_sichtbar(dateien::ohne_ersten_treffer(nummern_muster(), dateistamm(kopie)),
+                                       dateien::DATEINAME_ZEICHEN, endung);
 }
 
 // An original that an earlier run renamed already: in its folder, under the name the copy suggests
@@ -142,7 +143,7 @@ std::optional<Paar> schon_umbenannt(const Paar& paar, const std::filesystem::pat
     const std::string endung = dateien::endung(paar.original);
     Paar umbenannt = paar;
     umbenannt.original =
-        paar.original.parent_path() / (vorgeschlagener_stamm(paar.kopie) + (endung.empty() ? "" : "." + endung));
+        paar.original.parent_path() / (vorgeschlagener_stamm(paar.kopie, endung) + (endung.empty() ? "" : "." + endung));
     if (umbenannt.original == paar.original || !ist_gewoehnliche_datei(umbenannt.original)) return std::nullopt;
     klassifiziere(umbenannt);
     if (umbenannt.status != PaarStatus::WirdUmbenannt && umbenannt.status != PaarStatus::MitSchlagwoertern)
@@ -255,7 +256,7 @@ void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt) {
         const std::filesystem::path ordner = paar.original.has_parent_path() ? paar.original.parent_path() : alt;
         const std::string endung = dateien::endung(paar.original);
         const std::string kopie_stamm = dateistamm(paar.kopie);
-        const std::string stamm = vorgeschlagener_stamm(paar.kopie);
+        const std::string stamm = vorgeschlagener_stamm(paar.kopie, endung);
         // A kept name that sanitising alone would change (two blanks, a ":") is right already: the copy
         // carries it as it is, and turning it into a name neither of the two has is no transfer. So is
         // the copy's own name: a number in it ("Foto (2)") is then the file's own, not one added for a

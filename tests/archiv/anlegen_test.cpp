@@ -320,6 +320,8 @@ TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
         eintrag("", lang + ".pdf", PlanArt::Unveraendert),  // 254 bytes: cut to leave room for ".teil"
         eintrag("", lang + ".pdf", PlanArt::Unveraendert),  // then room for a number: the shorter name is free
         eintrag("", "ü" + lang + ".pdf", PlanArt::Unveraendert),  // never cut inside a character
+        eintrag("", "\u202Egnp.exe.jpg"),                          // no direction override in a made name
+        eintrag("Alt\u200B", "\u202Egnp.exe.jpg", PlanArt::Unveraendert),  // a kept name stays exact
     };
     auto ziele = berechne_ziele(plan);
     ASSERT_TRUE(ziele) << ziele.fehler();
@@ -327,7 +329,8 @@ TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
     for (const auto& p : ziele->pfade) rel.push_back(fs::relative(p, plan.ziel).string());
     EXPECT_EQ(rel, (std::vector<std::string>{"A/B/Brief.pdf", "a/b/x.pdf", "A/B/brief (2).pdf", "x/Akte", "Scan-1.pdf",
                                              "Notiz  zwei.pdf", std::string(246, 'a') + ".pdf",
-                                             std::string(239, 'a') + ".pdf", "ü" + std::string(244, 'a') + ".pdf"}));
+                                             std::string(239, 'a') + ".pdf", "ü" + std::string(244, 'a') + ".pdf",
+                                             "gnp.exe.jpg", "Alt\u200B/\u202Egnp.exe.jpg"}));
     for (const auto& p : ziele->pfade) EXPECT_LE(p.filename().native().size() + 5, 255u) << p;
     for (const auto& f : ziele->vorab_fehler) EXPECT_FALSE(f);
 

@@ -281,6 +281,10 @@ TEST_F(Pruefen, NamenDerZiele) {
     a.paar("Voll/c.txt", "c", "N/Besetzt.txt");                     // a file of that name exists
     schreibe_datei(a.alt / "Voll/Besetzt.txt", "fremd");
     a.paar("Voll/kein.Txt", "k", "N/Neu: Name?.TXT");               // sanitised stem, lower-case extension
+    // A copy of an older archive whose number, taken off, would leave a name the listings skip; and
+    // a direction override that would show the name reversed.
+    a.paar("Win/config.ini", "i", "N/desktop (2).ini");
+    a.paar("Win/scan.txt", "z", "N/\u202Etxt.exe (2).txt");
     // Unchanged files keep their names in the new archive, also such as sanitising would change: the
     // name is already right, not to be turned into one that neither of the two has.
     a.paar("Privat/Tagebuch  alt.PDF", "t", "Privat/Tagebuch  alt.pdf");
@@ -298,6 +302,8 @@ TEST_F(Pruefen, NamenDerZiele) {
         {"Doppel/b.txt", {"Doppel/Gleich (3).txt", PaarStatus::WirdUmbenannt}},
         {"Voll/c.txt", {"Voll/Besetzt (2).txt", PaarStatus::WirdUmbenannt}},
         {"Voll/kein.Txt", {"Voll/Neu- Name.txt", PaarStatus::WirdUmbenannt}},
+        {"Win/config.ini", {"Win/desktop_.ini", PaarStatus::WirdUmbenannt}},
+        {"Win/scan.txt", {"Win/txt.exe.txt", PaarStatus::WirdUmbenannt}},
         {"Privat/Tagebuch  alt.PDF", {"Privat/Tagebuch  alt.PDF", PaarStatus::SchonErledigt}},
         {"Privat/Notiz: Miete.txt", {"Privat/Notiz: Miete.txt", PaarStatus::SchonErledigt}},
         {"Privat/Foto (2).jpg", {"Privat/Foto (2).jpg", PaarStatus::SchonErledigt}},

@@ -590,6 +590,47 @@ TEST_F(Archivseite, PlanansichtMitChipsOrdnerbaumUndZeilen) {
     EXPECT_FALSE(b.zeigt("2023-06-12 Bescheid Einkommensteuer Finanzamt.pdf"));
 }
 
+TEST_F(Archivseite, OrdnergruppenOeffnenUndSchliessenSichMitDerMaus) {
+    lege(app.archiv.plan, guitest::beispielplan());
+    b.bild(zeichne);
+    auto kopf = [&](std::string_view text) {
+        const auto f = b.finde_erstes(text);
+        EXPECT_TRUE(f.has_value()) << text << "\n" << b.alles();
+        return f ? f->mitte() : ImVec2(-100.0f, -100.0f);
+    };
+    const char* name = "2023-06-12 Bescheid Einkommensteuer Finanzamt.pdf";
+    const char* warnung = "Datum 1899-05-01 unplausibel – bitte prüfen";
+
+    // A hand keeps the button down for a few frames; the release opens the group all the same.
+    b.klicke_langsam(kopf("Finanzen/Steuer   (2)"), zeichne);
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt(name)) << b.alles();
+    EXPECT_TRUE(b.zeigt(warnung));
+    b.bilder(30, zeichne);  // half a second: the next click is no double click
+    b.klicke_langsam(kopf("Finanzen/Steuer   (2)"), zeichne);
+    b.bild(zeichne);
+    EXPECT_FALSE(b.zeigt(name));
+    EXPECT_FALSE(b.zeigt(warnung));
+
+    // A double click opens a group as one click does; its second click does not close it again.
+    b.doppelklicke(kopf("_Unklar   (1)"), zeichne);
+    b.bilder(2, zeichne);
+    EXPECT_TRUE(b.zeigt("XXXX-XX-XX Notiz.pdf")) << b.alles();
+    EXPECT_TRUE(b.zeigt("Einordnung unsicher"));
+    b.bilder(30, zeichne);
+    b.klicke_langsam(kopf("_Unklar   (1)"), zeichne);
+    b.bild(zeichne);
+    EXPECT_FALSE(b.zeigt("Einordnung unsicher"));
+
+    // Pressed on a header and released beside the tree: no click.
+    b.druecke(kopf("Gesundheit   (1)"), zeichne);
+    b.bilder(3, zeichne);
+    b.maus_auf(ImVec2(1170.0f, 2300.0f));
+    b.lasse_los(zeichne);
+    b.bild(zeichne);
+    EXPECT_FALSE(b.zeigt("2024-03-04 Rechnung Zahnarzt Dr. Weber AM.pdf"));
+}
+
 TEST_F(Archivseite, OrdnernamenVonClaudeSindKlartext) {
     auto plan = std::make_shared<archiv::Plan>();
     plan->ziel = "/neu";
@@ -630,13 +671,14 @@ TEST_F(Archivseite, HoechstensFuenfhundertZeilenJeOrdner) {
         guitest::Bildschirm b{ImVec2(1180.0f, 2400.0f)};  // the tree's scroll position starts at the top
         main::App frisch;
         app.archiv = std::move(frisch.archiv);
-        app.archiv.planansicht.offen = {"Post"};
         lege(app.archiv.plan, plan);
+        b.bild(zeichne);
+        const auto kopf = b.finde_erstes("Post   (" + std::to_string(n) + ")");
+        ASSERT_TRUE(kopf.has_value()) << b.alles();
+        b.klicke_langsam(kopf->mitte(), zeichne);
         b.bild(zeichne);
         EXPECT_TRUE(b.zeigt("Brief 0.pdf"));
         // The tree scrolls in its own area of at most 420 points; its end shows what is beyond the limit.
-        const auto kopf = b.finde_erstes("Post   (" + std::to_string(n) + ")");
-        ASSERT_TRUE(kopf.has_value()) << b.alles();
         b.maus_auf(ImVec2(kopf->min.x + 50.0f, kopf->max.y + 100.0f));
         for (int i = 0; i < 20; ++i) {
             ImGui::SetCurrentContext(b.kontext);

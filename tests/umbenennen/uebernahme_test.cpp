@@ -129,6 +129,12 @@ TEST_F(UebernahmeTest, ZielDerUmbenennung) {
         {"scan.pdf", "Rechnung: 3/4 ", {}, "Rechnung- 3-4.pdf", true},
         {"scan.pdf", "", {}, "Leerer Name", false},
         {"scan.pdf", " ?*. ", {}, "Leerer Name", false},
+        // Edited names the listings would skip, and invisible characters that change what is shown.
+        {"scan.pdf", ".geheim", {}, "geheim.pdf", true},
+        {"scan.pdf", "~$Brief", {}, "Brief.pdf", true},
+        {"ohne", "desktop.ini", {}, "desktop.ini_", true},
+        {"scan.pdf", "\u202Efdp.exe", {}, "fdp.exe.pdf", true},
+        {"scan.pdf", ". ~$", {}, "Leerer Name", false},
     };
     for (const auto& fall : faelle) {
         testhilfe::TempOrdner hier;

@@ -66,7 +66,9 @@ std::vector<Umbenennung> sammle_umbenennungen(const std::vector<Vorschlag>& zeil
 gemein::Resultat<std::filesystem::path> benenne_um(const Umbenennung& u) {
     const std::filesystem::path ordner = u.pfad.parent_path();
     if (ordner.empty()) return gemein::fehler(einstellungen::tr("Kein Ordner", "No folder"));
-    const std::string name = dateien::bereinige_name(u.name, dateien::DATEINAME_ZEICHEN);
+    const std::string endung = dateien::endung(u.pfad);
+    // An edited name that begins with a dot would hide the file from every later listing.
+    const std::string name = dateien::bereinige_sichtbar(u.name, dateien::DATEINAME_ZEICHEN, endung);
     if (name.empty()) return gemein::fehler(einstellungen::tr("Leerer Name", "Empty name"));
 
     if (name == uebertragen::dateistamm(u.pfad)) {
@@ -76,7 +78,6 @@ gemein::Resultat<std::filesystem::path> benenne_um(const Umbenennung& u) {
             return umbenennen_fehlgeschlagen(dateien::os_fehlertext(dateien::letzter_os_fehler()));
         return u.pfad;
     }
-    const std::string endung = dateien::endung(u.pfad);
     // The own file does not block its own name: applying "Brief" again to "Brief (2).pdf" keeps it.
     auto neu = uebertragen::umbenennen_auf_freien_pfad(u.pfad, ordner, name, endung, {}, u.pfad);
     if (neu) return std::move(*neu);
