@@ -143,6 +143,10 @@ bool name_vergeben(const std::set<std::string>& vergeben, const fs::path& kandid
 gemein::Resultat<Ziele> berechne_ziele(const Plan& plan) {
     Ziele ziele;
     std::set<std::string> vergeben;
+    // The report files take their names in the root at the end; a planned file never does (an
+    // archive reorganised once more holds the earlier report files, kept under their names).
+    for (const char* datei : {BERICHT_DATEI, CHRONIK_DATEI, STRUKTUR_DATEI})
+        vergeben.insert(gemein::klein(dateien::pfadtext(plan.ziel / datei)));
     const uebertragen::Belegt belegt = [&](const fs::path& kandidat) { return name_vergeben(vergeben, kandidat); };
     for (const PlanEintrag& eintrag : plan.eintraege) {
         const fs::path ordner = uebertragen::verbinde_relativ(plan.ziel, eintrag.neuer_ordner);

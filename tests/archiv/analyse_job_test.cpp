@@ -20,6 +20,7 @@
 #include "hilfe/jobtest.h"
 #include "hilfe/pdf_bau.h"
 #include "hilfe/planung_fake.h"
+#include "hilfe/rechte.h"
 #include "hilfe/temp.h"
 #include "hilfe/zip_bau.h"
 #include "ui/archiv/analyse_job.h"
@@ -202,6 +203,45 @@ TEST_F(ArchivJobTest, ScansThenAnalysesEveryDistinctContentOnceAndJournalsEveryO
     analysiere(nochmal);
     EXPECT_EQ(nochmal.job.gesamt, 0u);
     EXPECT_EQ(antworten.namen().size(), dateien - 2);
+}
+
+TEST_F(ArchivJobTest, WhatTheScanLeavesOutIsSaidAndNeitherAnalysedNorPlanned) {
+    briefe(3);
+    schreibe_datei(tmp / "Woanders/Privat/geheim.txt", testhilfe::brieftext("geheim"));
+    schreibe_datei(tmp / "Woanders/fremd.txt", testhilfe::brieftext("fremd"));
+    fs::create_directory_symlink(tmp / "Woanders", archiv / "Extern");
+    fs::create_symlink(tmp / "Woanders/fremd.txt", archiv / "Post/fremd.txt");
+    schreibe_datei(archiv / "Gesperrt/Brief.txt", testhilfe::brieftext("gesperrt"));
+    fs::permissions(archiv / "Gesperrt", fs::perms::none);
+    const std::vector<job::Protokollzeile> erwartet{
+        {(archiv / "Extern").string(), "Verweis auf einen Ordner – nicht verfolgt", job::ProtokollArt::Warnung},
+        {(archiv / "Gesperrt").string(),
+         "Ordner nicht lesbar (Permission denied (os error 13)) – seine Dateien fehlen im Bestand",
+         job::ProtokollArt::Warnung},
+        {(archiv / "Post/fremd.txt").string(), "Verweis auf eine Datei außerhalb des Archivs – ausgelassen",
+         job::ProtokollArt::Warnung}};
+    testhilfe::OhneUmgehungDerRechte wie_der_eigentuemer;
+
+    testhilfe::Kanal scan;
+    ui::archiv::erfasse_bestand(scan.an, abbrechen, archiv, optionen.ausgeschlossen, bestand);
+    EXPECT_EQ(scan.zeilen(job::ProtokollArt::Warnung), erwartet);
+    EXPECT_EQ(scan.hole().ergebnis, "3 Dateien erfasst");
+    ASSERT_TRUE(im_platz());
+    EXPECT_EQ(im_platz()->nicht_erfasst.size(), 3u);
+
+    // The analysis takes the inventory anew, says the same, and neither asks about nor plans them.
+    testhilfe::Kanal kanal;
+    const job::Job& j = analysiere(kanal);
+    EXPECT_EQ(zeilen(j, job::ProtokollArt::Warnung), erwartet);
+    auto namen = antworten.namen();
+    std::sort(namen.begin(), namen.end());
+    EXPECT_EQ(namen, (std::vector<std::string>{"Brief 100.txt", "Brief 101.txt", "Brief 102.txt"}));
+    ASSERT_TRUE(plan->wert);
+    std::vector<std::string> geplant;
+    for (const auto& e : plan->wert->eintraege) geplant.push_back(e.alter_pfad);
+    std::sort(geplant.begin(), geplant.end());
+    EXPECT_EQ(geplant, (std::vector<std::string>{"Post/Bank/2023/Brief 102.txt", "Post/Bank/Brief 101.txt",
+                                                 "Post/Brief 100.txt"}));
 }
 
 TEST_F(ArchivJobTest, CancelledRunResumesWithOnlyTheRestAndNothingTwice) {

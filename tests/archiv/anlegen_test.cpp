@@ -166,6 +166,10 @@ TEST_F(Anlegen, VerweigertUeberschneidungUndVorhandenesZiel) {
     EXPECT_EQ(lege_an().fehler(), "Target and source overlap – aborted.");
 }
 
+namespace {
+fs::path FREMDE_DATEI;
+}  // namespace
+
 TEST_F(Anlegen, FehlerEinzelnerEintraegeUndLeererPlan) {
     auto& e = archiv.plan.eintraege;
     e[1].md5 = std::string(32, 'a');  // the copy differs from what was planned
@@ -176,9 +180,14 @@ TEST_F(Anlegen, FehlerEinzelnerEintraegeUndLeererPlan) {
     archiv.dateien.push_back({"kaputt.pdf", "kein PDF", testhilfe::geaendert(archiv.alt / "kaputt.pdf")});
     e.push_back(testhilfe::planeintrag(archiv, "kaputt.pdf", "Finanzen", "2024 kaputt.pdf"));
     e.back().schlagwoerter = {"Versuch"};
-    // A name of the report taken by a copy: the report cannot be written and says so.
+    // A kept file under the report's name gets a number: the root's name is the report's.
     e.push_back(testhilfe::planeintrag(archiv, "leer.txt", "", "_Aktenlotse-Bericht.csv", PlanArt::Unveraendert));
     settings.parallel = 0;
+    // Someone else takes the report's name during the run: it cannot be written and says so.
+    FREMDE_DATEI = archiv.neu / "_Aktenlotse-Bericht.csv";
+    gemein::HALTEFUNKTION.store([](std::string_view punkt) {
+        if (punkt == "kopie_halb" && !fs::exists(FREMDE_DATEI)) schreibe_datei(FREMDE_DATEI, "fremd");
+    });
 
     auto r = lege_an();
     ASSERT_TRUE(r) << r.fehler();
@@ -198,7 +207,9 @@ TEST_F(Anlegen, FehlerEinzelnerEintraegeUndLeererPlan) {
     EXPECT_EQ(fehler[3].titel, "_Aktenlotse-Bericht.csv");
     EXPECT_EQ(fehler[3].detail, "nicht geschrieben: File exists (os error 17)");
     EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());
-    EXPECT_TRUE(lies_datei(archiv.neu / "_Aktenlotse-Bericht.csv").empty());  // the copy of leer.txt
+    EXPECT_EQ(lies_datei(archiv.neu / "_Aktenlotse-Bericht.csv"), "fremd");
+    EXPECT_TRUE(fs::exists(archiv.neu / "_Aktenlotse-Bericht (2).csv"));  // the copy of leer.txt
+    EXPECT_TRUE(lies_datei(archiv.neu / "_Aktenlotse-Bericht (2).csv").empty());
     EXPECT_TRUE(fs::exists(archiv.neu / "_Chronik.html"));
     EXPECT_TRUE(fs::exists(archiv.neu / "_Ordnerstruktur.txt"));
     const auto ok = kanal.zeilen(job::ProtokollArt::Ok);
@@ -220,7 +231,6 @@ TEST_F(Anlegen, FehlerEinzelnerEintraegeUndLeererPlan) {
 
 namespace {
 std::atomic<bool>* ABBRUCH_BEI_KOPIE = nullptr;
-fs::path FREMDE_DATEI;
 }  // namespace
 
 TEST_F(Anlegen, AbbruchLaesstRestOffenUndSagtWievieleFehlen) {
@@ -345,6 +355,9 @@ TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
         eintrag("", "ü" + lang + ".pdf", PlanArt::Unveraendert),  // never cut inside a character
         eintrag("", "\u202Egnp.exe.jpg"),                          // no direction override in a made name
         eintrag("Alt\u200B", "\u202Egnp.exe.jpg", PlanArt::Unveraendert),  // a kept name stays exact
+        eintrag("", "_Aktenlotse-Bericht.csv", PlanArt::Unveraendert),  // the report files keep their names
+        eintrag("", "_chronik.HTML", PlanArt::Unveraendert),
+        eintrag("Alt", "_Ordnerstruktur.txt", PlanArt::Unveraendert),  // below the root it is just a name
     };
     auto ziele = berechne_ziele(plan);
     ASSERT_TRUE(ziele) << ziele.fehler();
@@ -353,7 +366,9 @@ TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
     EXPECT_EQ(rel, (std::vector<std::string>{"A/B/Brief.pdf", "a/b/x.pdf", "A/B/brief (2).pdf", "x/Akte", "Scan-1.pdf",
                                              "Notiz  zwei.pdf", std::string(246, 'a') + ".pdf",
                                              std::string(239, 'a') + ".pdf", "ü" + std::string(244, 'a') + ".pdf",
-                                             "gnp.exe.jpg", "Alt\u200B/\u202Egnp.exe.jpg"}));
+                                             "gnp.exe.jpg", "Alt\u200B/\u202Egnp.exe.jpg",
+                                             "_Aktenlotse-Bericht (2).csv", "_chronik (2).html",
+                                             "Alt/_Ordnerstruktur.txt"}));
     for (const auto& p : ziele->pfade) EXPECT_LE(p.filename().native().size() + 5, 255u) << p;
     for (const auto& f : ziele->vorab_fehler) EXPECT_FALSE(f);
 

@@ -9,6 +9,8 @@
 #include <imgui.h>
 
 #include "einstellungen/sprache.h"
+#include "gemein/text.h"
+#include "hilfe/rechte.h"
 #include "hilfe/temp.h"
 #include "hilfe_gui/beispiele.h"
 #include "hilfe_gui/bildschirm.h"
@@ -311,6 +313,69 @@ TEST_F(Archivseite, AusschliessenNurUnterordnerUndJedeAenderungErfasstNeu) {
     ASSERT_TRUE(b.klicke("Bestand erfassen", zeichne));
     EXPECT_EQ(app.archiv.optionen.ausgeschlossen, std::vector<std::string>{"Privat"});
     EXPECT_TRUE(aktionen.empty());
+}
+
+TEST_F(Archivseite, OrdnerMitUngueltigemPfadtextWirdAbgewiesen) {
+    testhilfe::TempOrdner t;
+    const fs::path latin1 = fs::canonical(t.pfad) / "Briefe-\xe4";  // a Latin-1 "ä"
+    fs::create_directories(latin1);
+    dialog_antwort = latin1;
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Ordner wählen", zeichne));
+    EXPECT_FALSE(app.archiv.ordner.has_value());
+    EXPECT_FALSE(app.archiv.job.has_value());  // nothing scanned
+    EXPECT_TRUE(app.status_fehler);
+    EXPECT_EQ(app.status, "Ordner nicht übernommen: Der Pfad " + gemein::utf8_verlustbehaftet(latin1.native()) +
+                              " ist kein gültiger Text (UTF-8) – bitte den Ordner umbenennen.");
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("Noch kein Ordner gewählt."));
+}
+
+TEST_F(Archivseite, ScanZeileNenntOrdnerDieDerScanNichtBetretenKonnte) {
+    testhilfe::TempOrdner t;
+    testhilfe::schreibe_datei(t / "Archiv" / "a.pdf", "x");
+    testhilfe::schreibe_datei(t / "Archiv" / "Gesperrt" / "b.pdf", "x");
+    testhilfe::schreibe_datei(t / "Archiv" / "Auch gesperrt" / "c.pdf", "x");
+    fs::permissions(t / "Archiv" / "Gesperrt", fs::perms::none);
+    fs::permissions(t / "Archiv" / "Auch gesperrt", fs::perms::none);
+    dialog_antwort = t / "Archiv";
+    {
+        testhilfe::OhneUmgehungDerRechte wie_der_eigentuemer;  // the scan's thread is started by the click
+        b.bild(zeichne);
+        ASSERT_TRUE(b.klicke("Ordner wählen", zeichne));
+        ASSERT_TRUE(warte_auf_job());
+    }
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("1 Dateien · 1 B · davon 0 schon analysiert · 2 Ordner nicht lesbar")) << b.alles();
+    einstellungen::ENGLISCH = true;
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("1 files · 1 B · 0 already analysed · 2 folders unreadable")) << b.alles();
+}
+
+TEST_F(Archivseite, VerweisAusDemArchivHinausLaesstSichAusschliessen) {
+    testhilfe::TempOrdner t;
+    fs::create_directories(t / "Archiv" / "Steuer");
+    fs::create_directories(t / "Woanders" / "Privat");
+    fs::create_directory_symlink(t / "Woanders", t / "Archiv" / "Extern");
+    fs::create_directory_symlink(t / "Archiv" / "Steuer", t / "Archiv" / "Kurz");
+    const fs::path archiv = fs::canonical(t / "Archiv");
+    app.archiv.ordner = archiv;
+    b.bild(zeichne);
+    // The link by its own place; a link within the archive by the folder it leads to, as before.
+    dialog_antwort = archiv / "Extern";
+    ASSERT_TRUE(b.klicke("Ordner ausschließen", zeichne));
+    b.bild(zeichne);  // the new row moved the button down
+    dialog_antwort = archiv / "Kurz";
+    ASSERT_TRUE(b.klicke("Ordner ausschließen", zeichne));
+    b.bild(zeichne);
+    EXPECT_EQ(app.archiv.optionen.ausgeschlossen, (std::vector<std::string>{"Extern", "Steuer"}));
+    EXPECT_EQ(aktionen, (std::vector<std::string>{"erfassen", "erfassen"}));
+    EXPECT_FALSE(app.status_fehler) << app.status;
+    // What lies beyond the link is outside the archive.
+    dialog_antwort = archiv / "Extern" / "Privat";
+    ASSERT_TRUE(b.klicke("Ordner ausschließen", zeichne));
+    EXPECT_EQ(app.status, "Nur Unterordner des Archivordners lassen sich ausschließen.");
+    EXPECT_EQ(app.archiv.optionen.ausgeschlossen.size(), 2u);
 }
 
 TEST(Groessentext, Einheiten) {

@@ -136,7 +136,7 @@ void analysiere_und_plane(const job::Absender& an, const std::atomic<bool>& abbr
     job::sende_gesamt(an, lauf.offen.size());
     a::melde(an, fmt::format(fmt::runtime(tr("{} Dateien zu analysieren", "{} files to analyse")), lauf.offen.size()),
              fmt::format(fmt::runtime(tr("{} schon bekannt", "{} already known")), vorher.bekannt));
-    a::melde_ungueltige_namen(an, vorher);
+    a::melde_nicht_erfasste(an, vorher);
     a::fuelle_ergebnisse(lauf);
     lauf.basis = claude::verbrauch();
 
