@@ -260,16 +260,16 @@ TEST_F(Bildschirmapp, AbgebrocheneAnalyseLaesstKeineZeileImWirdAnalysiert) {
     EXPECT_TRUE(b.zeigt("not analysed – ")) << b.alles();
 }
 
-// A creation whose report cannot be written (a copy took its name) is no success: the panel shows
-// the red cross with what is missing, the result box names only the files that are there, and the
-// originals are not renamed from whatever stands under the report's name.
+// A creation whose report cannot be written (a copy took the name of its side file) is no success:
+// the panel shows the red cross with what is missing, the result box names only the files that are
+// there, and the originals are not renamed.
 TEST_F(Bildschirmapp, AnlegenOhneBerichtIstFehlgeschlagenUndNenntNurWasDaIst) {
     testhilfe::TempOrdner t;
     testhilfe::Umgebung datenordner{"AKTENLOTSE_DATENORDNER", (t / "daten").c_str()};
     testhilfe::frischer_zustand();
     testhilfe::Musterarchiv a = testhilfe::baue_musterarchiv(t.pfad);
     a.plan.eintraege.push_back(
-        testhilfe::planeintrag(a, "leer.txt", "", "_Aktenlotse-Bericht.csv", archiv::PlanArt::Unveraendert));
+        testhilfe::planeintrag(a, "leer.txt", "", "_Aktenlotse-Bericht.csv.teil", archiv::PlanArt::Unveraendert));
     testhilfe::lege(app.archiv.plan, std::make_shared<archiv::Plan>(a.plan));
     app.seite = main::Seite::Archiv;
     b.bilder(2, zeichne);
