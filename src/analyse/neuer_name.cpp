@@ -62,4 +62,10 @@ std::string neuer_name(const Info& info, std::optional<std::uint64_t> seiten) {
     return dateien::bereinige_name(name, dateien::DATEINAME_ZEICHEN);
 }
 
+std::string neuer_dateiname(const Info& info, std::optional<std::uint64_t> seiten, std::string_view endung) {
+    std::string name = dateien::bereinige_sichtbar(neuer_name(info, seiten), dateien::DATEINAME_ZEICHEN, endung);
+    if (!endung.empty()) name += "." + std::string(endung);
+    return name;
+}
+
 }  // namespace analyse

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "analyse/records.h"
 
@@ -16,5 +17,9 @@ inline constexpr const char* PLATZHALTER_DATUM = "XXXX-XX-XX";
 // and sanitised for 140 characters. Without extension. Never empty and never a hidden name:
 // a date that sanitises to nothing or to a leading "." is replaced by the placeholder.
 std::string neuer_name(const Info& info, std::optional<std::uint64_t> seiten);
+
+// neuer_name with "." and the extension when there is one. A name that with it would be one the
+// listings skip (the date "desktop" on an .ini file) gets "_" before the extension.
+std::string neuer_dateiname(const Info& info, std::optional<std::uint64_t> seiten, std::string_view endung);
 
 }  // namespace analyse

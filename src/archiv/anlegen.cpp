@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <exception>
 #include <system_error>
 
 #include "analyse/gedaechtnis.h"
@@ -40,6 +41,8 @@ constexpr std::size_t NUMMER_BYTES = 7;  // " (9999)"
 std::string tr_format(const char* deutsch, const char* englisch, const std::string& wert) {
     return fmt::format(fmt::runtime(einstellungen::tr(deutsch, englisch)), wert);
 }
+
+std::string unbekannter_fehler() { return einstellungen::tr("unbekannter Fehler", "unknown error"); }
 
 // The first bytes of a UTF-8 text, never cutting a character.
 std::string kuerze_auf_bytes(const std::string& text, std::size_t bytes) {
@@ -151,6 +154,10 @@ bool name_vergeben(const std::set<std::string>& vergeben, const fs::path& kandid
 gemein::Resultat<Ziele> berechne_ziele(const Plan& plan) {
     Ziele ziele;
     std::set<std::string> vergeben;
+    // The report files take their names in the root at the end; a planned file never does (an
+    // archive reorganised once more holds the earlier report files, kept under their names).
+    for (const char* datei : {BERICHT_DATEI, CHRONIK_DATEI, STRUKTUR_DATEI})
+        vergeben.insert(gemein::klein(dateien::pfadtext(plan.ziel / datei)));
     const uebertragen::Belegt belegt = [&](const fs::path& kandidat) { return name_vergeben(vergeben, kandidat); };
     for (const PlanEintrag& eintrag : plan.eintraege) {
         const fs::path ordner = uebertragen::verbinde_relativ(plan.ziel, eintrag.neuer_ordner);
@@ -188,20 +195,32 @@ gemein::Resultat<Ziele> berechne_ziele(const Plan& plan) {
 std::vector<KopierErgebnis> kopiere_dateien(const Plan& plan, const Ziele& ziele, const Settings& settings,
                                             const job::Absender& an, const std::atomic<bool>& abbrechen) {
     const std::size_t n = plan.eintraege.size();
+    std::vector<std::atomic<bool>> genommen(n);
     auto plaetze = job::verarbeite_parallel(
         n, job::kopier_arbeiter(settings.parallel), abbrechen, an,
         [&](std::size_t i) {
+            genommen[i] = true;
             const PlanEintrag& eintrag = plan.eintraege[i];
-            KopierErgebnis ergebnis = ziele.vorab_fehler[i]
-                                          ? KopierErgebnis{KopierErgebnis::Fehler, *ziele.vorab_fehler[i]}
-                                          : kopiere_eintrag(eintrag, ziele.pfade[i], settings, an);
+            KopierErgebnis ergebnis;
+            try {
+                ergebnis = ziele.vorab_fehler[i] ? KopierErgebnis{KopierErgebnis::Fehler, *ziele.vorab_fehler[i]}
+                                                 : kopiere_eintrag(eintrag, ziele.pfade[i], settings, an);
+            } catch (const std::exception& e) {
+                ergebnis = {KopierErgebnis::Fehler, *e.what() != '\0' ? e.what() : unbekannter_fehler()};
+            } catch (...) {
+                ergebnis = {KopierErgebnis::Fehler, unbekannter_fehler()};
+            }
             melde_eintrag(an, eintrag, ziele.pfade[i], ergebnis);
             return ergebnis;
         },
         [&](std::size_t i) { return gemein::ohne_zeilenumbrueche(plan.eintraege[i].alter_pfad); });
     std::vector<KopierErgebnis> ergebnisse(n);
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
         if (plaetze[i]) ergebnisse[i] = std::move(*plaetze[i]);
+        // Taken but without a result: a fault escaped even the entry's report; the pool logged it.
+        // The entry failed; only what no worker took was left out by the cancel.
+        else if (genommen[i]) ergebnisse[i] = {KopierErgebnis::Fehler, unbekannter_fehler()};
+    }
     return ergebnisse;
 }
 
@@ -236,9 +255,11 @@ gemein::Resultat<Kopierzahlen> lege_an(const Plan& plan, const Settings& setting
     const std::time_t jetzt = std::time(nullptr);
     std::tm ortszeit{};
     ::localtime_r(&jetzt, &ortszeit);
-    for (const Berichtsfehler& f : schreibe_berichte(plan, ziele->pfade, ergebnisse, ortszeit))
+    for (Berichtsfehler& f : schreibe_berichte(plan, ziele->pfade, ergebnisse, ortszeit)) {
         job::sende_zeile(an, f.datei, tr_format("nicht geschrieben: {}", "not written: {}", f.fehler),
-                         job::ProtokollArt::Warnung);
+                         job::ProtokollArt::Fehler);
+        zahlen.nicht_geschrieben.push_back(std::move(f.datei));
+    }
     if (zahlen.offen > 0)
         job::sende_zeile(an, einstellungen::tr("Abgebrochen", "Cancelled"),
                          fmt::format(fmt::runtime(einstellungen::tr("{} von {} Dateien nicht kopiert",

@@ -23,6 +23,7 @@ struct Kopierzahlen {
     std::uint64_t kopiert = 0;
     std::uint64_t fehler = 0;
     std::uint64_t offen = 0;
+    std::vector<std::string> nicht_geschrieben;  // report files the run could not write, in order
 
     bool operator==(const Kopierzahlen&) const = default;
 };
@@ -40,17 +41,20 @@ struct Ziele {
 
 // Folder from neuer_ordner (only its "/"-separated names; "..", "." and empty parts are skipped),
 // stem sanitised (kept exactly for unchanged files), lower-case extension, then the first name free
-// on disk and among the entries before, case-insensitively; names are cut so that they and their
+// on disk and among the entries before (the report files count as taken in the root),
+// case-insensitively; names are cut so that they and their
 // side file fit 255 bytes. Error: the safety lock, when a target would lie in the old archive.
 gemein::Resultat<Ziele> berechne_ziele(const Plan& plan);
 
 // Copies every entry on min(entries, parallel, 4) workers (one for the setting 0), each entry
-// reported by a log line; entries not taken before a cancel stay Offen.
+// reported by a log line; entries not taken before a cancel stay Offen. A fault escaping the work on
+// an entry fails that entry.
 std::vector<KopierErgebnis> kopiere_dateien(const Plan& plan, const Ziele& ziele, const Settings& settings,
                                             const job::Absender& an, const std::atomic<bool>& abbrechen);
 
 // The whole creation: refuses overlapping or existing folders, creates the target folder, copies,
-// saves the memory, writes the report files and the activity-log lines. Never sends Fertig.
+// saves the memory, writes the report files and the activity-log lines. A report file that cannot
+// be written stops nothing; it is a Fehler line and named in nicht_geschrieben. Never sends Fertig.
 gemein::Resultat<Kopierzahlen> lege_an(const Plan& plan, const Settings& settings, const job::Absender& an,
                                        const std::atomic<bool>& abbrechen);
 

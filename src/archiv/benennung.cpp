@@ -87,8 +87,8 @@ void wende_benennung_an(std::vector<Dokument>& dokumente, const std::vector<Umbe
     for (const Umbenennung& u : umbenennungen) {
         analyse::Info& info = dokumente[u.id].info;
         if (!u.art.empty()) info.art = u.art;
-        // An empty topic from Claude is no harmonised topic: the document keeps its own.
-        if (!u.thema.empty()) info.thema = u.thema;
+        // The topic is taken also when empty: where the pattern leaves nothing to tell, the name has none.
+        info.thema = u.thema;
     }
 }
 

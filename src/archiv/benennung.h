@@ -30,8 +30,8 @@ std::vector<Gruppe> benennungsgruppen(const std::vector<Dokument>& dokumente);
 
 std::string benennung_prompt(const std::vector<Dokument>& dokumente, const Gruppe& gruppe);
 
-// What one answer element asks for one document: its kind and topic, trimmed; blank leaves the
-// document's own.
+// What one answer element asks for one document: its kind and topic, trimmed. A blank kind leaves
+// the document's own; the topic always replaces it, also when blank.
 struct Umbenennung {
     std::uint64_t id = 0;
     std::string art;

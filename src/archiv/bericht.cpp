@@ -70,11 +70,12 @@ std::string bericht_text(const Plan& plan, const std::vector<std::filesystem::pa
     for (std::size_t i = 0; i < n; ++i) {
         const PlanEintrag& eintrag = plan.eintraege[i];
         const std::string neu = uebertragen::relativer_pfad(plan.ziel, ziele[i]);
-        // A line break would split the row, and what follows it could pass for a row of its own.
-        if (gemein::hat_zeilenumbruch(neu) || gemein::hat_zeilenumbruch(eintrag.alter_pfad)) continue;
-        text += uebertragen::csv_feld(neu);
+        // A line break would split the row, and what follows it could pass for a row of its own:
+        // it becomes a blank. Such an entry is refused before copying, so its row says FEHLER,
+        // which the transfer check passes over: the altered path never names a file.
+        text += uebertragen::csv_feld(gemein::ohne_zeilenumbrueche(neu));
         text += ';';
-        text += uebertragen::csv_feld(eintrag.alter_pfad);
+        text += uebertragen::csv_feld(gemein::ohne_zeilenumbrueche(eintrag.alter_pfad));
         text += ';';
         text += status_fuer(ergebnisse[i]);
         text += ';';

@@ -19,8 +19,8 @@ inline constexpr const char* CHRONIK_DATEI = "_Chronik.html";
 
 // The report CSV: byte-order mark, the header "Neuer Pfad;Alter Pfad;Status;Hinweis" and a row per
 // entry in plan order with status "kopiert", "FEHLER" or "abgebrochen". Paths are "/"-separated.
-// An entry whose old or new path holds a line break has no row (it was never copied); line breaks
-// in a hint become blanks, and a hint beginning with "=", "+", "-" or "@" gets a leading "'".
+// Line breaks in a path or hint become blanks (an entry whose path holds one is refused before
+// copying, so its row says FEHLER). A hint beginning with "=", "+", "-" or "@" gets a leading "'".
 // ziele and ergebnisse run parallel to plan.eintraege.
 std::string bericht_text(const Plan& plan, const std::vector<std::filesystem::path>& ziele,
                          const std::vector<KopierErgebnis>& ergebnisse);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <optional>
 #include <string_view>
 
@@ -72,9 +73,16 @@ Bestand nimm_bestand_auf(const fs::path& quelle, const std::vector<std::string>&
     const std::vector<std::string_view> ordner = dateien::komponenten(quelle.native());
 
     Bestand bestand;
-    for (fs::path& pfad : dateien::sammle_dateien({quelle}, true)) {
+    dateien::Archivliste liste = dateien::sammle_archiv(quelle);
+    bestand.nicht_erfasst = std::move(liste.ausgelassen);
+    for (fs::path& pfad : liste.dateien) {
         BestandDatei datei;
-        if (!lies_dateiangaben(pfad, datei.groesse, datei.geaendert)) continue;
+        if (!lies_dateiangaben(pfad, datei.groesse, datei.geaendert)) {
+            // A file removed since the listing is simply gone; any other failure leaves one out.
+            if (const int fehler = errno; fehler != ENOENT)
+                bestand.nicht_erfasst.push_back({std::move(pfad), dateien::Auslassung::DateiNichtLesbar, fehler});
+            continue;
+        }
         datei.rel = relative_bytes(ordner, pfad.native());
         if (!gemein::ist_utf8(datei.rel)) {
             bestand.ungueltige_namen.push_back(std::move(pfad));

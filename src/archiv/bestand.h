@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dateien/auflisten.h"
+
 namespace archiv {
 
 // One listed file.
@@ -27,6 +29,9 @@ struct Bestand {
     // Files left out because their path is not valid UTF-8: as text two such names could become one
     // key, and a path rebuilt from the text would name another file. Shown to the user.
     std::vector<std::filesystem::path> ungueltige_namen;
+    // What the listing left out besides (folders it could not enter, links it did not take) and
+    // files whose metadata could not be read: said to the user, never passed over in silence.
+    std::vector<dateien::Ausgelassen> nicht_erfasst;
 
     bool operator==(const Bestand&) const = default;
 };
@@ -34,15 +39,17 @@ struct Bestand {
 // The folder part of a rel, the text before its last "/"; empty for a file at the top.
 std::string ordnerteil(std::string_view rel);
 
-// Lists the folder (dateien::sammle_dateien, sub-folders included) and sorts each file into
-// `dateien` or `ausgeschlossen`. An excluded subfolder is a "/"-separated path relative to the
+// Lists the folder (dateien::sammle_archiv: no link into a folder is followed, a link to a file is
+// taken only when it leads inside the folder) and sorts each file into `dateien` or
+// `ausgeschlossen`. An excluded subfolder is a "/"-separated path relative to the
 // folder; "/" at its ends is dropped, an empty one excludes nothing, and it matches a file's rel
 // equal to it or beginning with it and "/", both compared after full Unicode lower-casing.
-// Never fails: what cannot be read is left out.
+// Never fails: what cannot be read is left out and named in `nicht_erfasst`.
 Bestand nimm_bestand_auf(const std::filesystem::path& quelle, const std::vector<std::string>& ausgeschlossen);
 
 // Size and modification time of the file (links followed), the time in whole seconds since 1970
-// rounded down, so half a second before 1970 is -1. False when its metadata cannot be read.
+// rounded down, so half a second before 1970 is -1. False when its metadata cannot be read (errno
+// says why).
 bool lies_dateiangaben(const std::filesystem::path& pfad, std::uint64_t& groesse, std::int64_t& geaendert);
 
 }  // namespace archiv

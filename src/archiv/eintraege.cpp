@@ -46,11 +46,6 @@ std::optional<int> jahr(std::string_view datum) {
     return negativ ? -wert : wert;
 }
 
-std::string mit_endung(std::string name, const std::string& endung) {
-    if (!endung.empty()) name += "." + endung;
-    return name;
-}
-
 bool existiert(const fs::path& pfad) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(pfad, ec);
@@ -67,7 +62,7 @@ PlanEintrag dokument_eintrag(const fs::path& archiv, const ArchivOptionen& optio
         e.neuer_name = jetzig;
         ++behalten;
     } else {
-        e.neuer_name = mit_endung(analyse::neuer_name(d.info, d.seiten), dateien::endung(pfad));
+        e.neuer_name = analyse::neuer_dateiname(d.info, d.seiten, dateien::endung(pfad));
     }
     e.neuer_ordner = ordner;
     if (ordner == ORDNER_UNKLAR) {
@@ -96,7 +91,7 @@ PlanEintrag doppel_eintrag(const fs::path& archiv, const Doppel& doppel, const P
     e.alter_pfad = doppel.eintrag.rel;
     e.md5 = doppel.eintrag.md5;
     e.neuer_ordner = ORDNER_DOPPELT;
-    e.neuer_name = mit_endung(analyse::neuer_name(info, erste.ergebnis->seiten), dateien::endung(pfad));
+    e.neuer_name = analyse::neuer_dateiname(info, erste.ergebnis->seiten, dateien::endung(pfad));
     e.schlagwoerter = info.schlagwoerter;
     e.zusammenfassung = info.zusammenfassung;
     e.hinweis = fmt::format(fmt::runtime(tr("identisch mit {}", "identical to {}")), erste.alter_pfad);

@@ -32,7 +32,7 @@ gemein::Fehler kopierfehler(int fehler) {
 // Copies the whole file in the kernel where it can (no detour through our memory), else through a
 // buffer; always through the buffer when the bytes read are to be hashed on their way. The first
 // piece is followed by a crash point, so tests can stop with half a copy.
-bool kopiere_inhalt(int von, int nach, dateien::Md5Laufend* gelesen) {
+bool kopiere_inhalt(int von, int nach, dateien::Md5Fortlaufend* gelesen) {
     bool im_kern = gelesen == nullptr;
     std::vector<char> puffer;
     bool erstes = true;
@@ -48,7 +48,7 @@ bool kopiere_inhalt(int von, int nach, dateien::Md5Laufend* gelesen) {
             if (puffer.empty()) puffer.resize(std::size_t{1} << 20);
             n = ::read(von, puffer.data(), puffer.size());
             const std::string_view stueck(puffer.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
-            if (n > 0 && gelesen) gelesen->dazu(stueck);
+            if (n > 0 && gelesen) dateien::fuege_an(*gelesen, stueck);
             if (n > 0 && !dateien::schreibe_alles(nach, stueck)) return false;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -82,14 +82,14 @@ gemein::Resultat<dateien::Geschrieben> kopiere_verifiziert(const std::filesystem
 
     // Without the original's MD5 (it could not be read when it was analysed) the copy is checked
     // against the bytes actually read from it now.
-    std::optional<dateien::Md5Laufend> gelesen;
-    if (md5.empty()) gelesen.emplace();
+    std::optional<dateien::Md5Fortlaufend> gelesen;
+    if (md5.empty()) gelesen = dateien::beginne_md5();
     if (!kopiere_inhalt(original.fd, kopie.fd, gelesen ? &*gelesen : nullptr)) {
         const int fehler = errno;
         verwerfen();
         return kopierfehler(fehler);
     }
-    const std::string erwartet = gelesen ? gelesen->ergebnis() : md5;
+    const std::string erwartet = gelesen ? dateien::md5_von(*gelesen) : md5;
     // The original's modification time (the access time stays the system's); a refusal is no error
     // of the copy, only a warning.
     dateien::Geschrieben geschrieben;

@@ -2,30 +2,10 @@
 
 #include <cstddef>
 
-#include "dateien/auflisten.h"
 #include "dateien/bereinige_name.h"
 #include "gemein/text.h"
 
 namespace archiv {
-
-namespace {
-
-// Cleans one piece so that the listings of later scans do not skip the folder: a piece that starts
-// with dots or "~$" is cleaned again without them and the white space behind them, until it starts
-// with neither; a "desktop.ini" or "thumbs.db" gets "_" appended.
-std::string ordnername(std::string_view stueck) {
-    std::string name = dateien::bereinige_name(stueck, ORDNERNAME_ZEICHEN);
-    while (name.starts_with('.') || name.starts_with("~$")) {
-        std::size_t i = 0;
-        while (i < name.size() && (name[i] == '.' || name[i] == ' ' || name.compare(i, 2, "~$") == 0))
-            i += name[i] == '~' ? 2 : 1;
-        name = dateien::bereinige_name(std::string_view(name).substr(i), ORDNERNAME_ZEICHEN);
-    }
-    if (dateien::wird_uebergangen(name)) name += '_';
-    return name;
-}
-
-}  // namespace
 
 std::string ordnerpfad(std::string_view text) {
     std::string pfad;
@@ -34,7 +14,8 @@ std::string ordnerpfad(std::string_view text) {
     while (anfang <= text.size() && ebenen < ORDNEREBENEN) {
         std::size_t ende = text.find_first_of("/\\", anfang);
         if (ende == std::string_view::npos) ende = text.size();
-        const std::string name = ordnername(text.substr(anfang, ende - anfang));
+        // Cleaned so that the listings of later scans do not skip the folder.
+        const std::string name = dateien::bereinige_sichtbar(text.substr(anfang, ende - anfang), ORDNERNAME_ZEICHEN);
         if (!name.empty()) {
             if (!pfad.empty()) pfad += '/';
             pfad += name;

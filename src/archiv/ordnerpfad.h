@@ -10,8 +10,8 @@ inline constexpr std::size_t ORDNERNAME_ZEICHEN = 60;
 // A folder path has at most this many levels.
 inline constexpr std::size_t ORDNEREBENEN = 3;
 
-// Splits at "/" and "\", cleans every piece as a folder name, drops the leading dots of a piece
-// (a folder ".Steuer" would be hidden and skipped by later scans) and the pieces left empty, and
+// Splits at "/" and "\", cleans every piece as a folder name the listings do not skip (a folder
+// ".Steuer" would be hidden from later scans: its leading dots go), drops the pieces left empty, and
 // joins the first three with "/". No piece is ever "." or ".." and none is longer than a file
 // system allows, so the path stays inside the new archive. May be empty.
 std::string ordnerpfad(std::string_view text);

@@ -47,9 +47,8 @@ Sichtung sichte(const std::filesystem::path& archiv, std::vector<Eintrag> eintra
             continue;
         }
         if (ergebnis.info.sammelscan) {
-            const std::string endung = dateien::endung(pfad);
             sonder.neuer_ordner = ORDNER_SAMMELSCANS;
-            sonder.neuer_name = analyse::neuer_name(ergebnis.info, ergebnis.seiten) + (endung.empty() ? "" : "." + endung);
+            sonder.neuer_name = analyse::neuer_dateiname(ergebnis.info, ergebnis.seiten, dateien::endung(pfad));
             sonder.hinweis = fmt::format(
                 fmt::runtime(tr("{} Seiten, viele verschiedene Unterlagen", "{} pages, many different documents")),
                 ergebnis.seiten.value_or(0));

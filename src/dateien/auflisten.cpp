@@ -1,15 +1,20 @@
 #include "dateien/auflisten.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,23 +30,60 @@ namespace {
 
 using Betreten = std::set<std::pair<dev_t, ino_t>>;
 
-enum class Art { Ordner, Datei, Anderes };
+enum class Art : std::uint8_t { Ordner, Datei, Ausgelassen };
 
-// The kind of the entry `name` of the open folder `ordner`.
-Art art_von(unsigned char typ, int ordner, const char* name) {
-    switch (typ) {
-        case DT_DIR: return Art::Ordner;
-        case DT_REG: return Art::Datei;
-        case DT_LNK:
-        case DT_UNKNOWN: {
-            // Only here is a stat needed: a link counts as its target, and some file systems give no kind.
-            struct stat st {};
-            if (::fstatat(ordner, name, &st, 0) != 0) return Art::Anderes;
-            if (S_ISDIR(st.st_mode)) return Art::Ordner;
-            return S_ISREG(st.st_mode) ? Art::Datei : Art::Anderes;
-        }
-        default: return Art::Anderes;
+// How a listing treats links: as what they lead to, or, for an archive (its real path given),
+// never into a folder and to a file only inside the archive.
+struct Regel {
+    bool nach_namen;                      // each folder's entries by name, which gives the whole listing in path order
+    const std::string* archiv = nullptr;  // the archive's real path
+};
+
+std::string verbinde(const std::string& basis, std::string_view name) {
+    std::string pfad;
+    pfad.reserve(basis.size() + 1 + name.size());
+    pfad += basis;
+    if (!basis.empty() && basis.back() != '/') pfad += '/';
+    pfad += name;
+    return pfad;
+}
+
+bool liegt_im_archiv(std::string_view echt, const std::string& archiv) {
+    if (archiv == "/") return true;
+    return echt.size() > archiv.size() && echt.starts_with(archiv) && echt[archiv.size()] == '/';
+}
+
+struct Einordnung {
+    Art art;
+    Auslassung grund = Auslassung::OrdnerNichtLesbar;
+    int fehler = 0;
+};
+
+// The kind of the entry `name` of the open folder `ordner`; nullopt for what no listing takes
+// (neither folder nor regular file, a broken link such as a rename's placeholder).
+std::optional<Einordnung> ordne_ein(unsigned char typ, int ordner_fd, const std::string& ordner, const char* name,
+                                    const Regel& regel) {
+    if (typ == DT_DIR) return Einordnung{Art::Ordner};
+    if (typ == DT_REG) return Einordnung{Art::Datei};
+    if (typ != DT_LNK && typ != DT_UNKNOWN) return std::nullopt;
+    // Only here is a stat needed: a link counts as its target, and some file systems give no kind.
+    struct stat st {};
+    if (regel.archiv != nullptr) {
+        if (::fstatat(ordner_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+        if (S_ISDIR(st.st_mode)) return Einordnung{Art::Ordner};
+        if (S_ISREG(st.st_mode)) return Einordnung{Art::Datei};
+        if (!S_ISLNK(st.st_mode)) return std::nullopt;
     }
+    if (::fstatat(ordner_fd, name, &st, 0) != 0) return std::nullopt;
+    if (S_ISDIR(st.st_mode))
+        return regel.archiv != nullptr ? Einordnung{Art::Ausgelassen, Auslassung::Ordnerverweis} : Einordnung{Art::Ordner};
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    if (regel.archiv == nullptr) return Einordnung{Art::Datei};
+    char* echt = ::realpath(verbinde(ordner, name).c_str(), nullptr);
+    if (echt == nullptr) return Einordnung{Art::Ausgelassen, Auslassung::DateiNichtLesbar, errno};
+    const bool innen = liegt_im_archiv(echt, *regel.archiv);
+    std::free(echt);
+    return innen ? Einordnung{Art::Datei} : Einordnung{Art::Ausgelassen, Auslassung::VerweisNachAussen};
 }
 
 struct Verzeichnis {
@@ -56,10 +98,17 @@ struct Verzeichnis {
 
 struct Suche {
     bool rekursiv;
-    bool nach_namen;  // each folder's entries by name, which gives the whole listing in path order
+    Regel regel;
     std::vector<std::filesystem::path>& aus;
+    std::vector<Ausgelassen>* ausgelassen;  // only an archive's listing names what it left out
     Betreten betreten;
 };
+
+// What was left out, unless it had merely vanished meanwhile.
+void melde(std::vector<Ausgelassen>* ausgelassen, std::string pfad, Auslassung grund, int fehler) {
+    if (ausgelassen == nullptr || fehler == ENOENT) return;
+    ausgelassen->push_back({std::move(pfad), grund, fehler});
+}
 
 // The entries of a folder that a listing takes, in the order it wants them, with their kinds; their
 // names in one block. The folder is closed again before any of them is entered, so a deep tree
@@ -68,50 +117,62 @@ struct Eintraege {
     struct Eintrag {
         std::size_t anfang;
         std::size_t laenge;
-        Art art;
+        Einordnung art;
     };
     std::string namen;
     std::vector<Eintrag> liste;
     std::string_view name(const Eintrag& e) const { return std::string_view(namen).substr(e.anfang, e.laenge); }
 };
 
-// Reads the folder; false when it cannot be listed or was entered already.
-bool lies_ordner(const std::string& ordner, bool nach_namen, Betreten& betreten, Eintraege& aus) {
+constexpr int SCHON_BETRETEN = -1;
+
+// Reads the folder: 0, SCHON_BETRETEN, or the error (errno) that keeps it from being listed.
+int lies_ordner(const std::string& ordner, const Regel& regel, Betreten& betreten, Eintraege& aus) {
+    const auto os_fehler = [] { return errno != 0 ? errno : EIO; };
     Verzeichnis v;
     v.d = ::opendir(ordner.c_str());
-    if (v.d == nullptr) return false;
+    if (v.d == nullptr) return os_fehler();
     struct stat st {};
-    if (::fstat(::dirfd(v.d), &st) != 0 || !betreten.emplace(st.st_dev, st.st_ino).second) return false;
+    if (::fstat(::dirfd(v.d), &st) != 0) return os_fehler();
+    if (!betreten.emplace(st.st_dev, st.st_ino).second) return SCHON_BETRETEN;
     while (const dirent* e = ::readdir(v.d)) {
         const std::size_t laenge = std::strlen(e->d_name);
-        if (wird_uebergangen(std::string_view(e->d_name, laenge))) continue;
-        const Art art = art_von(e->d_type, ::dirfd(v.d), e->d_name);
-        if (art == Art::Anderes) continue;
-        aus.liste.push_back({aus.namen.size(), laenge, art});
+        const std::string_view name(e->d_name, laenge);
+        if (wird_uebergangen(name)) continue;
+        const auto art = ordne_ein(e->d_type, ::dirfd(v.d), ordner, e->d_name, regel);
+        if (!art) continue;
+        const bool ordner_art = art->art == Art::Ordner || art->grund == Auslassung::Ordnerverweis;
+        if (!ordner_art && ist_eigene_nebendatei(name)) continue;
+        aus.liste.push_back({aus.namen.size(), laenge, *art});
         aus.namen.append(e->d_name, laenge);
     }
     // Names hold no "/", so plain byte order is the order of components.
-    if (nach_namen)
+    if (regel.nach_namen)
         std::sort(aus.liste.begin(), aus.liste.end(),
                   [&](const Eintraege::Eintrag& a, const Eintraege::Eintrag& b) { return aus.name(a) < aus.name(b); });
-    return true;
+    return 0;
 }
 
-std::string verbinde(const std::string& basis, std::string_view name) {
-    std::string pfad;
-    pfad.reserve(basis.size() + 1 + name.size());
-    pfad += basis;
-    if (!basis.empty() && basis.back() != '/') pfad += '/';
-    pfad += name;
-    return pfad;
+// A listed entry that is not a folder to enter: a file, or what is left out.
+void nimm(const std::string& ordner, const Eintraege& eintraege, const Eintraege::Eintrag& e,
+          std::vector<std::filesystem::path>& aus, std::vector<Ausgelassen>* ausgelassen) {
+    if (e.art.art == Art::Datei)
+        aus.emplace_back(verbinde(ordner, eintraege.name(e)));
+    else if (e.art.art == Art::Ausgelassen)
+        melde(ausgelassen, verbinde(ordner, eintraege.name(e)), e.art.grund, e.art.fehler);
+}
+
+void melde_ordner(std::vector<Ausgelassen>* ausgelassen, const std::string& ordner, int fehler) {
+    if (fehler > 0) melde(ausgelassen, ordner, Auslassung::OrdnerNichtLesbar, fehler);
 }
 
 void durchsuche(const std::string& ordner, Suche& suche) {
     Eintraege eintraege;
-    if (!lies_ordner(ordner, suche.nach_namen, suche.betreten, eintraege)) return;
+    if (const int fehler = lies_ordner(ordner, suche.regel, suche.betreten, eintraege); fehler != 0)
+        return melde_ordner(suche.ausgelassen, ordner, fehler);
     for (const auto& e : eintraege.liste) {
-        if (e.art == Art::Datei)
-            suche.aus.emplace_back(verbinde(ordner, eintraege.name(e)));
+        if (e.art.art != Art::Ordner)
+            nimm(ordner, eintraege, e, suche.aus, suche.ausgelassen);
         else if (suche.rekursiv)
             durchsuche(verbinde(ordner, eintraege.name(e)), suche);
     }
@@ -186,28 +247,31 @@ constexpr std::size_t FAEDEN_HOECHSTENS = 8;
 // of them and the start folder, share a folder (a link into another part of the tree, a bind
 // mount): then the whole start path is walked again in one pass. Most of a listing's time is spent
 // making path objects (a split into components, two allocations each), and that is shared out too.
-void liste(const std::string& start, bool rekursiv, bool nach_namen, std::vector<std::filesystem::path>& aus) {
+void liste(const std::string& start, bool rekursiv, const Regel& regel, std::vector<std::filesystem::path>& aus,
+           std::vector<Ausgelassen>* ausgelassen) {
     const auto in_einem_durchgang = [&] {
-        Suche suche{rekursiv, nach_namen, aus, {}};
+        Suche suche{rekursiv, regel, aus, ausgelassen, {}};
         durchsuche(start, suche);
     };
     const std::size_t faeden = std::min(FAEDEN_HOECHSTENS, kerne());
     if (!rekursiv || faeden < 2) return in_einem_durchgang();
     Betreten betreten;
     Eintraege eintraege;
-    if (!lies_ordner(start, nach_namen, betreten, eintraege)) return;
+    if (const int fehler = lies_ordner(start, regel, betreten, eintraege); fehler != 0)
+        return melde_ordner(ausgelassen, start, fehler);
     std::vector<const Eintraege::Eintrag*> ordner;
     for (const auto& e : eintraege.liste)
-        if (e.art == Art::Ordner) ordner.push_back(&e);
+        if (e.art.art == Art::Ordner) ordner.push_back(&e);
     if (ordner.size() < 2) return in_einem_durchgang();
 
     struct Teil {
         std::vector<std::filesystem::path> pfade;
+        std::vector<Ausgelassen> ausgelassen;
         Betreten betreten;
     };
     std::vector<Teil> teile(ordner.size());
     fuer_jeden_parallel(ordner.size(), faeden, [&](std::size_t i) {
-        Suche suche{true, nach_namen, teile[i].pfade, {}};
+        Suche suche{true, regel, teile[i].pfade, ausgelassen != nullptr ? &teile[i].ausgelassen : nullptr, {}};
         durchsuche(verbinde(start, eintraege.name(*ordner[i])), suche);
         teile[i].betreten = std::move(suche.betreten);
     });
@@ -217,11 +281,14 @@ void liste(const std::string& start, bool rekursiv, bool nach_namen, std::vector
     }
     std::size_t naechster_teil = 0;
     for (const auto& e : eintraege.liste) {
-        if (e.art == Art::Ordner) {
-            auto& pfade = teile[naechster_teil++].pfade;
-            aus.insert(aus.end(), std::make_move_iterator(pfade.begin()), std::make_move_iterator(pfade.end()));
+        if (e.art.art == Art::Ordner) {
+            Teil& teil = teile[naechster_teil++];
+            aus.insert(aus.end(), std::make_move_iterator(teil.pfade.begin()), std::make_move_iterator(teil.pfade.end()));
+            if (ausgelassen != nullptr)
+                ausgelassen->insert(ausgelassen->end(), std::make_move_iterator(teil.ausgelassen.begin()),
+                                    std::make_move_iterator(teil.ausgelassen.end()));
         } else {
-            aus.emplace_back(verbinde(start, eintraege.name(e)));
+            nimm(start, eintraege, e, aus, ausgelassen);
         }
     }
 }
@@ -235,13 +302,28 @@ bool wird_uebergangen(std::string_view name) {
     return klein == "desktop.ini" || klein == "thumbs.db";
 }
 
+bool ist_eigene_nebendatei(std::string_view name) {
+    // Every form ends in one of these letters; a listing asks this of every name.
+    if (name.empty() || std::string_view("lgktp").find(name.back()) == std::string_view::npos) return false;
+    const auto endet_auf = [&](std::string_view ende) { return name.size() > ende.size() && name.ends_with(ende); };
+    if (endet_auf(".teil") || endet_auf(".pdf.schlagwort") || endet_auf(".pdf.uebertrag") || endet_auf(".pdf.zurueck"))
+        return true;
+    if (name == "einstellungen.json.tmp" || name == "gedaechtnis.json.tmp") return true;
+    // An analysis journal: the first 16 hexadecimal digits of an MD5.
+    constexpr std::string_view JOURNAL = ".json.tmp";
+    constexpr std::size_t ZIFFERN = 16;
+    if (name.size() != ZIFFERN + JOURNAL.size() || !name.ends_with(JOURNAL)) return false;
+    return std::all_of(name.begin(), name.begin() + ZIFFERN,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 void durchsuche_ordner(const std::filesystem::path& ordner, bool rekursiv, std::vector<std::filesystem::path>& aus) {
-    liste(ordner.native(), rekursiv, false, aus);
+    liste(ordner.native(), rekursiv, Regel{false}, aus, nullptr);
 }
 
 std::vector<std::filesystem::path> sammle_dateien(const std::vector<std::filesystem::path>& start, bool rekursiv) {
     std::vector<std::filesystem::path> gefunden;
-    for (const auto& ordner : start) liste(ordner.native(), rekursiv, true, gefunden);
+    for (const auto& ordner : start) liste(ordner.native(), rekursiv, Regel{true}, gefunden, nullptr);
     // One start path comes out sorted and free of duplicates already.
     if (start.size() <= 1) return gefunden;
 
@@ -274,6 +356,20 @@ std::vector<std::filesystem::path> sammle_dateien(const std::vector<std::filesys
     for (std::size_t i = 0; i < eintraege.size(); ++i)
         if (i == 0 || key(eintraege[i]) != key(eintraege[i - 1]))
             ergebnis.push_back(std::move(gefunden[eintraege[i].index]));
+    return ergebnis;
+}
+
+Archivliste sammle_archiv(const std::filesystem::path& ordner) {
+    Archivliste ergebnis;
+    char* echt = ::realpath(ordner.c_str(), nullptr);
+    if (echt == nullptr) {
+        melde_ordner(&ergebnis.ausgelassen, ordner.native(), errno);
+        return ergebnis;
+    }
+    const std::string archiv = echt;
+    std::free(echt);
+    // One start path comes out sorted and free of duplicates.
+    liste(ordner.native(), true, Regel{true, &archiv}, ergebnis.dateien, &ergebnis.ausgelassen);
     return ergebnis;
 }
 

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
-#include <new>
 #include <unistd.h>
 #include <vector>
 
@@ -46,25 +45,6 @@ std::string md5_text(std::string_view bytes) {
     return hex(digest, laenge);
 }
 
-Md5Laufend::Md5Laufend() {
-    EVP_MD_CTX* k = EVP_MD_CTX_new();
-    if (k == nullptr || EVP_DigestInit_ex(k, EVP_md5(), nullptr) != 1) throw std::bad_alloc();
-    kontext = k;
-}
-
-Md5Laufend::~Md5Laufend() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(kontext)); }
-
-void Md5Laufend::dazu(std::string_view bytes) {
-    EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(kontext), bytes.data(), bytes.size());
-}
-
-std::string Md5Laufend::ergebnis() {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int laenge = 0;
-    EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(kontext), digest, &laenge);
-    return hex(digest, laenge);
-}
-
 gemein::Resultat<std::string> md5_deskriptor(int fd) {
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
@@ -88,6 +68,25 @@ gemein::Resultat<std::string> md5_deskriptor(int fd) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int laenge = 0;
     EVP_DigestFinal_ex(kontext.get(), digest, &laenge);
+    return hex(digest, laenge);
+}
+
+Md5Fortlaufend beginne_md5() {
+    std::shared_ptr<EVP_MD_CTX> kontext(EVP_MD_CTX_new(), KontextFrei());
+    if (!kontext || EVP_DigestInit_ex(kontext.get(), EVP_md5(), nullptr) != 1) return {};
+    return {std::move(kontext)};
+}
+
+void fuege_an(Md5Fortlaufend& md5, std::string_view bytes) {
+    if (md5.kontext) EVP_DigestUpdate(md5.kontext.get(), bytes.data(), bytes.size());
+}
+
+std::string md5_von(Md5Fortlaufend& md5) {
+    if (!md5.kontext) return "";
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int laenge = 0;
+    EVP_DigestFinal_ex(md5.kontext.get(), digest, &laenge);
+    md5.kontext.reset();
     return hex(digest, laenge);
 }
 

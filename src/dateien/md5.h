@@ -1,10 +1,13 @@
 #pragma once
 // The MD5 of a file's content: the key of the memory and the check of copies.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "gemein/resultat.h"
+
+struct evp_md_ctx_st;
 
 namespace dateien {
 
@@ -18,17 +21,14 @@ gemein::Resultat<std::string> md5_deskriptor(int fd);
 // The MD5 of the bytes, as 32 lower-case hex digits.
 std::string md5_text(std::string_view bytes);
 
-// An MD5 fed piece by piece, for bytes that pass by once (a copy as it is made).
-struct Md5Laufend {
-    Md5Laufend();
-    ~Md5Laufend();
-    Md5Laufend(const Md5Laufend&) = delete;
-    Md5Laufend& operator=(const Md5Laufend&) = delete;
-    void dazu(std::string_view bytes);
-    // 32 lower-case hex digits of every byte fed; called once, at the end.
-    std::string ergebnis();
-
-    void* kontext = nullptr;  // the EVP_MD_CTX
+// The MD5 of bytes that come in pieces, for a file that is read block by block anyway.
+struct Md5Fortlaufend {
+    std::shared_ptr<evp_md_ctx_st> kontext;  // none when it could not be set up
 };
+
+Md5Fortlaufend beginne_md5();
+void fuege_an(Md5Fortlaufend& md5, std::string_view bytes);
+// 32 lower-case hex digits of all bytes added; empty when the context could not be set up.
+std::string md5_von(Md5Fortlaufend& md5);
 
 }  // namespace dateien

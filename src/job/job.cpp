@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+
 #include "einstellungen/sprache.h"
 
 namespace job {
@@ -25,7 +27,10 @@ struct Anwenden {
     void operator()(Fertig& f) const {
         if (job.ergebnis) return;
         job.ergebnis = std::move(f.text);
-        job.fehlgeschlagen = f.fehlgeschlagen;
+        job.ausgang = f.ausgang;
+        const bool mit_fehlern = std::any_of(job.protokoll.begin(), job.protokoll.end(),
+                                             [](const Protokollzeile& z) { return z.art == ProtokollArt::Fehler; });
+        if (mit_fehlern) job.ausgang = schlechter(job.ausgang, Ausgang::Warnung);
     }
 };
 
@@ -37,6 +42,14 @@ bool Job::hole_nachrichten() {
     return !nachrichten.empty();
 }
 
+Ausgang ausgang_nach(std::uint64_t gelungen, std::uint64_t fehler, bool abgebrochen) {
+    if (fehler > 0 && gelungen == 0 && !abgebrochen) return Ausgang::Fehlschlag;
+    if (fehler > 0 || abgebrochen) return Ausgang::Warnung;
+    return Ausgang::Erfolg;
+}
+
+Ausgang schlechter(Ausgang a, Ausgang b) { return std::max(a, b); }
+
 bool beschaeftigt(const std::optional<Job>& slot) { return slot.has_value() && !slot->ergebnis.has_value(); }
 
 void sende_gesamt(const Absender& an, std::uint64_t anzahl) { an.sende(Gesamt{anzahl}); }
@@ -45,9 +58,9 @@ void sende_zeile(const Absender& an, std::string titel, std::string detail, Prot
     an.sende(Zeile{Protokollzeile{std::move(titel), std::move(detail), art}});
 }
 
-void sende_fertig(const Absender& an, std::string text) { an.sende(Fertig{std::move(text)}); }
+void sende_fertig(const Absender& an, std::string text, Ausgang ausgang) { an.sende(Fertig{std::move(text), ausgang}); }
 
-void sende_fehlschlag(const Absender& an, std::string text) { an.sende(Fertig{std::move(text), true}); }
+void sende_fehlschlag(const Absender& an, std::string text) { an.sende(Fertig{std::move(text), Ausgang::Fehlschlag}); }
 
 namespace detail {
 
@@ -68,7 +81,7 @@ Job nicht_gestartet() {
                                                "Could not start a background thread.");
     j.protokoll.push_back(Protokollzeile{einstellungen::tr("Interner Fehler", "Internal error"), text, ProtokollArt::Fehler});
     j.ergebnis = text;
-    j.fehlgeschlagen = true;
+    j.ausgang = Ausgang::Fehlschlag;
     return j;
 }
 

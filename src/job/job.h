@@ -41,11 +41,24 @@ struct Fortschritt {
 struct Zeile {
     Protokollzeile zeile;
 };
-// The final summary; only the first one a job receives counts. `fehlgeschlagen`: the job found
-// nothing it could do, and its summary is the reason (an error, never a success).
+// How a job ended, for the icon of its panel.
+enum class Ausgang : std::uint8_t {
+    Erfolg,      // everything asked for was done
+    Warnung,     // finished with errors, or cancelled
+    Fehlschlag,  // nothing could be done: the job was refused, or every item failed
+};
+
+// The ending of a job over items: failed when items failed and none succeeded (unless a cancel left
+// the rest untried); a warning when some failed or a cancel left some out; else a success.
+Ausgang ausgang_nach(std::uint64_t gelungen, std::uint64_t fehler, bool abgebrochen);
+// The worse of two endings, for a job of several parts.
+Ausgang schlechter(Ausgang a, Ausgang b);
+
+// The final summary; only the first one a job receives counts. With a Fehlschlag the summary is
+// the reason.
 struct Fertig {
     std::string text;
-    bool fehlgeschlagen = false;
+    Ausgang ausgang = Ausgang::Erfolg;
 };
 
 using Nachricht = std::variant<Gesamt, Fortschritt, Zeile, Fertig>;
@@ -56,7 +69,9 @@ struct Job {
     Empfaenger<Nachricht> empfaenger;
     std::vector<Protokollzeile> protokoll;
     std::optional<std::string> ergebnis;  // none while the job runs
-    bool fehlgeschlagen = false;          // taken with the summary
+    // Taken with the summary; a success whose log holds an error line counts as a warning, so an
+    // item that failed is never shown as done.
+    Ausgang ausgang = Ausgang::Erfolg;
     Abbruch abbrechen = std::make_shared<std::atomic<bool>>(false);
     std::uint64_t gesamt = 0;
     std::uint64_t erledigt = 0;
@@ -72,8 +87,8 @@ bool beschaeftigt(const std::optional<Job>& slot);
 // Convenience senders for job bodies.
 void sende_gesamt(const Absender& an, std::uint64_t anzahl);
 void sende_zeile(const Absender& an, std::string titel, std::string detail, ProtokollArt art);
-void sende_fertig(const Absender& an, std::string text);
-void sende_fehlschlag(const Absender& an, std::string text);  // a Fertig with fehlgeschlagen set
+void sende_fertig(const Absender& an, std::string text, Ausgang ausgang = Ausgang::Erfolg);
+void sende_fehlschlag(const Absender& an, std::string text);  // a Fertig with Ausgang::Fehlschlag
 
 namespace detail {
 // The summary and log line of a body that ended by an escaping fault.

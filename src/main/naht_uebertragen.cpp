@@ -1,5 +1,6 @@
 // The transfer screen's side of the seam: its body, the jobs its buttons ask for, and dropped folders.
 #include <memory>
+#include <utility>
 
 #include "job/job.h"
 #include "main/nahtstellen.h"
@@ -11,6 +12,10 @@ namespace main {
 std::optional<std::string> zeichne_uebertragen(App& app, bool beschaeftigt, bool schlagwoerter_vorgabe) {
     std::string aktion;
     ui::uebertragen::seite(app.uebertragen, beschaeftigt, schlagwoerter_vorgabe, aktion);
+    if (auto abgewiesen = std::exchange(app.uebertragen.abgewiesen, std::nullopt)) {
+        app.status = std::move(*abgewiesen);
+        app.status_fehler = true;
+    }
     if (aktion.empty()) return std::nullopt;
     return aktion;
 }

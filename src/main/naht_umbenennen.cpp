@@ -20,8 +20,8 @@ void starte_analyse(App& app) {
         return;
     }
     // The folders are listed on the job's thread, so a large tree never holds up the window; with
-    // nothing to analyse there, the job ends failed with the reason, which nimm_umbenennmeldungen
-    // moves to the status line, and the rows stay as they were.
+    // nothing to analyse there, the job ends failed with the reason and an empty log, which
+    // nimm_umbenennmeldungen moves to the status line, and the rows stay as they were.
     job::starte(z.job, ui::umbenennen::analysiere_auswahl,
                 ui::umbenennen::Dokumentauswahl{z.ordner, z.dateien, z.unterordner, z.nur_frische}, app.einstellungen,
                 z.bekannte_uebernehmen, z.nur_name, z.texterkennung, z.vorschlaege);
@@ -31,7 +31,9 @@ bool nimm_umbenennmeldungen(App& app) {
     std::optional<job::Job>& slot = app.umbenennen.job;
     if (!slot) return false;
     const bool genommen = slot->hole_nachrichten();
-    if (!slot->ergebnis || !slot->fehlgeschlagen) return genommen;
+    // A failed job with a log (every document failed, an internal error) keeps its panel: the log
+    // says what went wrong with which file.
+    if (!slot->ergebnis || slot->ausgang != job::Ausgang::Fehlschlag || !slot->protokoll.empty()) return genommen;
     app.status = *slot->ergebnis;
     app.status_fehler = true;
     slot.reset();

@@ -16,6 +16,7 @@
 #include "dateien/deskriptor.h"
 #include "dateien/fehler.h"
 #include "einstellungen/sprache.h"
+#include "gemein/haltepunkt.h"
 #include "uebertragen/pfade.h"
 
 namespace tags {
@@ -54,6 +55,8 @@ bool ist_dieselbe(int fd, const std::filesystem::path& pfad) {
            offen.st_ino == benannt.st_ino;
 }
 
+}  // namespace
+
 // Removes a side file left by an interrupted earlier write of this file: its bytes are a prefix of
 // the file's bytes or begin with all of them, and no writer holds it. Removing such a file loses
 // nothing; any other file of that name belongs to someone else and stays.
@@ -73,6 +76,8 @@ bool entferne_eigenen_rest(const std::filesystem::path& nebendatei, std::string_
     return ::unlink(nebendatei.c_str()) == 0;
 }
 
+namespace {
+
 void entferne(const std::filesystem::path& pfad) { ::unlink(pfad.c_str()); }
 
 // Filling a buffer of hundreds of megabytes costs a page fault per 4 KiB; with huge pages (a hint
@@ -88,6 +93,10 @@ void grosse_seiten_erbitten(std::string& puffer) {
 gemein::Fehler pruefung_fehlgeschlagen(const char* deutsch, const char* englisch) {
     return gemein::fehler(einstellungen::tr(deutsch, englisch));
 }
+
+gemein::Resultat<dateien::Geschrieben> ersetze(const std::filesystem::path& pfad, std::string_view neu,
+                                               std::string_view bisher, std::string_view endung,
+                                               const char* fehlerhaft_de, const char* fehlerhaft_en);
 
 }  // namespace
 
@@ -145,11 +154,22 @@ std::string zeit_verloren() {
 
 gemein::Resultat<dateien::Geschrieben> ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
                                                                 std::size_t alt_groesse) {
-    return ersetze_ueber_nebendatei(pfad, neu, neu.substr(0, alt_groesse), SCHLAGWORT_ENDUNG);
+    return ersetze(pfad, neu, neu.substr(0, alt_groesse), SCHLAGWORT_ENDUNG,
+                   "Pr\u00fcfung fehlgeschlagen: Nebendatei fehlerhaft", "Check failed: temporary file faulty");
 }
 
 gemein::Resultat<dateien::Geschrieben> ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
                                                                 std::string_view bisher, std::string_view endung) {
+    return ersetze(pfad, neu, bisher, endung, "Nebendatei fehlerhaft \u2013 nichts ver\u00e4ndert",
+                   "Temporary file faulty \u2013 nothing changed");
+}
+
+namespace {
+
+// The side file's faulty read-back is told in the words of the caller's own check.
+gemein::Resultat<dateien::Geschrieben> ersetze(const std::filesystem::path& pfad, std::string_view neu,
+                                               std::string_view bisher, std::string_view endung,
+                                               const char* fehlerhaft_de, const char* fehlerhaft_en) {
     const std::filesystem::path neben = nebendatei_pfad(pfad, endung);
 
     // Created new, never truncating a file that is already there.
@@ -181,12 +201,12 @@ gemein::Resultat<dateien::Geschrieben> ersetze_ueber_nebendatei(const std::files
     if (!schreibe_alles(datei.fd, neu)) return schreibfehler(letzter_fehler());
     // On disk before it replaces the original; a file system without fsync is no reason to fail.
     if (!dateien::synchronisiere(datei.fd)) return schreibfehler(letzter_fehler());
+    gemein::haltepunkt("nebendatei_geschrieben");
 
     if (!gleicht(datei.fd, neu)) {
         datei.schliesse();
         entferne(neben);
-        return pruefung_fehlgeschlagen("Prüfung fehlgeschlagen: Nebendatei fehlerhaft",
-                                       "Check failed: temporary file faulty");
+        return pruefung_fehlgeschlagen(fehlerhaft_de, fehlerhaft_en);
     }
     // The PDF must still be the file that was read: otherwise someone else's change would be lost.
     struct stat st {};
@@ -217,5 +237,7 @@ gemein::Resultat<dateien::Geschrieben> ersetze_ueber_nebendatei(const std::files
     dateien::synchronisiere_ordner(pfad.parent_path());
     return geschrieben;
 }
+
+}  // namespace
 
 }  // namespace tags

@@ -22,6 +22,11 @@ std::filesystem::path nebendatei_pfad(const std::filesystem::path& datei, std::s
 // The whole file, with room for `reserve` more bytes behind it. Error: "lesen: {}".
 gemein::Resultat<std::string> lies_ganz(const std::filesystem::path& pfad, std::size_t reserve);
 
+// Removes a side file that an interrupted earlier write of this file left: its bytes are a prefix
+// of `bisher` (the file's bytes now) or begin with all of them, and no writer holds its lock. True
+// when it was removed; any other file of that name belongs to someone else and stays.
+bool entferne_eigenen_rest(const std::filesystem::path& nebendatei, std::string_view bisher);
+
 // "schreiben: {}" with the system's error text.
 std::string fehler_schreiben(const std::error_code& fehler);
 
@@ -29,13 +34,15 @@ std::string fehler_schreiben(const std::error_code& fehler);
 // against `neu` and proves that the file still holds exactly `bisher`, gives it the file's
 // permissions, owner and modification time, and renames it over the file. The side file stays
 // locked (flock) until then; one left by an interrupted write (a prefix of `bisher`, or beginning
-// with all of it) is replaced, one that is locked or holds other bytes stays.
-// A modification time that did not stick comes back as zeit_verloren.
+// with all of it) is replaced, one that is locked or holds other bytes stays. A side file that does
+// not read back as written: "Nebendatei fehlerhaft – nichts verändert". A modification time that
+// did not stick comes back as zeit_verloren.
 gemein::Resultat<dateien::Geschrieben> ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
                                                                 std::string_view bisher, std::string_view endung);
 
 // The keyword writer's form: `neu` is the PDF's bytes with an update behind its first
-// `alt_groesse` bytes.
+// `alt_groesse` bytes. A side file that does not read back as written: "Prüfung fehlgeschlagen:
+// Nebendatei fehlerhaft".
 gemein::Resultat<dateien::Geschrieben> ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
                                                                 std::size_t alt_groesse);
 

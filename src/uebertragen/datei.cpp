@@ -8,6 +8,9 @@
 #include "dateien/deskriptor.h"
 #include "dateien/fehler.h"
 #include "dateien/pfadteile.h"
+#include "einstellungen/sprache.h"
+#include "gemein/csv.h"
+#include "gemein/text.h"
 #include "uebertragen/pfade.h"
 
 namespace uebertragen {
@@ -74,6 +77,23 @@ bool liegt_wirklich_in(const std::filesystem::path& datei, const std::filesystem
     if (!name) return false;
     const auto ordner = kanonischer_ordner(datei.parent_path().empty() ? "." : datei.parent_path());
     return ordner && liegt_in(*ordner / std::string(*name), kanonisches_archiv);
+}
+
+std::string ausserhalb_des_alten_archivs() {
+    return einstellungen::tr("Liegt au\u00dferhalb des alten Archivs \u2013 \u00fcbersprungen",
+                             "Lies outside the old archive \u2013 skipped");
+}
+
+std::optional<std::string> nicht_protokollierbar(const std::filesystem::path& pfad) {
+    // A row is one line.
+    if (gemein::hat_zeilenumbruch(dateien::pfadtext(pfad)))
+        return einstellungen::tr("Pfad mit Zeilenumbruch \u2013 \u00fcbersprungen", "Path with a line break \u2013 skipped");
+    // The log holds paths as text: a name that is no UTF-8 (Latin-1 from an old disk) would come back
+    // with U+FFFD in it.
+    if (!gemein::ist_utf8(pfad.native()))
+        return einstellungen::tr("Pfad ist kein g\u00fcltiger Text (UTF-8) \u2013 \u00fcbersprungen",
+                                 "Path is not valid text (UTF-8) \u2013 skipped");
+    return std::nullopt;
 }
 
 }  // namespace uebertragen

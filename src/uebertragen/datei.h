@@ -35,4 +35,13 @@ std::optional<std::filesystem::path> kanonischer_ordner(const std::filesystem::p
 // lead a change outside it.
 bool liegt_wirklich_in(const std::filesystem::path& datei, const std::filesystem::path& kanonisches_archiv);
 
+// "Liegt außerhalb des alten Archivs – übersprungen": what the run says of a file that a link
+// leads out of the old archive, and the check of its pair.
+std::string ausserhalb_des_alten_archivs();
+
+// Why a path cannot stand in a log row, as the run and the check say it: a line break ("Pfad mit
+// Zeilenumbruch – übersprungen"), or no UTF-8, so that the undo could not give the name back
+// ("Pfad ist kein gültiger Text (UTF-8) – übersprungen"). None when it can.
+std::optional<std::string> nicht_protokollierbar(const std::filesystem::path& pfad);
+
 }  // namespace uebertragen

@@ -60,10 +60,23 @@ bool ist_sauberer_pfad(std::string_view text) {
 
 std::string_view ordner_von(std::string_view text) { return text.substr(0, text.rfind('/')); }
 
-gemein::Fehler beschaedigt() { return gemein::fehler(einstellungen::tr("Protokoll besch\u00e4digt", "Log damaged")); }
+// What the header says the rows hold.
+enum class Format {
+    FuenfSpalten,  // sizes and MD5 before content was appended
+    NurErgaenzt,   // also after, for appended content only
+    Voll,          // before and after for every row
+};
+
+std::optional<Format> format_von(std::string_view kopf) {
+    if (kopf == PROTOKOLL_KOPF) return Format::Voll;
+    if (kopf == PROTOKOLL_KOPF_NUR_ERGAENZT) return Format::NurErgaenzt;
+    if (kopf == PROTOKOLL_KOPF_KURZ) return Format::FuenfSpalten;
+    return std::nullopt;
+}
 
 // The entry of one row, or none when the row does not hold what the run writes.
-std::optional<Protokolleintrag> eintrag_aus(const std::vector<std::string>& f, bool lang) {
+std::optional<Protokolleintrag> eintrag_aus(const std::vector<std::string>& f, Format format) {
+    const bool lang = format != Format::FuenfSpalten;
     if (f.size() < (lang ? 7u : 5u)) return std::nullopt;
     if (!ist_sauberer_pfad(f[0]) || !ist_sauberer_pfad(f[1]) || ordner_von(f[0]) != ordner_von(f[1])) return std::nullopt;
     Protokolleintrag e;
@@ -71,18 +84,21 @@ std::optional<Protokolleintrag> eintrag_aus(const std::vector<std::string>& f, b
     e.nachher = f[1];
     e.ergaenzt = f[4] == "ja";
     if (!e.ergaenzt) {
-        // The run writes "nein"; in a log of five columns anything but "ja" means nothing to cut.
+        // In a log of five columns anything but "ja" means nothing to cut; the others write "nein".
         if (lang && f[4] != "nein") return std::nullopt;
-        return e;
+        if (format != Format::Voll) return e;
+    } else if (dateien::endung(e.vorher) != "pdf" || dateien::endung(e.nachher) != "pdf") {
+        return std::nullopt;
     }
-    if (dateien::endung(e.vorher) != "pdf" || dateien::endung(e.nachher) != "pdf") return std::nullopt;
     const auto alt = als_zahl(f[2]);
     if (!alt || !ist_md5(f[3])) return std::nullopt;
     e.alte_groesse = *alt;
     e.alte_md5 = f[3];
     if (lang) {
         const auto neu = als_zahl(f[5]);
-        if (!neu || *neu <= *alt || !ist_md5(f[6])) return std::nullopt;
+        if (!neu || !ist_md5(f[6])) return std::nullopt;
+        // Appended content makes the file longer; a rename alone leaves it as it was.
+        if (e.ergaenzt ? *neu <= *alt : (*neu != *alt || f[6] != f[3])) return std::nullopt;
         e.neue_groesse = *neu;
         e.neue_md5 = f[6];
     }
@@ -95,11 +111,8 @@ std::filesystem::path protokollordner() { return einstellungen::datenordner() / 
 
 std::string protokollzeile(const Protokolleintrag& e) {
     std::string zeile = csv_feld(dateien::pfadtext(e.vorher)) + ";" + csv_feld(dateien::pfadtext(e.nachher)) + ";";
-    if (e.ergaenzt)
-        zeile += fmt::format("{};{};ja;{};{}", e.alte_groesse, e.alte_md5, e.neue_groesse.value_or(0), e.neue_md5);
-    else
-        zeile += ";;nein;;";
-    zeile += '\n';
+    zeile += fmt::format("{};{};{};{};{}\n", e.alte_groesse, e.alte_md5, e.ergaenzt ? "ja" : "nein",
+                         e.neue_groesse.value_or(0), e.neue_md5);
     return zeile;
 }
 
@@ -181,46 +194,50 @@ std::vector<std::filesystem::path> protokolldateien(const std::filesystem::path&
 
 std::optional<std::vector<std::string>> naechste_protokollzeile(const std::vector<Textzeile>& zeilen, std::size_t& pos,
                                                                 std::size_t& ueberspringen,
-                                                                std::vector<std::string>* uebergangen) {
+                                                                std::vector<UebergangeneZeile>* uebergangen) {
     pos += std::min(ueberspringen, zeilen.size() - std::min(pos, zeilen.size()));
     ueberspringen = 0;
     while (pos < zeilen.size()) {
         const Textzeile& zeile = zeilen[pos++];
         auto felder = csv_felder(zeile.text);
         if (felder.size() > 4) return felder;
-        if (uebergangen && !zeile.text.empty()) uebergangen->emplace_back(gemein::utf8_verlustbehaftet(zeile.text));
+        if (uebergangen && !zeile.text.empty())
+            uebergangen->push_back({pos, gemein::utf8_verlustbehaftet(zeile.text), false});
     }
     return std::nullopt;
 }
 
 gemein::Resultat<Protokollinhalt> lies_protokoll(const std::filesystem::path& pfad) {
-    auto text = lies_datei(pfad);
-    if (!text) return gemein::fehler(fmt::format(fmt::runtime(einstellungen::tr("Protokoll: {0}", "Log: {0}")), text.fehler()));
+    auto gelesen = lies_datei(pfad);
+    if (!gelesen) return gemein::fehler(fmt::format(fmt::runtime(einstellungen::tr("Protokoll: {0}", "Log: {0}")), gelesen.fehler()));
+    std::string_view text = *gelesen;
     // A run stopped while it created its log left at most the beginning of the header. It changed
     // nothing (a row is on disk before its change), so there is nothing to give back.
     const std::string kopfzeile = std::string(gemein::CSV_BOM) + std::string(PROTOKOLL_KOPF) + "\n";
-    if (kopfzeile.starts_with(*text)) return Protokollinhalt{};
-    if (!gemein::ist_utf8(*text))
+    if (kopfzeile.starts_with(text)) return Protokollinhalt{};
+    // A run stopped while it wrote a row left it without its line feed, perhaps cut inside a
+    // character; its change never began. It is passed over before the text is checked.
+    Protokollinhalt inhalt;
+    std::optional<std::string> abgeschnitten;
+    if (!text.ends_with('\n')) {
+        const std::size_t ende = text.rfind('\n');
+        const std::size_t ab = ende == std::string_view::npos ? 0 : ende + 1;
+        abgeschnitten = gemein::utf8_verlustbehaftet(text.substr(ab));
+        text = text.substr(0, ab);
+    }
+    if (!gemein::ist_utf8(text))
         return gemein::fehler(fmt::format(fmt::runtime(einstellungen::tr("Protokoll: {0}", "Log: {0}")),
                                           dateien::os_fehlertext(EILSEQ)));
-    const auto zeilen = zerlege_zeilen(*text);
-    const bool lang = !zeilen.empty() && zeilen[0].text == PROTOKOLL_KOPF;
-    if (!lang && (zeilen.empty() || zeilen[0].text != PROTOKOLL_KOPF_KURZ))
-        return gemein::fehler(einstellungen::tr("Protokoll: unbekanntes Format", "Log: unknown format"));
+    const auto zeilen = zerlege_zeilen(text);
+    const auto format = zeilen.empty() ? std::nullopt : format_von(zeilen[0].text);
+    if (!format) return gemein::fehler(einstellungen::tr("Protokoll: unbekanntes Format", "Log: unknown format"));
 
-    Protokollinhalt inhalt;
     std::size_t pos = 0, ueberspringen = 1;
     while (auto felder = naechste_protokollzeile(zeilen, pos, ueberspringen, &inhalt.uebergangen)) {
-        const Textzeile& zeile = zeilen[pos - 1];
-        if (auto eintrag = eintrag_aus(*felder, lang)) {
-            inhalt.zeilen.push_back(std::move(*eintrag));
-        } else if (!zeile.abgeschlossen) {
-            // A last row cut off by a crash while it was written: its change never began.
-            inhalt.uebergangen.emplace_back(zeile.text);
-        } else {
-            return beschaedigt();
-        }
+        if (auto eintrag = eintrag_aus(*felder, *format)) inhalt.zeilen.push_back(std::move(*eintrag));
+        else inhalt.uebergangen.push_back({pos, std::string(zeilen[pos - 1].text), true});
     }
+    if (abgeschnitten) inhalt.uebergangen.push_back({zeilen.size() + 1, std::move(*abgeschnitten), false});
     return inhalt;
 }
 

@@ -19,8 +19,14 @@
 namespace uebertragen {
 
 // The header of the logs written now: the five columns of every log, then size and MD5 of the file
-// after content was appended, which the undo compares before it cuts anything back.
+// after the run. Every row holds size and MD5 before and after (the same twice for a rename alone),
+// which the undo compares before it renames or cuts anything back.
 inline constexpr std::string_view PROTOKOLL_KOPF =
+    "Vorher;Nachher;Alte Gr\u00f6\u00dfe;Alte Pr\u00fcfsumme;Inhalt erg\u00e4nzt;Gr\u00f6\u00dfe nachher;"
+    "Pr\u00fcfsumme nachher";
+// The header of earlier logs whose rows held sizes and MD5s only where content was appended; their
+// renames alone are given back without a comparison.
+inline constexpr std::string_view PROTOKOLL_KOPF_NUR_ERGAENZT =
     "Vorher;Nachher;Alte Gr\u00f6\u00dfe;Alte Pr\u00fcfsumme;Inhalt erg\u00e4nzt;Neue Gr\u00f6\u00dfe;Neue Pr\u00fcfsumme";
 // The header of logs with the five columns alone, still read.
 inline constexpr std::string_view PROTOKOLL_KOPF_KURZ =
@@ -29,15 +35,16 @@ inline constexpr std::string_view PROTOKOLL_KOPF_KURZ =
 // "<data folder>/uebertragungen".
 std::filesystem::path protokollordner();
 
-// One changed original. Size and MD5 are those of the content appended to it (before and after);
-// for a rename alone they are unset.
+// One changed original with size and MD5 of its bytes before and after the run (for a rename alone
+// the same twice). Earlier logs hold them only where content was appended: the after values are
+// none in a log of five columns, and for a rename alone in a log of PROTOKOLL_KOPF_NUR_ERGAENZT.
 struct Protokolleintrag {
     std::filesystem::path vorher;
     std::filesystem::path nachher;
     bool ergaenzt = false;
     std::uint64_t alte_groesse = 0;
     std::string alte_md5;
-    std::optional<std::uint64_t> neue_groesse;  // none in a log of five columns
+    std::optional<std::uint64_t> neue_groesse;
     std::string neue_md5;
 
     bool operator==(const Protokolleintrag&) const = default;
@@ -84,16 +91,29 @@ std::optional<std::filesystem::path> naechste_protokolldatei(std::filesystem::di
 // Every log of the folder, newest first (by file name); empty when the folder cannot be read.
 std::vector<std::filesystem::path> protokolldateien(const std::filesystem::path& ordner);
 
-// The rows of a log, checked whole before anything is changed.
-struct Protokollinhalt {
-    std::vector<Protokolleintrag> zeilen;       // in file order
-    std::vector<std::string> uebergangen;       // lines passed over (fewer than five fields, a cut-off last row)
+// A line of a log that holds no row to give back.
+struct UebergangeneZeile {
+    std::size_t nummer = 0;    // its line in the file, the header being line 1
+    std::string text;          // as far as it is text
+    bool beschaedigt = false;  // a row that fails its checks; else a line of fewer than five fields or a cut-off last row
+
+    bool operator==(const UebergangeneZeile&) const = default;
 };
 
-// Reads and checks a log. Errors, each touching nothing: "Protokoll: {0}" (cannot be read, not
-// UTF-8), "Protokoll: unbekanntes Format" (another header), "Protokoll beschädigt" (a row with
-// paths that are not absolute and plain, old and new name in different folders, or content
-// columns that do not fit a PDF: sizes as decimal numbers, MD5 as 32 lower-case hex digits).
+// The rows of a log, checked before anything is changed.
+struct Protokollinhalt {
+    std::vector<Protokolleintrag> zeilen;  // in file order
+    std::vector<UebergangeneZeile> uebergangen;
+};
+
+// Reads and checks a log; the header decides its format. Errors, each touching nothing:
+// "Protokoll: {0}" (cannot be read, not UTF-8), "Protokoll: unbekanntes Format" (another header).
+// A last line without its line feed (a run stopped while it wrote the row) is passed over before
+// the text is checked. A row whose paths are not absolute and plain, whose old and new name lie in
+// different folders, or whose other columns do not hold what the run writes there (sizes as
+// decimal numbers, MD5s as 32 lower-case hex digits, "ja" only for PDFs, "ja" or "nein" in a log
+// of seven columns, the same size and MD5 twice for a rename alone in the current log) is passed
+// over as damaged; the sound rows stay.
 gemein::Resultat<Protokollinhalt> lies_protokoll(const std::filesystem::path& pfad);
 
 // From the lines, after skipping `ueberspringen` of them on the first call (then set to 0), the
@@ -101,6 +121,6 @@ gemein::Resultat<Protokollinhalt> lies_protokoll(const std::filesystem::path& pf
 // passed over (and added to `uebergangen` when given and not empty). None at the end.
 std::optional<std::vector<std::string>> naechste_protokollzeile(const std::vector<Textzeile>& zeilen, std::size_t& pos,
                                                                 std::size_t& ueberspringen,
-                                                                std::vector<std::string>* uebergangen = nullptr);
+                                                                std::vector<UebergangeneZeile>* uebergangen = nullptr);
 
 }  // namespace uebertragen

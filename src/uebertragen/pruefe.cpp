@@ -16,6 +16,7 @@
 #include "dateien/dateiname.h"
 #include "dateien/deskriptor.h"
 #include "dateien/fehler.h"
+#include "dateien/md5.h"
 #include "dateien/muster.h"
 #include "dateien/pfadteile.h"
 #include "einstellungen/sprache.h"
@@ -61,9 +62,11 @@ std::string hinweis_kopie(int fehler) {
 
 // Compares the original, read from its descriptor, with the start of the copy. The result is the
 // status, with a hint when a read failed.
+// The original's MD5 is taken on the way: the run writes it into its log row.
 PaarStatus vergleiche(Paar& paar, int original, std::uint64_t groesse_original, int kopie,
                       std::uint64_t groesse_kopie) {
     thread_local std::vector<char> puffer_a(BLOCK), puffer_b(BLOCK);
+    dateien::Md5Fortlaufend md5 = dateien::beginne_md5();
     for (std::uint64_t rest = groesse_original; rest > 0;) {
         const std::size_t laenge = static_cast<std::size_t>(std::min<std::uint64_t>(rest, BLOCK));
         int fehler = 0;
@@ -76,8 +79,10 @@ PaarStatus vergleiche(Paar& paar, int original, std::uint64_t groesse_original, 
             return PaarStatus::InhaltWeichtAb;
         }
         if (std::memcmp(puffer_a.data(), puffer_b.data(), laenge) != 0) return PaarStatus::InhaltWeichtAb;
+        dateien::fuege_an(md5, std::string_view(puffer_a.data(), laenge));
         rest -= laenge;
     }
+    paar.md5 = dateien::md5_von(md5);
     if (groesse_kopie == groesse_original) return PaarStatus::WirdUmbenannt;
     if (dateien::endung(paar.original) == "pdf" && dateien::endung(paar.kopie) == "pdf")
         return PaarStatus::MitSchlagwoertern;
@@ -129,11 +134,12 @@ void klassifiziere(Paar& paar) {
     paar.status = vergleiche(paar, original.fd, paar.groesse, kopie.fd, groesse_kopie);
 }
 
-// The stem an original is to get: the copy's, without the number a collision in the new archive
-// added, as a safe name part.
-std::string vorgeschlagener_stamm(const std::filesystem::path& kopie) {
-    return dateien::bereinige_name(dateien::ohne_ersten_treffer(nummern_muster(), dateistamm(kopie)),
-                                   dateien::DATEINAME_ZEICHEN);
+// The stem an original with the extension `endung` is to get: the copy's, without the number a
+// collision in the new archive added, as a safe name part the listings do not skip ("desktop (2)"
+// of an .ini file must not become desktop.ini).
+std::string vorgeschlagener_stamm(const std::filesystem::path& kopie, std::string_view endung) {
+    return dateien::bereinige_sichtbar(dateien::ohne_ersten_treffer(nummern_muster(), dateistamm(kopie)),
+                                       dateien::DATEINAME_ZEICHEN, endung);
 }
 
 // An original that an earlier run renamed already: in its folder, under the name the copy suggests
@@ -142,7 +148,7 @@ std::optional<Paar> schon_umbenannt(const Paar& paar, const std::filesystem::pat
     const std::string endung = dateien::endung(paar.original);
     Paar umbenannt = paar;
     umbenannt.original =
-        paar.original.parent_path() / (vorgeschlagener_stamm(paar.kopie) + (endung.empty() ? "" : "." + endung));
+        paar.original.parent_path() / (vorgeschlagener_stamm(paar.kopie, endung) + (endung.empty() ? "" : "." + endung));
     if (umbenannt.original == paar.original || !ist_gewoehnliche_datei(umbenannt.original)) return std::nullopt;
     klassifiziere(umbenannt);
     if (umbenannt.status != PaarStatus::WirdUmbenannt && umbenannt.status != PaarStatus::MitSchlagwoertern)
@@ -150,6 +156,19 @@ std::optional<Paar> schon_umbenannt(const Paar& paar, const std::filesystem::pat
     umbenannt.hinweis = fmt::format(fmt::runtime(einstellungen::tr("schon umbenannt: {0}", "already renamed: {0}")),
                                     relativer_pfad(alt, umbenannt.original));
     return umbenannt;
+}
+
+// A pair the run would refuse is not offered: an original that a folder link leads out of the old
+// archive is none of its files, one whose path cannot stand in the log stays as it is.
+void biete_nur_aenderbares_an(Paar& paar, const std::optional<std::filesystem::path>& kanonisches_alt) {
+    if (paar.status != PaarStatus::WirdUmbenannt && paar.status != PaarStatus::MitSchlagwoertern) return;
+    if (!kanonisches_alt || !liegt_wirklich_in(paar.original, *kanonisches_alt)) {
+        paar.status = PaarStatus::OriginalNichtGefunden;
+        paar.hinweis = ausserhalb_des_alten_archivs();
+    } else if (auto grund = nicht_protokollierbar(paar.original)) {
+        paar.status = PaarStatus::InhaltWeichtAb;
+        paar.hinweis = std::move(*grund);
+    }
 }
 
 bool gleich_bis_auf_ascii_gross(const std::string& a, const std::string& b) {
@@ -168,15 +187,26 @@ std::string fehler_stichprobe(std::size_t proben, std::size_t gefunden) {
         proben, gefunden);
 }
 
-// Fewer than a quarter of up to 300 evenly spread originals under their old path: the wrong old
-// archive, or one whose names were transferred already.
-std::optional<std::string> stichprobe(const std::vector<Zuordnung>& zuordnungen, const std::filesystem::path& alt) {
+// The original of a sample is in the old archive: under its old path, or in its folder under its
+// copy's name with the copy's content (or the original's, waiting for its keywords), where an
+// earlier run that ended early renamed it.
+bool probe_gefunden(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu) {
+    Paar paar;
+    paar.original = verbinde_relativ(alt, zuordnung.alt);
+    struct stat st {};
+    if (::stat(paar.original.c_str(), &st) == 0) return true;
+    paar.kopie = kopie_pfad(neu, zuordnung.neu);
+    return ist_gewoehnliche_datei(paar.kopie) && schon_umbenannt(paar, alt).has_value();
+}
+
+// Fewer than a quarter of up to 300 evenly spread originals found: the wrong old archive.
+std::optional<std::string> stichprobe(const std::vector<Zuordnung>& zuordnungen, const std::filesystem::path& alt,
+                                      const std::filesystem::path& neu) {
     const std::size_t schritt = std::max<std::size_t>(zuordnungen.size() / 200, 1);
     std::size_t proben = 0, gefunden = 0;
     for (std::size_t i = 0; i < zuordnungen.size(); i += schritt) {
         ++proben;
-        struct stat st {};
-        if (::stat(verbinde_relativ(alt, zuordnungen[i].alt).c_str(), &st) == 0) ++gefunden;
+        if (probe_gefunden(zuordnungen[i], alt, neu)) ++gefunden;
     }
     if (4 * gefunden < proben) return fehler_stichprobe(proben, gefunden);
     return std::nullopt;
@@ -212,7 +242,7 @@ bool ziel_vergeben(const std::set<std::string>& reserviert, const std::filesyste
 }
 
 Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu,
-                 Namensindex& index) {
+                 const std::optional<std::filesystem::path>& kanonisches_alt, Namensindex& index) {
     Paar paar;
     paar.kopie = kopie_pfad(neu, zuordnung.neu);
     paar.original = verbinde_relativ(alt, zuordnung.alt);
@@ -221,6 +251,7 @@ Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, c
         if (!ist_gewoehnliche_datei(paar.original)) {
             if (auto umbenannt = schon_umbenannt(paar, alt)) {
                 umbenannt->ziel = umbenannt->original;
+                biete_nur_aenderbares_an(*umbenannt, kanonisches_alt);
                 return std::move(*umbenannt);
             }
             if (auto gefunden = index.finde(dateien::dateiname(paar.original))) {
@@ -231,6 +262,7 @@ Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, c
         }
         klassifiziere(paar);
         if (paar.status == PaarStatus::OriginalNichtGefunden) paar.hinweis.reset();  // what was found is no file
+        biete_nur_aenderbares_an(paar, kanonisches_alt);
     } else if (auto st = lies_eintrag(paar.original); st && S_ISREG(st->st_mode)) {
         paar.groesse = static_cast<std::uint64_t>(st->st_size);
         paar.geaendert = sekunden_von(*st);
@@ -255,7 +287,7 @@ void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt) {
         const std::filesystem::path ordner = paar.original.has_parent_path() ? paar.original.parent_path() : alt;
         const std::string endung = dateien::endung(paar.original);
         const std::string kopie_stamm = dateistamm(paar.kopie);
-        const std::string stamm = vorgeschlagener_stamm(paar.kopie);
+        const std::string stamm = vorgeschlagener_stamm(paar.kopie, endung);
         // A kept name that sanitising alone would change (two blanks, a ":") is right already: the copy
         // carries it as it is, and turning it into a name neither of the two has is no transfer. So is
         // the copy's own name: a number in it ("Foto (2)") is then the file's own, not one added for a
@@ -271,6 +303,8 @@ void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt) {
     }
 }
 
+std::string abgebrochen_text() { return einstellungen::tr("Abgebrochen.", "Cancelled."); }
+
 gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::filesystem::path& neu,
                                   const job::Absender& an, const std::atomic<bool>& abbrechen) {
     if (ueberschneiden_sich(alt, neu))
@@ -283,16 +317,17 @@ gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::f
     job::sende_zeile(an, einstellungen::tr("Bericht", "Report"),
                      fmt::format(fmt::runtime(einstellungen::tr("{0} Zuordnungen gelesen", "{0} mappings read")), n),
                      job::ProtokollArt::Info);
-    if (auto fehler = stichprobe(*zuordnungen, alt)) return gemein::fehler(std::move(*fehler));
+    if (auto fehler = stichprobe(*zuordnungen, alt, neu)) return gemein::fehler(std::move(*fehler));
 
     job::sende_gesamt(an, n);
     Namensindex index;
     index.archiv = alt;
+    const auto kanonisches_alt = kanonischer_ordner(alt);
     auto plaetze = job::verarbeite_parallel(
         n, job::UEBERTRAG_ARBEITER, abbrechen, an,
-        [&](std::size_t i) { return pruefe_paar((*zuordnungen)[i], alt, neu, index); },
+        [&](std::size_t i) { return pruefe_paar((*zuordnungen)[i], alt, neu, kanonisches_alt, index); },
         [&](std::size_t i) { return (*zuordnungen)[i].alt; });
-    if (abbrechen.load()) return gemein::fehler(einstellungen::tr("Abgebrochen.", "Cancelled."));
+    if (abbrechen.load()) return gemein::fehler(abgebrochen_text());
 
     Vorschau vorschau{alt, neu, {}};
     vorschau.paare.reserve(n);

@@ -36,14 +36,20 @@ bool name_weicht_ab(const Paar& paar);
 bool ziel_vergeben(const std::set<std::string>& reserviert, const std::filesystem::path& kandidat);
 
 // One pair: finds copy and original, takes the original's identity, compares the contents and
-// classifies them. The target is the original itself; the name pass sets it.
+// classifies them. The target is the original itself; the name pass sets it. An original the run
+// would refuse to change is not offered: one that a link leads out of the old archive (as the file
+// system resolves it, `kanonisches_alt`) is not found there, one whose path cannot be logged stays
+// unchanged, each with the run's reason as its hint.
 Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu,
-                 Namensindex& index);
+                 const std::optional<std::filesystem::path>& kanonisches_alt, Namensindex& index);
 
 // The name pass: each pair that will change gets the copy's name in the original's folder, free
 // in that folder and not given to an earlier pair; pairs whose names already match go first.
 // A pair whose original already carries the name becomes SchonErledigt.
 void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt);
+
+// The error of a check stopped by the cancel flag: "Abgebrochen." / "Cancelled.".
+std::string abgebrochen_text();
 
 // The whole check. The error is the user's text.
 gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::filesystem::path& neu,

@@ -51,6 +51,7 @@ struct Paar {
     std::int64_t geaendert = 0;   // its modification time at the check, whole seconds since 1970
     PaarStatus status = PaarStatus::KopieFehlt;
     std::optional<Dateikennung> kennung;  // the original's identity at the check, when it had one
+    std::string md5;  // of the original's bytes, when the check read all of them; holds while the identity does
 
     bool operator==(const Paar&) const = default;
 };

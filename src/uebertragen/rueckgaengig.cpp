@@ -21,6 +21,7 @@
 #include "uebertragen/datei.h"
 #include "uebertragen/journal.h"
 #include "uebertragen/pfade.h"
+#include "uebertragen/reste.h"
 #include "verlauf/verlauf.h"
 
 namespace uebertragen {
@@ -35,34 +36,53 @@ std::string gibt_es_schon(const std::filesystem::path& vorher) {
     return fmt::format(fmt::runtime(tr("{0} gibt es schon", "{0} already exists")), dateien::dateiname(vorher));
 }
 
-// Cuts appended content back. None when the file holds the old bytes now, else the error;
+std::string veraendert() {
+    return tr("Datei wurde nach der \u00dcbertragung ver\u00e4ndert \u2013 nicht ver\u00e4ndert",
+              "File was changed after the transfer \u2013 left unchanged");
+}
+
+// The file at the path holds these bytes: same size, same MD5.
+bool hat_bytes(const std::filesystem::path& pfad, const struct stat& st, std::uint64_t groesse, const std::string& md5) {
+    if (static_cast<std::uint64_t>(st.st_size) != groesse) return false;
+    const auto jetzt = dateien::md5_datei(pfad);
+    return jetzt && *jetzt == md5;
+}
+
+// Cuts appended content back: true when it did, false when the file held the old bytes already;
 // zeit_verloren tells a cut-back whose modification time did not stick.
-std::optional<std::string> kuerze(const Protokolleintrag& zeile, bool& zeit_verloren) {
+gemein::Resultat<bool> kuerze(const Protokolleintrag& zeile, bool& zeit_verloren) {
     auto bytes = lies_datei(zeile.nachher);
-    if (!bytes) return bytes.fehler();
+    if (!bytes) return gemein::fehler(bytes.fehler());
     const std::string_view jetzt = *bytes;
     const auto ist = [&](std::uint64_t groesse, const std::string& md5) {
         return jetzt.size() == groesse && dateien::md5_text(jetzt) == md5;
     };
     if (zeile.neue_groesse) {
         // Cut back only what the run appended: a later edit of the user is never cut off.
-        if (ist(zeile.alte_groesse, zeile.alte_md5)) return std::nullopt;  // not appended, or cut back already
-        if (!ist(*zeile.neue_groesse, zeile.neue_md5))
-            return tr("Datei wurde nach der \u00dcbertragung ver\u00e4ndert \u2013 nicht ver\u00e4ndert",
-                      "File was changed after the transfer \u2013 left unchanged");
+        if (ist(zeile.alte_groesse, zeile.alte_md5)) return false;  // not appended, or cut back already
+        if (!ist(*zeile.neue_groesse, zeile.neue_md5)) return gemein::fehler(veraendert());
     } else {
         // A log without the sizes after the transfer: its start must still be the original.
         if (jetzt.size() < zeile.alte_groesse ||
             dateien::md5_text(jetzt.substr(0, zeile.alte_groesse)) != zeile.alte_md5)
-            return tr("Anfang der Datei passt nicht mehr zum Original \u2013 nicht ver\u00e4ndert",
-                      "Start of the file no longer matches the original \u2013 not changed");
-        if (jetzt.size() == zeile.alte_groesse) return std::nullopt;
+            return gemein::fehler(tr("Anfang der Datei passt nicht mehr zum Original \u2013 nicht ver\u00e4ndert",
+                                     "Start of the file no longer matches the original \u2013 not changed"));
+        if (jetzt.size() == zeile.alte_groesse) return false;
     }
-    auto ok = tags::ersetze_ueber_nebendatei(zeile.nachher, jetzt.substr(0, zeile.alte_groesse), jetzt, "pdf.zurueck");
-    if (!ok) return ok.fehler();
+    auto ok = tags::ersetze_ueber_nebendatei(zeile.nachher, jetzt.substr(0, zeile.alte_groesse), jetzt, ZURUECK_ENDUNG);
+    if (!ok) return gemein::fehler(ok.fehler());
     zeit_verloren = ok->zeit_verloren;
     gemein::haltepunkt("gekuerzt");
-    return std::nullopt;
+    return true;
+}
+
+// The file under its old name is the one from before the run: what its row knows of its bytes
+// holds (logs before every row held them know nothing of a rename alone).
+bool hat_alten_stand(const Protokolleintrag& zeile) {
+    struct stat st {};
+    if (::lstat(zeile.vorher.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (!zeile.ergaenzt && !zeile.neue_groesse) return true;
+    return hat_bytes(zeile.vorher, st, zeile.alte_groesse, zeile.alte_md5);
 }
 
 }  // namespace
@@ -75,18 +95,30 @@ std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& 
     if (umbenannt) dateien::entferne_verwaisten_platzhalter(zeile.nachher);
     struct stat st {};
     if (::lstat(zeile.nachher.c_str(), &st) != 0) {
-        // The run logs a row before it renames: a crash or a failed rename leaves the old name.
-        if (errno == ENOENT && umbenannt && ist_gewoehnliche_datei(zeile.vorher))
-            return {Zeilenausgang::NichtUmbenannt,
-                    tr("nicht umbenannt \u2013 liegt noch unter dem alten Namen", "not renamed \u2013 still under its old name")};
+        // The run logs a row before it renames, so a crash or a failed rename leaves the old name;
+        // so does an earlier undo of the same log.
+        if (errno == ENOENT && umbenannt && hat_alten_stand(zeile))
+            return {Zeilenausgang::NichtsZuTun,
+                    tr("hat schon den alten Namen \u2013 nichts zu tun", "already has its old name \u2013 nothing to do")};
         return fehler(tr("Datei nicht mehr da", "File no longer there"));
     }
     if (!S_ISREG(st.st_mode)) return fehler(tr("Datei nicht mehr da", "File no longer there"));
-    bool zeit_verloren = false;
-    if (zeile.ergaenzt)
-        if (auto grund = kuerze(zeile, zeit_verloren)) return fehler(std::move(*grund));
+    bool gekuerzt = false, zeit_verloren = false;
+    if (zeile.ergaenzt) {
+        auto ok = kuerze(zeile, zeit_verloren);
+        if (!ok) return fehler(ok.fehler());
+        gekuerzt = *ok;
+    } else if (zeile.neue_groesse && !hat_bytes(zeile.nachher, st, *zeile.neue_groesse, zeile.neue_md5)) {
+        // Another file under the new name (the user moved this one away, a later run gave its name
+        // to another) keeps it: only the file the run renamed gets the old name.
+        return fehler(veraendert());
+    }
     const std::string warnung = zeit_verloren ? tags::zeit_verloren() : "";
-    if (!umbenannt) return {Zeilenausgang::Zurueck, warnung};
+    if (!umbenannt) {
+        if (gekuerzt) return {Zeilenausgang::Zurueck, warnung};
+        return {Zeilenausgang::NichtsZuTun,
+                tr("hat schon den alten Inhalt \u2013 nichts zu tun", "already has its old content \u2013 nothing to do")};
+    }
     struct stat da {};
     // So does an undo stopped the same way at the old name; the rename removes it.
     if (::lstat(zeile.vorher.c_str(), &da) == 0 && !dateien::selber_eintrag(zeile.nachher, zeile.vorher) &&
@@ -103,13 +135,19 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
                                         const std::atomic<bool>& abbrechen) {
     auto inhalt = lies_protokoll(protokoll);
     if (!inhalt) return gemein::fehler(inhalt.fehler());
-    for (const std::string& zeile : inhalt->uebergangen)
+    Rueckgabe r;
+    for (const UebergangeneZeile& zeile : inhalt->uebergangen) {
+        if (zeile.beschaedigt) ++r.beschaedigt;
         job::sende_zeile(an, tr("Protokoll", "Log"),
-                         fmt::format(fmt::runtime(tr("Zeile \u00fcbergangen: {0}", "Line passed over: {0}")), zeile),
+                         fmt::format(fmt::runtime(zeile.beschaedigt
+                                                      ? tr("Zeile {0} besch\u00e4digt \u2013 \u00fcbergangen: {1}",
+                                                           "Line {0} damaged \u2013 passed over: {1}")
+                                                      : tr("Zeile {0} \u00fcbergangen: {1}", "Line {0} passed over: {1}")),
+                                     zeile.nummer, zeile.text),
                          job::ProtokollArt::Warnung);
+    }
     const auto& zeilen = inhalt->zeilen;
     job::sende_gesamt(an, zeilen.size());
-    Rueckgabe r;
     std::size_t behandelt = 0;
     // The journal entries go back with the names, into the journal of each file's archive.
     std::map<std::filesystem::path, std::optional<std::filesystem::path>> archiv_des_ordners;
@@ -130,6 +168,8 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
         const std::string titel = dateien::pfadtext(it->nachher);
         an.sende(job::Fortschritt{++behandelt, titel});  // the file now in hand, as the panel's stage
         const auto [ausgang, text] = gib_zeile_zurueck(*it);
+        // Whatever came of the row: a side file that the run or an earlier undo left goes.
+        if (it->ergaenzt) entferne_reste(it->nachher, ist_gewoehnliche_datei(it->nachher) ? it->nachher : it->vorher);
         switch (ausgang) {
             case Zeilenausgang::Zurueck:
                 ++r.zurueck;
@@ -138,8 +178,8 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
                 job::sende_zeile(an, titel, fmt::format("\u2192 {}", dateien::dateiname(it->vorher)), job::ProtokollArt::Ok);
                 if (!text.empty()) job::sende_zeile(an, titel, text, job::ProtokollArt::Warnung);
                 break;
-            case Zeilenausgang::NichtUmbenannt:
-                ++r.nicht_umbenannt;
+            case Zeilenausgang::NichtsZuTun:
+                ++r.nichts_zu_tun;
                 job::sende_zeile(an, titel, text, job::ProtokollArt::Info);
                 break;
             case Zeilenausgang::Fehler:

@@ -16,23 +16,27 @@ namespace uebertragen {
 struct Rueckgabe {
     std::uint64_t zurueck = 0;          // rows given back
     std::uint64_t fehler = 0;           // rows that failed
-    std::uint64_t nicht_umbenannt = 0;  // rows whose rename never happened: nothing to give back
+    std::uint64_t nichts_zu_tun = 0;    // rows whose file has its old name and bytes already
     std::uint64_t uebrig = 0;           // rows not treated after a cancel
+    std::uint64_t beschaedigt = 0;      // damaged rows passed over
 
     bool operator==(const Rueckgabe&) const = default;
 };
 
-enum class Zeilenausgang { Zurueck, NichtUmbenannt, Fehler };
+// NichtsZuTun: the run never came to the change (a crash, a failed append), or an earlier undo of
+// the same log gave it back.
+enum class Zeilenausgang { Zurueck, NichtsZuTun, Fehler };
 
-// Gives one row back; the text is the error, the note for a row that was not renamed, or for a
-// row given back a warning (its modification time did not stick) or "".
+// Gives one row back; the text is the error, the note for a row with nothing to do, or for a row
+// given back a warning (its modification time did not stick) or "".
 std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& zeile);
 
 // The display text of a file system error, as the system gives it.
 std::string als_text(const std::error_code& fehler);
 
-// Reads and checks the whole log first (nothing is touched when it fails: the error is the user's
-// text), then treats its rows from the last to the first, each with a log line, until the cancel
+// Reads and checks the whole log first (nothing is touched when it cannot be read or has another
+// header: the error is the user's text; a damaged row is passed over with a warning line naming
+// it), then treats its rows from the last to the first, each with a log line, until the cancel
 // flag is set, moves the journal entries of the rows given back to their old names, and writes the
 // activity line.
 gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, const job::Absender& an,

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <set>
 
 #include "analyse/gedaechtnis.h"
 #include "dateien/dateiname.h"
@@ -13,14 +14,13 @@
 #include "dateien/pfadteile.h"
 #include "dateien/umbenennen.h"
 #include "einstellungen/sprache.h"
-#include "gemein/csv.h"
 #include "gemein/haltepunkt.h"
-#include "gemein/text.h"
 #include "job/pool.h"
 #include "tags/nebendatei.h"
 #include "uebertragen/datei.h"
 #include "uebertragen/journal.h"
 #include "uebertragen/pfade.h"
+#include "uebertragen/reste.h"
 #include "verlauf/verlauf.h"
 
 namespace uebertragen {
@@ -86,6 +86,21 @@ gemein::Resultat<Inhalt> bereite_inhalt_vor(const Paar& paar) {
     return inhalt;
 }
 
+// Size and MD5 of the original for the row of a rename: the check's, which hold while the file is
+// the one it read (compared again right before the change), else taken now.
+gemein::Erfolg nimm_bytes_auf(const Paar& paar, Protokolleintrag& eintrag) {
+    eintrag.alte_groesse = paar.kennung ? paar.kennung->groesse : paar.groesse;
+    eintrag.alte_md5 = paar.md5;
+    if (eintrag.alte_md5.empty() || !paar.kennung) {
+        auto md5 = dateien::md5_datei(paar.original);
+        if (!md5) return gemein::fehler(mit("Original lesen: {0}", "Reading original: {0}", md5.fehler()));
+        eintrag.alte_md5 = std::move(*md5);
+    }
+    eintrag.neue_groesse = eintrag.alte_groesse;
+    eintrag.neue_md5 = eintrag.alte_md5;
+    return {};
+}
+
 std::string ohne_schlagwoerter(const std::string& meldung) {
     return mit("Schlagw\u00f6rter nicht \u00fcbernommen: {0}", "keywords not transferred: {0}", meldung);
 }
@@ -97,9 +112,23 @@ void warne_inhalt(const Lauf& lauf, const Paar& paar, const std::string& meldung
                      job::ProtokollArt::Warnung);
 }
 
-// Writes the row and, when the name changes, renames; both under the log's lock, so that a rename
-// that fails takes its row back out of the log. Error: the item's message; nothing changed then.
-std::optional<std::string> protokolliere_und_benenne_um(Lauf& lauf, const Paar& paar, const Protokolleintrag& eintrag) {
+// Appends the copy's tail to the file now at the target, through a checked side file. A
+// modification time that did not stick is a warning line; the tail stays.
+gemein::Erfolg haenge_an(const Lauf& lauf, const Paar& paar, const Inhalt& inhalt, const job::Absender& an) {
+    auto ok = tags::ersetze_ueber_nebendatei(paar.ziel, inhalt.kopie, inhalt.original, UEBERTRAG_ENDUNG);
+    if (!ok) return gemein::fehler(ok.fehler());
+    gemein::haltepunkt("ergaenzt");
+    if (ok->zeit_verloren)
+        job::sende_zeile(an, relativer_pfad(lauf.vorschau.alt, paar.ziel), tags::zeit_verloren(),
+                         job::ProtokollArt::Warnung);
+    return {};
+}
+
+// Writes the row and makes its change while holding the log's lock, so that a change that fails
+// takes its row back out of the log (no other row can have followed it): the rename, or for an item
+// of content alone the append. Error: the item's message; nothing changed then.
+std::optional<std::string> protokolliere_und_aendere(Lauf& lauf, const Paar& paar, const Protokolleintrag& eintrag,
+                                                     const std::optional<Inhalt>& inhalt, const job::Absender& an) {
     const bool umbenennen = paar.ziel != paar.original;
     std::lock_guard<std::mutex> g(lauf.protokoll.sperre);
     // Checked once more right before the change: the content may have taken a while to read.
@@ -107,7 +136,12 @@ std::optional<std::string> protokolliere_und_benenne_um(Lauf& lauf, const Paar& 
     const off_t vorher = lauf.protokoll.laenge;
     if (auto ok = schreibe_zeile(lauf.protokoll, protokollzeile(eintrag)); !ok) return ok.fehler();
     gemein::haltepunkt("zeile");
-    if (!umbenennen) return std::nullopt;
+    if (!umbenennen) {
+        auto ok = haenge_an(lauf, paar, *inhalt, an);
+        if (ok) return std::nullopt;
+        nimm_zeile_zurueck(lauf.protokoll, vorher);
+        return ohne_schlagwoerter(ok.fehler());
+    }
     std::error_code fehler;
     if (dateien::umbenennen_ohne_ersetzen(paar.original, paar.ziel, fehler)) {
         dateien::vormerken(lauf.umbenannt_in, paar.ziel);
@@ -127,6 +161,22 @@ void merke_aenderung(Lauf& lauf, const Paar& paar, const std::string& neue_md5) 
     a.md5 = neue_md5;
     std::lock_guard<std::mutex> g(lauf.aenderungen_sperre);
     lauf.aenderungen.push_back(std::move(a));
+}
+
+// Side files that an earlier run or undo, stopped while it wrote one, left beside the originals of
+// the preview, named after their targets; each is compared with its PDF where that lies now.
+void entferne_reste_der_paare(const Vorschau& vorschau, const std::vector<Paar>& auswahl,
+                              const std::vector<std::optional<Ausgang>>& ausgaenge) {
+    std::set<std::filesystem::path> umbenannt;
+    for (std::size_t i = 0; i < auswahl.size(); ++i)
+        if (ausgaenge[i] && ausgaenge[i]->erfolg && auswahl[i].ziel != auswahl[i].original)
+            umbenannt.insert(auswahl[i].original);
+    for (const Paar& p : vorschau.paare) {
+        if (p.status != PaarStatus::WirdUmbenannt && p.status != PaarStatus::MitSchlagwoertern &&
+            p.status != PaarStatus::SchonErledigt)
+            continue;
+        entferne_reste(p.ziel, umbenannt.count(p.original) ? p.ziel : p.original);
+    }
 }
 
 std::tm jetzt_lokal() {
@@ -150,19 +200,13 @@ std::vector<Paar> waehle_aus(const Vorschau& vorschau, bool schlagwoerter) {
 
 Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
     if (auto grund = pruefe_original(paar)) return fehlgeschlagen(std::move(*grund));
-    // A row is one line: a path with a line break cannot be logged, so it is not changed.
-    if (gemein::hat_zeilenumbruch(dateien::pfadtext(paar.original)) || gemein::hat_zeilenumbruch(dateien::pfadtext(paar.ziel)))
-        return fehlgeschlagen(tr("Pfad mit Zeilenumbruch \u2013 \u00fcbersprungen", "Path with a line break \u2013 skipped"));
-    // The log holds paths as text: a name that is no UTF-8 (Latin-1 from an old disk) would come back
-    // with U+FFFD in it, so the undo could not give it its name back.
-    if (!gemein::ist_utf8(paar.original.native()) || !gemein::ist_utf8(paar.ziel.native()))
-        return fehlgeschlagen(tr("Pfad ist kein g\u00fcltiger Text (UTF-8) \u2013 \u00fcbersprungen",
-                                 "Path is not valid text (UTF-8) \u2013 skipped"));
+    // A path that cannot be logged is not changed.
+    for (const auto* pfad : {&paar.original, &paar.ziel})
+        if (auto grund = nicht_protokollierbar(*pfad)) return fehlgeschlagen(std::move(*grund));
     // Only files of the old archive are changed, also when a folder link inside it leads elsewhere.
     if (!lauf.kanonisches_alt || !liegt_wirklich_in(paar.original, *lauf.kanonisches_alt) ||
         paar.ziel.parent_path() != paar.original.parent_path())
-        return fehlgeschlagen(tr("Liegt au\u00dferhalb des alten Archivs \u2013 \u00fcbersprungen",
-                                 "Lies outside the old archive \u2013 skipped"));
+        return fehlgeschlagen(ausserhalb_des_alten_archivs());
     const bool umbenennen = paar.ziel != paar.original;
     if (umbenennen) {
         struct stat st {};
@@ -188,24 +232,16 @@ Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
         eintrag.alte_md5 = inhalt->alte_md5;
         eintrag.neue_groesse = inhalt->kopie.size();
         eintrag.neue_md5 = inhalt->neue_md5;
+    } else if (auto ok = nimm_bytes_auf(paar, eintrag); !ok) {
+        return fehlgeschlagen(ok.fehler());
     }
-    if (auto grund = protokolliere_und_benenne_um(lauf, paar, eintrag)) return fehlgeschlagen(std::move(*grund));
+    if (auto grund = protokolliere_und_aendere(lauf, paar, eintrag, inhalt, an)) return fehlgeschlagen(std::move(*grund));
 
-    Ausgang ausgang{true, false, ""};
-    if (inhalt) {
+    Ausgang ausgang{true, !umbenennen, ""};
+    if (inhalt && umbenennen) {
         // The row says "ja" already: should this fail, the undo finds the old bytes and only renames.
-        auto ok = tags::ersetze_ueber_nebendatei(paar.ziel, inhalt->kopie, inhalt->original, "pdf.uebertrag");
-        if (ok) {
-            ausgang.ergaenzt = true;
-            gemein::haltepunkt("ergaenzt");
-            if (ok->zeit_verloren)
-                job::sende_zeile(an, relativer_pfad(lauf.vorschau.alt, paar.ziel), tags::zeit_verloren(),
-                                 job::ProtokollArt::Warnung);
-        } else if (!umbenennen) {
-            return fehlgeschlagen(ohne_schlagwoerter(ok.fehler()));
-        } else {
-            inhalt_fehler = ok.fehler();
-        }
+        if (auto ok = haenge_an(lauf, paar, *inhalt, an)) ausgang.ergaenzt = true;
+        else inhalt_fehler = ok.fehler();
     }
     if (inhalt_fehler) warne_inhalt(lauf, paar, *inhalt_fehler, an);
     merke_aenderung(lauf, paar, ausgang.ergaenzt ? inhalt->neue_md5 : std::string());
@@ -237,6 +273,7 @@ gemein::Resultat<Uebertragung> uebertrage(const Vorschau& vorschau, bool schlagw
         [&](std::size_t i) { return dateien::dateiname(auswahl[i].original); });
     dateien::synchronisiere_vorgemerkte(lauf.umbenannt_in);
 
+    entferne_reste_der_paare(vorschau, auswahl, ausgaenge);
     verschiebe_im_journal(vorschau.alt, lauf.aenderungen, an);
     analyse::sichere_gedaechtnis();
 

@@ -68,6 +68,23 @@ TEST(NeuerName, NieLeerUndNieVersteckt) {
     for (const Fall& f : faelle) EXPECT_EQ(neuer_name(f.info, f.seiten), f.erwartet) << f.erwartet;
 }
 
+TEST(NeuerName, DateinameBleibtFuerDieListeSichtbar) {
+    const struct {
+        Info info;
+        std::string endung, erwartet;
+    } faelle[] = {
+        {info("desktop", "", "", "", {}), "ini", "desktop_.ini"},
+        {info("Thumbs", "", "", "", {}), "db", "Thumbs_.db"},
+        {info("desktop", "", "", "", {}), "pdf", "desktop.pdf"},
+        {info("desktop.ini", "", "", "", {}), "", "XXXX-XX-XX"},
+        {info("desktop", "", "", "", {}), "", "desktop"},
+        {info("2024-01-01", "Brief", "", "", {}), "pdf", "2024-01-01 Brief.pdf"},
+        {info("\u200B.2024", "Brief", "", "", {}), "pdf", "XXXX-XX-XX Brief.pdf"},
+        {info("2024-01-01", "Brief", "\u202Egnp.exe", "Amt\u2066", {"A\u200BB"}), "pdf", "2024-01-01 Brief gnp.exe Amt AB.pdf"},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(analyse::neuer_dateiname(f.info, std::nullopt, f.endung), f.erwartet) << f.erwartet;
+}
+
 TEST(NeuerName, AntwortTeileWerdenKeinPfad) {
     const std::string name =
         neuer_name(info("2024-01-01", "Brief", "../../etc", "C:\\Windows\\System32", {"A/B"}), std::nullopt);

@@ -20,6 +20,7 @@
 #include "hilfe/jobtest.h"
 #include "hilfe/pdf_bau.h"
 #include "hilfe/planung_fake.h"
+#include "hilfe/rechte.h"
 #include "hilfe/temp.h"
 #include "hilfe/zip_bau.h"
 #include "ui/archiv/analyse_job.h"
@@ -204,12 +205,52 @@ TEST_F(ArchivJobTest, ScansThenAnalysesEveryDistinctContentOnceAndJournalsEveryO
     EXPECT_EQ(antworten.namen().size(), dateien - 2);
 }
 
+TEST_F(ArchivJobTest, WhatTheScanLeavesOutIsSaidAndNeitherAnalysedNorPlanned) {
+    briefe(3);
+    schreibe_datei(tmp / "Woanders/Privat/geheim.txt", testhilfe::brieftext("geheim"));
+    schreibe_datei(tmp / "Woanders/fremd.txt", testhilfe::brieftext("fremd"));
+    fs::create_directory_symlink(tmp / "Woanders", archiv / "Extern");
+    fs::create_symlink(tmp / "Woanders/fremd.txt", archiv / "Post/fremd.txt");
+    schreibe_datei(archiv / "Gesperrt/Brief.txt", testhilfe::brieftext("gesperrt"));
+    fs::permissions(archiv / "Gesperrt", fs::perms::none);
+    const std::vector<job::Protokollzeile> erwartet{
+        {(archiv / "Extern").string(), "Verweis auf einen Ordner – nicht verfolgt", job::ProtokollArt::Warnung},
+        {(archiv / "Gesperrt").string(),
+         "Ordner nicht lesbar (Permission denied (os error 13)) – seine Dateien fehlen im Bestand",
+         job::ProtokollArt::Warnung},
+        {(archiv / "Post/fremd.txt").string(), "Verweis auf eine Datei außerhalb des Archivs – ausgelassen",
+         job::ProtokollArt::Warnung}};
+    testhilfe::OhneUmgehungDerRechte wie_der_eigentuemer;
+
+    testhilfe::Kanal scan;
+    ui::archiv::erfasse_bestand(scan.an, abbrechen, archiv, optionen.ausgeschlossen, bestand);
+    EXPECT_EQ(scan.zeilen(job::ProtokollArt::Warnung), erwartet);
+    EXPECT_EQ(scan.hole().ergebnis, "3 Dateien erfasst");
+    ASSERT_TRUE(im_platz());
+    EXPECT_EQ(im_platz()->nicht_erfasst.size(), 3u);
+
+    // The analysis takes the inventory anew, says the same, and neither asks about nor plans them.
+    testhilfe::Kanal kanal;
+    const job::Job& j = analysiere(kanal);
+    EXPECT_EQ(zeilen(j, job::ProtokollArt::Warnung), erwartet);
+    auto namen = antworten.namen();
+    std::sort(namen.begin(), namen.end());
+    EXPECT_EQ(namen, (std::vector<std::string>{"Brief 100.txt", "Brief 101.txt", "Brief 102.txt"}));
+    ASSERT_TRUE(plan->wert);
+    std::vector<std::string> geplant;
+    for (const auto& e : plan->wert->eintraege) geplant.push_back(e.alter_pfad);
+    std::sort(geplant.begin(), geplant.end());
+    EXPECT_EQ(geplant, (std::vector<std::string>{"Post/Bank/2023/Brief 102.txt", "Post/Bank/Brief 101.txt",
+                                                 "Post/Brief 100.txt"}));
+}
+
 TEST_F(ArchivJobTest, CancelledRunResumesWithOnlyTheRestAndNothingTwice) {
     briefe(40);
     settings.parallel = 4;
     antworten.abbruch_nach = 12;
     testhilfe::Kanal erster;
     EXPECT_EQ(analysiere(erster).ergebnis, "Abgebrochen \u2013 Zwischenstand ist gesichert, später einfach weitermachen");
+    EXPECT_EQ(erster.job.ausgang, job::Ausgang::Warnung);  // cancelled, never shown as a success
     const std::size_t erfasst = archiv::lade_journal(archiv).eintraege.size();
     EXPECT_GE(erfasst, 12u);
     EXPECT_LT(erfasst, 40u);
@@ -270,6 +311,7 @@ TEST_F(ArchivJobTest, TrialRunStopsAtItsCount) {
     testhilfe::Kanal rest;
     einstellungen::ENGLISCH = true;
     EXPECT_EQ(analysiere(rest, 100).ergebnis, "Trial run finished \u2013 progress saved; untick trial run and carry on");
+    EXPECT_EQ(rest.job.ausgang, job::Ausgang::Erfolg);  // what was asked for
     EXPECT_EQ(rest.job.gesamt, 7u);
     EXPECT_EQ(antworten.namen().size(), 12u);
 }
@@ -281,7 +323,7 @@ TEST_F(ArchivJobTest, AnOutageLeavesFilesPendingInsteadOfUnreadable) {
     testhilfe::Kanal erster;
     const job::Job& j = analysiere(erster);
     EXPECT_EQ(j.ergebnis, "Unterbrochen: Claude ist überlastet. \u2013 Zwischenstand ist gesichert, später einfach weitermachen");
-    EXPECT_TRUE(j.fehlgeschlagen);
+    EXPECT_EQ(j.ausgang, job::Ausgang::Fehlschlag);
     EXPECT_FALSE(plan->wert);
     // Three failures in a row stop the run: the files in flight, and at most the two taken after
     // the first two failures; no further file.
@@ -317,7 +359,7 @@ TEST_F(ArchivJobTest, OneFileThatAlwaysFailsOutsideItsContentIsPlannedForNowAndT
     testhilfe::Kanal erster;
     const job::Job& j = analysiere(erster);
     EXPECT_EQ(j.ergebnis, "Plan fertig: 53 Dateien in 1 Ordnern \u2013 bitte prüfen");
-    EXPECT_FALSE(j.fehlgeschlagen);
+    EXPECT_EQ(j.ausgang, job::Ausgang::Erfolg);
     EXPECT_TRUE(zeilen(j, job::ProtokollArt::Fehler).empty());
     EXPECT_EQ(zeilen(j, job::ProtokollArt::Ok).size(), 52u + 1u);  // and the proposed structure
     EXPECT_EQ(zeilen(j, job::ProtokollArt::Warnung),
@@ -409,7 +451,7 @@ TEST_F(ArchivJobTest, FilesThatCannotBeReadInARowDoNotStopTheRun) {
     testhilfe::Kanal kanal;
     const job::Job& j = analysiere(kanal);
     EXPECT_EQ(j.ergebnis, "Plan fertig: 4 Dateien in 1 Ordnern \u2013 bitte prüfen");
-    EXPECT_FALSE(j.fehlgeschlagen);
+    EXPECT_EQ(j.ausgang, job::Ausgang::Erfolg);
     EXPECT_EQ(zeilen(j, job::ProtokollArt::Warnung).size(), 5u);  // one per file, one for the run
 }
 
@@ -421,7 +463,7 @@ TEST_F(ArchivJobTest, AFailedSaveIsNotReportedAsSaved) {
     const job::Job& j = analysiere(kanal, 3);
     ASSERT_TRUE(j.ergebnis);
     EXPECT_TRUE(j.ergebnis->starts_with("Probelauf beendet \u2013 Zwischenstand konnte nicht gesichert werden: ")) << *j.ergebnis;
-    EXPECT_TRUE(j.fehlgeschlagen);
+    EXPECT_EQ(j.ausgang, job::Ausgang::Fehlschlag);
     const auto warnungen = zeilen(j, job::ProtokollArt::Warnung);
     ASSERT_EQ(warnungen.size(), 1u);
     EXPECT_EQ(warnungen[0].titel, "Journal");
@@ -441,7 +483,7 @@ TEST_F(ArchivJobTest, AFullDataFolderKeepsTheLastWholeJournalAndSaysSo) {
     const job::Job& j = analysiere(kanal, 300);
     ASSERT_TRUE(j.ergebnis);
     EXPECT_TRUE(j.ergebnis->starts_with("Probelauf beendet \u2013 Zwischenstand konnte nicht gesichert werden: ")) << *j.ergebnis;
-    EXPECT_TRUE(j.fehlgeschlagen);
+    EXPECT_EQ(j.ausgang, job::Ausgang::Fehlschlag);
     EXPECT_EQ(zeilen(j, job::ProtokollArt::Warnung).size(), 1u);
     // The journal on disk is the last one that fitted, whole; no side file is left.
     const fs::path datei = archiv::journal_pfad(archiv);
@@ -472,7 +514,7 @@ TEST_F(ArchivJobTest, PlanningThatIsNotPossibleKeepsNoPlan) {
     const job::Job& j = analysiere(kanal);
     const std::string grund = "Claude hat keine Ordnerstruktur geliefert.";
     EXPECT_EQ(j.ergebnis, "Planung nicht möglich: " + grund);
-    EXPECT_TRUE(j.fehlgeschlagen);
+    EXPECT_EQ(j.ausgang, job::Ausgang::Fehlschlag);
     EXPECT_EQ(j.protokoll.back(), (job::Protokollzeile{"Planung", grund, job::ProtokollArt::Fehler}));
     EXPECT_FALSE(plan->wert);
     EXPECT_EQ(im_platz()->bekannt, 3u);
@@ -481,7 +523,7 @@ TEST_F(ArchivJobTest, PlanningThatIsNotPossibleKeepsNoPlan) {
     einstellungen::ENGLISCH = true;
     testhilfe::Kanal nochmal;
     EXPECT_EQ(analysiere(nochmal).ergebnis, "Plan ready: 3 files in 1 folders \u2013 please review");
-    EXPECT_FALSE(nochmal.job.fehlgeschlagen);
+    EXPECT_EQ(nochmal.job.ausgang, job::Ausgang::Erfolg);
     ASSERT_TRUE(plan->wert);
 }
 

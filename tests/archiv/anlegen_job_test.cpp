@@ -6,6 +6,7 @@
 
 #include "einstellungen/sprache.h"
 #include "hilfe/jobtest.h"
+#include "hilfe/kleine_platte.h"
 #include "hilfe/musterarchiv.h"
 #include "hilfe/temp.h"
 #include "ui/archiv/anlegen_job.h"
@@ -20,7 +21,7 @@ struct AnlegenJob : ::testing::Test {
     Settings settings;
     testhilfe::Kanal kanal;
     std::atomic<bool> abbrechen{false};
-    ui::archiv::Angelegtplatz angelegt = ui::neuer_platz<std::optional<fs::path>>();
+    ui::archiv::Angelegtplatz angelegt = ui::neuer_platz<std::optional<ui::archiv::Angelegt>>();
     ui::archiv::Planplatz plan = ui::neuer_platz<std::shared_ptr<archiv::Plan>>();
 
     AnlegenJob() {
@@ -40,7 +41,7 @@ struct AnlegenJob : ::testing::Test {
 
 TEST_F(AnlegenJob, OhneUmbenennenBleibtDasOriginalUnveraendert) {
     EXPECT_EQ(lauf(false), "9 Dateien kopiert, 0 Fehler – Original unverändert");
-    EXPECT_EQ(angelegt->wert, a.neu);
+    EXPECT_EQ(angelegt->wert, ui::archiv::Angelegt{a.neu});
     EXPECT_FALSE(plan->wert);
     for (const auto& d : a.dateien) EXPECT_TRUE(a.unveraendert(d)) << d.rel;
 }
@@ -49,7 +50,7 @@ TEST_F(AnlegenJob, VerweigertLaesstPlanUndErgebnisStehen) {
     fs::create_directories(a.neu);
     einstellungen::ENGLISCH = true;
     EXPECT_EQ(lauf(true), "Not created: " + a.neu.string() + " already exists – aborted.");
-    EXPECT_TRUE(kanal.job.fehlgeschlagen);  // shown as failed, never as done
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Fehlschlag);  // shown as failed, never as done
     const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
     ASSERT_EQ(fehler.size(), 1u);
     EXPECT_EQ(fehler[0].titel, "Create");
@@ -60,15 +61,48 @@ TEST_F(AnlegenJob, VerweigertLaesstPlanUndErgebnisStehen) {
 TEST_F(AnlegenJob, AbbruchUebertraegtNichtsUndSagtWasFehlt) {
     abbrechen = true;
     EXPECT_EQ(lauf(true), "0 Dateien kopiert, 0 Fehler, 9 nicht kopiert (abgebrochen) – Original unverändert");
-    EXPECT_EQ(angelegt->wert, a.neu);
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Warnung);
+    EXPECT_EQ(angelegt->wert, ui::archiv::Angelegt{a.neu});
     EXPECT_FALSE(plan->wert);
+    for (const auto& d : a.dateien) EXPECT_TRUE(a.unveraendert(d)) << d.rel;
+}
+
+TEST_F(AnlegenJob, FehlerEinzelnerKopienWarnenAlleFehlgeschlagenIstFehlschlag) {
+    a.plan.eintraege[1].md5 = std::string(32, '0');
+    EXPECT_EQ(lauf(false), "8 Dateien kopiert, 1 Fehler – Original unverändert");
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Warnung);
+
+    for (auto& e : a.plan.eintraege) e.md5 = std::string(32, '0');
+    a.plan.ziel = t / "Zweiter Versuch";
+    testhilfe::Kanal zweiter;
+    ui::archiv::lege_archiv_an(zweiter.an, abbrechen, a.plan, settings, angelegt, plan, false);
+    EXPECT_EQ(zweiter.hole().ergebnis, "0 Dateien kopiert, 9 Fehler – Original unverändert");
+    EXPECT_EQ(zweiter.job.ausgang, job::Ausgang::Fehlschlag);
+}
+
+TEST_F(AnlegenJob, VolleZielplatteOhneBerichtIstFehlgeschlagen) {
+    // The new archive on a small tmpfs (skipped where mounting is not allowed): the report files
+    // find no room.
+    const testhilfe::KleinePlatte platte(t / "platte", "16k");
+    if (!platte.eingehaengt) GTEST_SKIP() << "no tmpfs to mount";
+    a.plan.ziel = platte.pfad / "neu";
+    const std::string text = lauf(true);
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Fehlschlag) << text;
+    ASSERT_TRUE(angelegt->wert);
+    const auto& fehlen = angelegt->wert->nicht_geschrieben;
+    ASSERT_FALSE(fehlen.empty());
+    for (const auto& datei : fehlen) EXPECT_FALSE(fs::exists(a.plan.ziel / datei)) << datei;
+    ASSERT_EQ(fehlen.front(), "_Aktenlotse-Bericht.csv");
+    EXPECT_NE(text.find(" · nicht geschrieben: _Aktenlotse-Bericht.csv"), std::string::npos) << text;
+    // Without its report the originals are not renamed.
+    EXPECT_NE(text.find("Originale NICHT umbenannt: _Aktenlotse-Bericht.csv fehlt"), std::string::npos) << text;
     for (const auto& d : a.dateien) EXPECT_TRUE(a.unveraendert(d)) << d.rel;
 }
 
 TEST_F(AnlegenJob, UebergibtAnPruefungUndUebertragung) {
     EXPECT_EQ(lauf(true), "9 Dateien kopiert, 0 Fehler · 6 Originale umbenannt, 0 Fehler (rückgängig unter „Namen "
                           "übertragen\")");
-    EXPECT_FALSE(kanal.job.fehlgeschlagen);
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Erfolg);
     const auto info = kanal.zeilen(job::ProtokollArt::Info);
     ASSERT_FALSE(info.empty());
     EXPECT_TRUE(std::any_of(info.begin(), info.end(), [](const job::Protokollzeile& z) {
@@ -83,11 +117,11 @@ TEST_F(AnlegenJob, UebergabeScheitertOhneKopierteDatei) {
     for (auto& e : a.plan.eintraege) e.md5 = std::string(32, '0');
     einstellungen::ENGLISCH = true;
     EXPECT_EQ(lauf(true), "0 files copied · originals NOT renamed: _Aktenlotse-Bericht.csv contains no copied files.");
-    EXPECT_TRUE(kanal.job.fehlgeschlagen);
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Fehlschlag);
     const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
     ASSERT_FALSE(fehler.empty());
     EXPECT_EQ(fehler.back().titel, "Rename originals");
-    EXPECT_EQ(angelegt->wert, a.neu);
+    EXPECT_EQ(angelegt->wert, ui::archiv::Angelegt{a.neu});
     for (const auto& d : a.dateien) EXPECT_TRUE(a.unveraendert(d)) << d.rel;
 }
 

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -18,6 +19,7 @@
 #include "hilfe/absturz_vor_aenderung.h"
 #include "hilfe/bindfs.h"
 #include "hilfe/jobtest.h"
+#include "hilfe/kleine_platte.h"
 #include "hilfe/musterarchiv.h"
 #include "hilfe/temp.h"
 #include "tags/tags.h"
@@ -212,6 +214,10 @@ TEST_F(Anlegen, VerweigertUeberschneidungUndVorhandenesZiel) {
     EXPECT_EQ(lege_an().fehler(), "Target and source overlap – aborted.");
 }
 
+namespace {
+fs::path FREMDE_DATEI;
+}  // namespace
+
 TEST_F(Anlegen, FehlerEinzelnerEintraegeUndLeererPlan) {
     auto& e = archiv.plan.eintraege;
     e[1].md5 = std::string(32, 'a');  // the copy differs from what was planned
@@ -222,29 +228,35 @@ TEST_F(Anlegen, FehlerEinzelnerEintraegeUndLeererPlan) {
     archiv.dateien.push_back({"kaputt.pdf", "kein PDF", testhilfe::geaendert(archiv.alt / "kaputt.pdf")});
     e.push_back(testhilfe::planeintrag(archiv, "kaputt.pdf", "Finanzen", "2024 kaputt.pdf"));
     e.back().schlagwoerter = {"Versuch"};
-    // A name of the report taken by a copy: the report cannot be written and says so.
+    // A kept file under the report's name gets a number: the root's name is the report's.
     e.push_back(testhilfe::planeintrag(archiv, "leer.txt", "", "_Aktenlotse-Bericht.csv", PlanArt::Unveraendert));
     settings.parallel = 0;
+    // Someone else takes the report's name during the run: it cannot be written and says so.
+    FREMDE_DATEI = archiv.neu / "_Aktenlotse-Bericht.csv";
+    gemein::HALTEFUNKTION.store([](std::string_view punkt) {
+        if (punkt == "kopie_halb" && !fs::exists(FREMDE_DATEI)) schreibe_datei(FREMDE_DATEI, "fremd");
+    });
 
     auto r = lege_an();
     ASSERT_TRUE(r) << r.fehler();
-    EXPECT_EQ(*r, (Kopierzahlen{9, 2, 0}));
+    EXPECT_EQ(*r, (Kopierzahlen{9, 2, 0, {"_Aktenlotse-Bericht.csv"}}));
     EXPECT_FALSE(fs::exists(archiv.neu / "Finanzen/Bank/2024-02-01 brief krankenkasse (2).pdf"));
     EXPECT_FALSE(fs::exists(archiv.neu / "Finanzen/Bank/2024-02-01 brief krankenkasse (2).pdf.teil"));
     EXPECT_EQ(lies_datei(archiv.neu / "Wohnen/2023-11-01 Widerspruch Müller.docx"), lies_datei(e[3].quelle));
     EXPECT_EQ(lies_datei(archiv.neu / "Finanzen/2024 kaputt.pdf"), "kein PDF");
 
     const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
-    ASSERT_EQ(fehler.size(), 2u);
+    ASSERT_EQ(fehler.size(), 3u);
     EXPECT_EQ(fehler[0].titel, "Post/brief.PDF");
     EXPECT_EQ(fehler[0].detail, "Kopie weicht vom Original ab – verworfen");
     EXPECT_EQ(fehler[1].titel, "Post/2023/Brief Müller.pdf");
     EXPECT_EQ(fehler[1].detail, "Kopieren: No such file or directory (os error 2)");
-    const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
-    ASSERT_EQ(warnungen.size(), 1u);
-    EXPECT_EQ(warnungen[0].titel, "_Aktenlotse-Bericht.csv");
-    EXPECT_EQ(warnungen[0].detail, "nicht geschrieben: File exists (os error 17)");
-    EXPECT_TRUE(lies_datei(archiv.neu / "_Aktenlotse-Bericht.csv").empty());  // the copy of leer.txt
+    EXPECT_EQ(fehler[2].titel, "_Aktenlotse-Bericht.csv");
+    EXPECT_EQ(fehler[2].detail, "nicht geschrieben: File exists (os error 17)");
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());
+    EXPECT_EQ(lies_datei(archiv.neu / "_Aktenlotse-Bericht.csv"), "fremd");
+    EXPECT_TRUE(fs::exists(archiv.neu / "_Aktenlotse-Bericht (2).csv"));  // the copy of leer.txt
+    EXPECT_TRUE(lies_datei(archiv.neu / "_Aktenlotse-Bericht (2).csv").empty());
     EXPECT_TRUE(fs::exists(archiv.neu / "_Chronik.html"));
     EXPECT_TRUE(fs::exists(archiv.neu / "_Ordnerstruktur.txt"));
     const auto ok = kanal.zeilen(job::ProtokollArt::Ok);
@@ -266,7 +278,6 @@ TEST_F(Anlegen, FehlerEinzelnerEintraegeUndLeererPlan) {
 
 namespace {
 std::atomic<bool>* ABBRUCH_BEI_KOPIE = nullptr;
-fs::path FREMDE_DATEI;
 }  // namespace
 
 TEST_F(Anlegen, AbbruchLaesstRestOffenUndSagtWievieleFehlen) {
@@ -327,6 +338,24 @@ TEST_F(Anlegen, ZielVergebenKurzVorDemUmbenennen) {
     EXPECT_NE(bericht().find("\"Post/Brief.pdf\";FEHLER;\"Ziel existiert bereits\"\n"), std::string::npos) << bericht();
 }
 
+TEST_F(Anlegen, UnerwarteterFehlerBeimKopierenIstEinFehlerKeinAbbruch) {
+    // A fault escapes the work on the first entry (the worker's own, not a file error).
+    settings.parallel = 0;
+    gemein::HALTEFUNKTION.store([](std::string_view punkt) {
+        static bool geworfen = false;
+        if (punkt == "kopie_geprueft" && !std::exchange(geworfen, true)) throw std::runtime_error("Speicher erschöpft");
+    });
+    auto r = lege_an();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, (Kopierzahlen{8, 1, 0}));
+    const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0], (job::Protokollzeile{"Post/Brief.pdf", "Speicher erschöpft", job::ProtokollArt::Fehler}));
+    EXPECT_NE(bericht().find("\"Post/Brief.pdf\";FEHLER;\"Speicher erschöpft\"\n"), std::string::npos) << bericht();
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());  // nothing said to be cancelled
+    EXPECT_EQ(verlauf().back(), "ARCHIV fertig: 8 kopiert, 1 Fehler");
+}
+
 TEST_F(Anlegen, ZeilenumbruchImPfadWirdUebersprungen) {
     schreibe_datei(archiv.alt / "Post/zwei\nZeilen.pdf", "x");
     archiv.dateien.push_back({"Post/zwei\nZeilen.pdf", "x", testhilfe::geaendert(archiv.alt / "Post/zwei\nZeilen.pdf")});
@@ -339,7 +368,11 @@ TEST_F(Anlegen, ZeilenumbruchImPfadWirdUebersprungen) {
     ASSERT_EQ(fehler.size(), 1u);
     EXPECT_EQ(fehler[0].titel, "Post/zwei Zeilen.pdf");
     EXPECT_EQ(fehler[0].detail, "Zeilenumbruch im Pfad – nicht kopiert");
-    EXPECT_EQ(bericht().find("Zeilen"), std::string::npos);
+    // Its row stands, with a blank for the break, as FEHLER (which the transfer check passes over).
+    EXPECT_NE(bericht().find("\"_Unklar/zwei Zeilen.pdf\";\"Post/zwei Zeilen.pdf\";FEHLER;"
+                             "\"Zeilenumbruch im Pfad – nicht kopiert\"\n"),
+              std::string::npos)
+        << bericht();
     EXPECT_EQ(testhilfe::dateien_in(archiv.neu / "_Unklar"), (std::vector<std::string>{"IMG_0001.jpg", "leer.txt"}));
 }
 
@@ -367,6 +400,11 @@ TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
         eintrag("", lang + ".pdf", PlanArt::Unveraendert),  // 254 bytes: cut to leave room for ".teil"
         eintrag("", lang + ".pdf", PlanArt::Unveraendert),  // then room for a number: the shorter name is free
         eintrag("", "ü" + lang + ".pdf", PlanArt::Unveraendert),  // never cut inside a character
+        eintrag("", "\u202Egnp.exe.jpg"),                          // no direction override in a made name
+        eintrag("Alt\u200B", "\u202Egnp.exe.jpg", PlanArt::Unveraendert),  // a kept name stays exact
+        eintrag("", "_Aktenlotse-Bericht.csv", PlanArt::Unveraendert),  // the report files keep their names
+        eintrag("", "_chronik.HTML", PlanArt::Unveraendert),
+        eintrag("Alt", "_Ordnerstruktur.txt", PlanArt::Unveraendert),  // below the root it is just a name
     };
     auto ziele = berechne_ziele(plan);
     ASSERT_TRUE(ziele) << ziele.fehler();
@@ -374,7 +412,10 @@ TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
     for (const auto& p : ziele->pfade) rel.push_back(fs::relative(p, plan.ziel).string());
     EXPECT_EQ(rel, (std::vector<std::string>{"A/B/Brief.pdf", "a/b/x.pdf", "A/B/brief (2).pdf", "x/Akte", "Scan-1.pdf",
                                              "Notiz  zwei.pdf", std::string(246, 'a') + ".pdf",
-                                             std::string(239, 'a') + ".pdf", "ü" + std::string(244, 'a') + ".pdf"}));
+                                             std::string(239, 'a') + ".pdf", "ü" + std::string(244, 'a') + ".pdf",
+                                             "gnp.exe.jpg", "Alt\u200B/\u202Egnp.exe.jpg",
+                                             "_Aktenlotse-Bericht (2).csv", "_chronik (2).html",
+                                             "Alt/_Ordnerstruktur.txt"}));
     for (const auto& p : ziele->pfade) EXPECT_LE(p.filename().native().size() + 5, 255u) << p;
     for (const auto& f : ziele->vorab_fehler) EXPECT_FALSE(f);
 
@@ -385,15 +426,10 @@ TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
 
 TEST_F(Anlegen, VolleZielplatte) {
     // The new archive on a small tmpfs (skipped where mounting is not allowed): copies that find no
-    // room fail whole and leave no side file, report files that find none are warnings.
-    const fs::path platte = t / "platte";
-    fs::create_directories(platte);
-    if (::mount("tmpfs", platte.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "no tmpfs to mount";
-    const struct Aushaengen {
-        fs::path pfad;
-        ~Aushaengen() { ::umount2(pfad.c_str(), MNT_DETACH); }
-    } aushaengen{platte};
-    archiv.plan.ziel = platte / "neu";
+    // room fail whole and leave no side file, report files that find none are errors the run names.
+    const testhilfe::KleinePlatte platte(t / "platte", "16k");
+    if (!platte.eingehaengt) GTEST_SKIP() << "no tmpfs to mount";
+    archiv.plan.ziel = platte.pfad / "neu";
     settings.schlagwoerter_schreiben = true;
     auto r = lege_an();
     ASSERT_TRUE(r);
@@ -401,11 +437,16 @@ TEST_F(Anlegen, VolleZielplatte) {
     EXPECT_GT(r->kopiert, 0u);
     EXPECT_GT(r->fehler, 0u);
     EXPECT_EQ(r->kopiert + r->fehler, archiv.plan.eintraege.size());
-    ASSERT_EQ(fehler.size(), r->fehler);
-    for (const auto& z : fehler) EXPECT_EQ(z.detail, "Kopieren: No space left on device (os error 28)") << z.titel;
-    const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
-    EXPECT_FALSE(warnungen.empty());
-    for (const auto& z : warnungen) EXPECT_TRUE(z.detail.starts_with("nicht geschrieben: ")) << z.titel << ": " << z.detail;
+    EXPECT_FALSE(r->nicht_geschrieben.empty());
+    ASSERT_EQ(fehler.size(), r->fehler + r->nicht_geschrieben.size());
+    for (std::size_t i = 0; i < r->fehler; ++i)
+        EXPECT_EQ(fehler[i].detail, "Kopieren: No space left on device (os error 28)") << fehler[i].titel;
+    for (std::size_t i = 0; i < r->nicht_geschrieben.size(); ++i) {
+        const auto& z = fehler[r->fehler + i];
+        EXPECT_EQ(z.titel, r->nicht_geschrieben[i]);
+        EXPECT_TRUE(z.detail.starts_with("nicht geschrieben: No space left on device")) << z.titel << ": " << z.detail;
+        EXPECT_FALSE(fs::exists(archiv.plan.ziel / z.titel)) << z.titel;
+    }
     for (const auto& datei : testhilfe::dateien_in(archiv.plan.ziel)) EXPECT_FALSE(datei.ends_with(".teil")) << datei;
     for (const auto& d : archiv.dateien) EXPECT_TRUE(archiv.unveraendert(d)) << d.rel;
 }

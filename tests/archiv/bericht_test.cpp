@@ -64,8 +64,8 @@ TEST(Bericht, FelderBleibenEineZeile) {
         eintrag("b.pdf"),                                    // the note alone
         eintrag("c.pdf", "", "zwei\nZeilen\r\n"),            // line breaks become blanks
         eintrag("d.pdf", "", "=HYPERLINK(\"x\")"),           // no formula
-        eintrag("e\nkopiert.pdf"),                           // would split the row: left out
-        eintrag("f.pdf"),                                    // a folder name with a line break: left out
+        eintrag("e\nkopiert.pdf"),                           // refused: its row with a blank for the break
+        eintrag("f.pdf"),                                    // a folder name with a line break: the same
         eintrag("g.pdf", "", "  "),                          // blanks alone trim to nothing
         eintrag("h.pdf"),                                    // a failure message is no formula either
         eintrag("C:\\alt\\i.pdf"),                           // a backslash is part of the name
@@ -74,13 +74,16 @@ TEST(Bericht, FelderBleibenEineZeile) {
                                          "/neu/x\ny/f.pdf", "/neu/g.pdf", "/neu/h.pdf", "/neu/a\\b.pdf"};
     const std::vector<KopierErgebnis> ergebnisse = {
         kopiert("ohne Schlagwörter (lesen: kaputt)"), kopiert("ohne Schlagwörter (x)"), kopiert(), kopiert(),
-        kopiert(), kopiert(), kopiert(), fehler("-1 Fehler"), kopiert()};
+        fehler("Zeilenumbruch im Pfad – nicht kopiert"), fehler("Zeilenumbruch im Pfad – nicht kopiert"), kopiert(),
+        fehler("-1 Fehler"), kopiert()};
     EXPECT_EQ(bericht_text(plan, ziele, ergebnisse),
               KOPF +
                   "\"a.pdf\";\"Sag \"\"ja\"\".pdf\";kopiert;\"Datum unsicher ohne Schlagwörter (lesen: kaputt)\"\n"
                   "\"b.pdf\";\"b.pdf\";kopiert;\"ohne Schlagwörter (x)\"\n"
                   "\"c.pdf\";\"c.pdf\";kopiert;\"zwei Zeilen\"\n"
                   "\"d.pdf\";\"d.pdf\";kopiert;\"'=HYPERLINK(\"\"x\"\")\"\n"
+                  "\"e.pdf\";\"e kopiert.pdf\";FEHLER;\"Zeilenumbruch im Pfad – nicht kopiert\"\n"
+                  "\"x y/f.pdf\";\"f.pdf\";FEHLER;\"Zeilenumbruch im Pfad – nicht kopiert\"\n"
                   "\"g.pdf\";\"g.pdf\";kopiert;\"\"\n"
                   "\"h.pdf\";\"h.pdf\";FEHLER;\"'-1 Fehler\"\n"
                   "\"a\\b.pdf\";\"C:\\alt\\i.pdf\";kopiert;\"\"\n");

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "archiv/bestand.h"
 #include "archiv/journal.h"
+#include "hilfe/rechte.h"
 #include "hilfe/temp.h"
 
 namespace {
@@ -122,3 +124,103 @@ TEST_F(BestandTest, NamesThatAreNotUtf8AreReportedNotMergedOntoOneKey) {
 }
 
 }  // namespace
+
+namespace dateien {
+void PrintTo(const Ausgelassen& a, std::ostream* os) {
+    *os << "{" << a.pfad << ", " << static_cast<int>(a.grund) << ", " << a.fehler << "}";
+}
+}  // namespace dateien
+
+namespace {
+
+using dateien::Ausgelassen;
+using dateien::Auslassung;
+
+// Makes `ebenen` nested folders of 44-byte names below `basis` through descriptors, each holding
+// a.pdf, so the deepest lie beyond the longest path the system takes; the path of every level.
+std::vector<fs::path> tiefer_baum(const fs::path& basis, int ebenen) {
+    std::vector<fs::path> pfade;
+    const std::string name(44, 'o');
+    fs::create_directories(basis);
+    int fd = ::open(basis.c_str(), O_RDONLY | O_DIRECTORY);
+    fs::path pfad = basis;
+    for (int i = 0; i < ebenen && fd >= 0; ++i) {
+        ::mkdirat(fd, name.c_str(), 0755);
+        const int innen = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = innen;
+        const int datei = ::openat(fd, "a.pdf", O_WRONLY | O_CREAT, 0644);
+        ::close(datei);
+        pfad /= name;
+        pfade.push_back(pfad);
+    }
+    ::close(fd);
+    return pfade;
+}
+
+// Cuts a deep tree in two (moving its middle level up beside it), so that removing it takes no
+// path beyond the system's limit.
+void kuerze(const std::vector<fs::path>& ebenen, const fs::path& wohin) {
+    fs::rename(ebenen[ebenen.size() / 2], wohin);
+}
+
+}  // namespace
+
+TEST_F(BestandTest, LinksLeadNeitherIntoFoldersNorOutOfTheArchive) {
+    schreibe_datei(tmp / "Woanders/Privat/geheim.pdf", "geheim");
+    schreibe_datei(tmp / "Woanders/brief.pdf", "fremd");
+    for (const char* name : {"Unter/a.pdf", "Zweiter/b.pdf", "echt.pdf"}) schreibe_datei(archiv / name, "eigen");
+    fs::create_directory_symlink(tmp / "Woanders", archiv / "Extern");
+    fs::create_directory_symlink(archiv / "Unter", archiv / "Innen");
+    fs::create_symlink(tmp / "Woanders/brief.pdf", archiv / "Zweiter/fremd.pdf");
+    fs::create_symlink("../Unter/a.pdf", archiv / "Zweiter/kurz.pdf");
+    fs::create_symlink("/dev/null/aktenlotse-umbenennung-1-1", archiv / "Platzhalter.pdf");  // a rename's placeholder
+
+    const Bestand b = nimm_bestand_auf(archiv, {});
+    EXPECT_EQ(rels(b.dateien), (std::vector<std::string>{"Unter/a.pdf", "Zweiter/b.pdf", "Zweiter/kurz.pdf", "echt.pdf"}));
+    EXPECT_EQ(b.bytes, 20u);
+    EXPECT_EQ(b.nicht_erfasst, (std::vector<Ausgelassen>{{archiv / "Extern", Auslassung::Ordnerverweis, 0},
+                                                         {archiv / "Innen", Auslassung::Ordnerverweis, 0},
+                                                         {archiv / "Zweiter/fremd.pdf", Auslassung::VerweisNachAussen, 0}}));
+    // The archive folder reached through a link of its own is judged by where it really is.
+    fs::create_directory_symlink(archiv, tmp / "Zugang");
+    EXPECT_EQ(rels(nimm_bestand_auf(tmp / "Zugang", {}).dateien), rels(b.dateien));
+}
+
+TEST_F(BestandTest, WhatCannotBeReadIsNamedWithItsReason) {
+    // Folders beyond the longest path: the first of them is named, the files above it are listed
+    // (or named, where a file's own path is the one that is too long).
+    const auto ebenen = tiefer_baum(archiv / "Tief", 100);
+    schreibe_datei(archiv / "oben.pdf", "x");
+    Bestand b = nimm_bestand_auf(archiv, {});
+    std::size_t gelistet = 0;
+    for (const auto& d : b.dateien) gelistet += d.rel.starts_with("Tief/");
+    std::vector<Ausgelassen> ordner, zu_lang;
+    for (const auto& a : b.nicht_erfasst) {
+        (a.grund == Auslassung::OrdnerNichtLesbar ? ordner : zu_lang).push_back(a);
+        EXPECT_EQ(a.fehler, ENAMETOOLONG);
+    }
+    ASSERT_EQ(ordner.size(), 1u);
+    EXPECT_GE(ordner[0].pfad.native().size(), 4096u);
+    const std::size_t tiefe = std::find(ebenen.begin(), ebenen.end(), ordner[0].pfad) - ebenen.begin();
+    ASSERT_LT(tiefe, ebenen.size());
+    EXPECT_EQ(gelistet + zu_lang.size(), tiefe);  // one a.pdf on every level above it
+    EXPECT_LE(zu_lang.size(), 1u);
+    kuerze(ebenen, tmp / "Rest");
+    fs::remove_all(archiv / "Tief");
+
+    // A folder without read permission, and one that can be listed but not entered.
+    schreibe_datei(archiv / "Gesperrt/a.pdf", "x");
+    schreibe_datei(archiv / "Nur lesen/b.pdf", "x");
+    schreibe_datei(archiv / "Nur lesen/Unter/c.pdf", "x");
+    fs::permissions(archiv / "Gesperrt", fs::perms::none);
+    fs::permissions(archiv / "Nur lesen", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    {
+        testhilfe::OhneUmgehungDerRechte wie_der_eigentuemer;
+        b = nimm_bestand_auf(archiv, {});
+    }
+    EXPECT_EQ(rels(b.dateien), std::vector<std::string>{"oben.pdf"});
+    EXPECT_EQ(b.nicht_erfasst, (std::vector<Ausgelassen>{{archiv / "Gesperrt", Auslassung::OrdnerNichtLesbar, EACCES},
+                                                         {archiv / "Nur lesen/Unter", Auslassung::OrdnerNichtLesbar, EACCES},
+                                                         {archiv / "Nur lesen/b.pdf", Auslassung::DateiNichtLesbar, EACCES}}));
+}

@@ -48,6 +48,8 @@ TEST(Ordnerpfad, WirdSauberUndBleibtImArchiv) {
         {"~$Steuer/2023", "Steuer/2023"},
         {"~$/.~$ ~$Belege", "Belege"},
         {"Desktop.ini/thumbs.DB/x", "Desktop.ini_/thumbs.DB_/x"},
+        // Invisible format characters: a direction override would show "gnp.exe" as "exe.png".
+        {"\u202Egnp.exe/\u200B.versteckt/\u2066x\u2069", "gnp.exe/versteckt/x"},
     };
     for (const auto& [text, erwartet] : faelle) EXPECT_EQ(archiv::ordnerpfad(text), erwartet) << text;
 }

@@ -114,7 +114,7 @@ Planungsfake planungsfake() {
         std::string art = z.felder.at(1), thema = z.felder.at(2);
         if (art == "Rechnung") art = "Stromrechnung";
         if (thema.starts_with("Gehalt ")) thema = "Monat " + thema.substr(7) + " 2023";
-        if (art == "Police") thema = "";  // a blank topic keeps the document's own
+        if (art == "Police") thema = "";  // a blank topic: the document then has none
         return std::pair{art, thema};
     };
     f.struktur = {
@@ -194,7 +194,7 @@ TEST_F(Planen, EinGanzesArchiv) {
               "\"05 Arbeit & Einkommen/Müller GmbH\";\"2023-03-28 Gehaltsabrechnung Monat 3 2023 Müller-GmbH.pdf\";\"Arbeit/gehalt_03.pdf\";;\"\";\"\";\"\"\n"
               "\"05 Arbeit & Einkommen/Müller GmbH\";\"2023-04-28 Gehaltsabrechnung Monat 4 2023 Müller-GmbH.pdf\";\"Arbeit/gehalt_04.pdf\";;\"\";\"\";\"\"\n"
               "\"05 Arbeit & Einkommen/Müller GmbH\";\"2023-05-28 Gehaltsabrechnung Monat 5 2023 Müller-GmbH.pdf\";\"Arbeit/gehalt_05.pdf\";;\"\";\"\";\"\"\n"
-              "\"06 Geld & Versicherungen\";\"2020-01-01 Police Hausrat Allianz.pdf\";\"Versicherung/allianz_1.pdf\";;\"\";\"\";\"\"\n"
+              "\"06 Geld & Versicherungen\";\"2020-01-01 Police Allianz.pdf\";\"Versicherung/allianz_1.pdf\";;\"\";\"\";\"\"\n"
               "\"06 Geld & Versicherungen\";\"2021-01-01 Beitrag Hausrat 2021 Allianz.pdf\";\"Versicherung/allianz_2.pdf\";;\"\";\"\";\"\"\n"
               "\"07 Wohnen & Verträge/Stadtwerke\";\"2021-03-04 Rechnung Stadtwerke.PDF\";\"Post/2021-03-04 Rechnung Stadtwerke.PDF\";;\"\";\"\";\"Abrechnung Strom 2021\"\n"
               "\"07 Wohnen & Verträge/Stadtwerke\";\"2023-01-15 Stromrechnung Strom Januar Stadtwerke.pdf\";\"Post/scan_001.pdf\";;\"\";\"\";\"Abrechnung Strom Januar\"\n"

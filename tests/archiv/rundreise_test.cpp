@@ -69,12 +69,12 @@ TEST(Rundreise, AnlegenPruefenUebertragenRueckgaengig) {
 
     // Create.
     Settings settings;
-    auto angelegt = ui::neuer_platz<std::optional<fs::path>>();
+    auto angelegt = ui::neuer_platz<std::optional<ui::archiv::Angelegt>>();
     auto plan = ui::neuer_platz<std::shared_ptr<archiv::Plan>>();
     plan->wert = std::make_shared<archiv::Plan>(a.plan);
     EXPECT_EQ(fuehre_aus(ui::archiv::lege_archiv_an, a.plan, settings, angelegt, plan, false),
               "9 Dateien kopiert, 0 Fehler – Original unverändert");
-    EXPECT_EQ(angelegt->wert, a.neu);
+    EXPECT_EQ(angelegt->wert, ui::archiv::Angelegt{a.neu});
     EXPECT_FALSE(plan->wert);
     EXPECT_EQ(lies_datei(a.neu / "_Aktenlotse-Bericht.csv"), testhilfe::musterbericht());
     const std::string struktur = lies_datei(a.neu / "_Ordnerstruktur.txt");

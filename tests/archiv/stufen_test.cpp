@@ -142,7 +142,7 @@ TEST_F(Stufe, BenennungOhneGruppeFragtNichts) {
     EXPECT_EQ(kanal.job.erledigt, 0u);
 }
 
-TEST(Benennung, AntwortGiltNurFuerDieGruppeUndUeberschreibtNichtsMitLeerem) {
+TEST(Benennung, AntwortGiltNurFuerDieGruppeLeereArtBleibtLeeresThemaGilt) {
     auto docs = werkstatt::dokumente({info("S", "Rechnung", "Strom", "2023"), info("S", "Brief", "Gas"),
                                       info("S", "Mahnung", "Wasser"), info("X", "Brief", "Fremd")});
     const archiv::Gruppe gruppe = {0, 1, 2};
@@ -154,7 +154,7 @@ TEST(Benennung, AntwortGiltNurFuerDieGruppeUndUeberschreibtNichtsMitLeerem) {
           {{"id", "1"}, {"art", "X"}, {"thema", "X"}},
           {{"id", 1}, {"art", "Rechnung"}},  // no topic: skipped whole
           {{"id", 2}, {"art", "  "}, {"thema", "Mai 2026"}},
-          {{"id", 2}, {"art", "Zahlungserinnerung"}, {"thema", "  "}},  // blank topic keeps the topic
+          {{"id", 2}, {"art", "Zahlungserinnerung"}, {"thema", "  "}},  // a blank topic: the document has none
           {{"id", 3}, {"art", "Fremd"}, {"thema", "Fremd"}},           // not of this group
           {{"id", 99}, {"art", "X"}, {"thema", "X"}},
           "kein Objekt"}}};
@@ -164,7 +164,7 @@ TEST(Benennung, AntwortGiltNurFuerDieGruppeUndUeberschreibtNichtsMitLeerem) {
     EXPECT_EQ(docs[1].info.art, "Brief");
     EXPECT_EQ(docs[1].info.thema, "Gas");
     EXPECT_EQ(docs[2].info.art, "Zahlungserinnerung");
-    EXPECT_EQ(docs[2].info.thema, "Mai 2026");
+    EXPECT_EQ(docs[2].info.thema, "");
     EXPECT_EQ(docs[3].info.art, "Brief");
     EXPECT_EQ(docs[3].info.thema, "Fremd");
     for (const nlohmann::json& falsch : {nlohmann::json(), nlohmann::json::array(), nlohmann::json{{"eintraege", 1}}})

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "dateien/auflisten.h"
+#include "dateien/neue_datei.h"
+#include "tags/nebendatei.h"
 #include "hilfe/temp.h"
 
 using namespace dateien;
@@ -123,4 +125,41 @@ TEST(Auflisten, VieleDateienVollstaendigUndGeordnet) {
     EXPECT_EQ(folge.front(), t / "vorher");
     std::sort(folge.begin() + 1, folge.end());
     EXPECT_TRUE(std::equal(erwartet.begin(), erwartet.end(), folge.begin() + 1));
+}
+
+TEST(Auflisten, EigeneNebendateienSindKeineDokumente) {
+    // Side files in exactly the forms the writers make them, left behind by a run that ended early;
+    // beside them user files whose names only resemble them.
+    TempOrdner t;
+    const fs::path brief = t / "Akten" / "Brief.PDF";
+    const Pfade eigene{dateien::teil_pfad(t / "Neu" / "2024-01-02 Brief.pdf"),
+                       dateien::teil_pfad(t / "Neu" / "_Aktenlotse-Bericht.csv"),
+                       tags::nebendatei_pfad(brief),
+                       tags::nebendatei_pfad(brief, "pdf.uebertrag"),
+                       tags::nebendatei_pfad(brief, "pdf.zurueck"),
+                       t / "Daten" / "einstellungen.json.tmp",
+                       t / "Daten" / "gedaechtnis.json.tmp",
+                       t / "Daten" / "archiv" / "0123456789abcdef.json.tmp"};
+    for (const fs::path& p : eigene) testhilfe::schreibe_datei(p, "x");
+    const Pfade fremde{brief,
+                       t / "Akten" / "Kapitel.Teil",
+                       t / "Akten" / "pdf.uebertrag",
+                       t / "Akten" / "Plan.uebertrag",
+                       t / "Daten" / "archiv" / "0123456789ABCDEF.json.tmp",
+                       t / "Daten" / "notizen.json.tmp",
+                       t / "Neu" / "2024-01-02 Brief.pdf"};
+    for (const fs::path& p : fremde) testhilfe::schreibe_datei(p, "x");
+    fs::create_directories(t / "Akten" / "Ordner.teil");
+    testhilfe::schreibe_datei(t / "Akten" / "Ordner.teil" / "in.pdf", "x");
+
+    Pfade erwartet = fremde;
+    erwartet.push_back(t / "Akten" / "Ordner.teil" / "in.pdf");
+    std::sort(erwartet.begin(), erwartet.end());
+    const auto sortiert = [](Pfade p) {
+        std::sort(p.begin(), p.end());
+        return p;
+    };
+    EXPECT_EQ(sortiert(sammle_dateien({t.pfad}, true)), erwartet);
+    EXPECT_EQ(sortiert(sammle_archiv(t.pfad).dateien), erwartet);
+    EXPECT_TRUE(sammle_archiv(t.pfad).ausgelassen.empty());
 }

@@ -85,3 +85,56 @@ TEST(BereinigeName, PasstMitZusaetzenInDasByteLimit) {
 TEST(BereinigeName, UngueltigesUtf8WirdErsetzt) {
     EXPECT_EQ(bereinige_name("Brief\xFF\xFE" "Amt", 140), "Brief\uFFFD\uFFFD" "Amt");
 }
+
+TEST(BereinigeName, UnsichtbareFormatzeichenFallenWeg) {
+    // Direction controls reorder what a file manager shows ("\u202Egnp.exe" reads "exe.png"); the other
+    // format characters show nothing. A joiner stays only where it makes two pictographs one emoji.
+    const std::string familie = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    const std::vector<Fall> faelle = {
+        {"\u202Egnp.exe", "gnp.exe"},
+        {"a\u202Ab\u202Bc\u202Cd\u202De\u2066f\u2067g\u2068h\u2069i", "abcdefghi"},
+        {"Rech\u200Bnung\u200C\u200E\u200F", "Rechnung"},
+        {"\uFEFFBrief\u2060\u2061\u2062\u2063\u2064", "Brief"},
+        {"Stra\u00ADße \u061C\U000E0001Amt", "Straße Amt"},
+        {"Brief \u202E \u200B x", "Brief x"},
+        {"Bericht .\u202E", "Bericht"},
+        {"\u202E\u200B", ""},
+        {"con\u200B", "con_"},
+        {familie, familie},
+        {"\u2764\uFE0F\u200D\U0001F525", "\u2764\uFE0F\u200D\U0001F525"},
+        {"\U0001F44B\U0001F3FD\u200D\U0001F9B0", "\U0001F44B\U0001F3FD\u200D\U0001F9B0"},
+        {"a\u200Db", "ab"},
+        {"\U0001F468 \u200D\U0001F469", "\U0001F468 \U0001F469"},
+        {"\u200D\U0001F468\u200D", "\U0001F468"},
+    };
+    for (const Fall& f : faelle) EXPECT_EQ(bereinige_name(f.text, 140), f.erwartet) << f.text;
+    // They take no room: the limit counts what is left. A joiner the cut leaves at the end goes too.
+    EXPECT_EQ(bereinige_name(std::string(139, 'a') + "\u200B\u200B\u200Bbc", 140), std::string(139, 'a') + "b");
+    EXPECT_EQ(bereinige_name("\U0001F468\u200D\U0001F469", 1), "\U0001F468");
+}
+
+TEST(BereinigeName, SichtbarFuerDieListe) {
+    // Names the listings skip: hidden ones, Office lock files, and Windows' folder files.
+    const struct {
+        std::string text, endung, erwartet;
+    } faelle[] = {
+        {"desktop", "ini", "desktop_"},
+        {"Thumbs", "db", "Thumbs_"},
+        {"THUMBS", "DB", "THUMBS_"},
+        {"desktop.ini", "", "desktop.ini_"},
+        {"Desktop.INI", "", "Desktop.INI_"},
+        {"desktop", "pdf", "desktop"},
+        {"desktop.ini", "pdf", "desktop.ini"},
+        {".hidden", "pdf", "hidden"},
+        {". . .Steuer", "", "Steuer"},
+        {"~$Brief", "docx", "Brief"},
+        {"..~$ .con", "", "con_"},
+        {".desktop", "ini", "desktop_"},
+        {"\u202E.geheim", "pdf", "geheim"},
+        {"...", "pdf", ""},
+        {"~$", "", ""},
+        {"Brief.", "pdf", "Brief"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(dateien::bereinige_sichtbar(f.text, 140, f.endung), f.erwartet) << f.text << " ." << f.endung;
+}

@@ -131,13 +131,34 @@ void Bildschirm::maus_auf(ImVec2 pos) {
 }
 
 void Bildschirm::klicke(ImVec2 pos, const Zeichnung& zeichne, int taste) {
+    druecke(pos, zeichne, taste);
+    lasse_los(zeichne, taste);
+}
+
+void Bildschirm::druecke(ImVec2 pos, const Zeichnung& zeichne, int taste) {
     ImGui::SetCurrentContext(kontext);
     ImGuiIO& io = ImGui::GetIO();
     io.MousePos = pos;
     io.MouseDown[taste] = true;
     bild(zeichne);
-    io.MouseDown[taste] = false;
+}
+
+void Bildschirm::lasse_los(const Zeichnung& zeichne, int taste) {
+    ImGui::SetCurrentContext(kontext);
+    ImGui::GetIO().MouseDown[taste] = false;
     bild(zeichne);
+}
+
+void Bildschirm::klicke_langsam(ImVec2 pos, const Zeichnung& zeichne, int gehalten, int taste) {
+    druecke(pos, zeichne, taste);
+    bilder(gehalten, zeichne);
+    lasse_los(zeichne, taste);
+}
+
+void Bildschirm::doppelklicke(ImVec2 pos, const Zeichnung& zeichne, int gehalten, int taste) {
+    klicke_langsam(pos, zeichne, gehalten, taste);
+    bild(zeichne);
+    klicke_langsam(pos, zeichne, gehalten, taste);
 }
 
 bool Bildschirm::klicke(std::string_view text, const Zeichnung& zeichne, int n, int taste) {

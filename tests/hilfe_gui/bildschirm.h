@@ -50,6 +50,14 @@ struct Bildschirm {
     void maus_auf(ImVec2 pos);
     // Press and release at pos: two frames. Taste 0 primary, 1 secondary.
     void klicke(ImVec2 pos, const Zeichnung& zeichne, int taste = 0);
+    // The mouse frame by frame, as a hand gives it: the button goes down at pos in one frame, stays
+    // down through the frames drawn with bild(), and comes up in a frame of its own.
+    void druecke(ImVec2 pos, const Zeichnung& zeichne, int taste = 0);
+    void lasse_los(const Zeichnung& zeichne, int taste = 0);
+    // A click of a hand: the button held down over `gehalten` frames between press and release.
+    void klicke_langsam(ImVec2 pos, const Zeichnung& zeichne, int gehalten = 5, int taste = 0);
+    // Two such clicks within the double-click time, one frame apart.
+    void doppelklicke(ImVec2 pos, const Zeichnung& zeichne, int gehalten = 3, int taste = 0);
     // Clicks the centre of the n-th place (0 = first) where the last frame showed the text.
     // False, and nothing clicked, when it is not shown that often.
     bool klicke(std::string_view text, const Zeichnung& zeichne, int n = 0, int taste = 0);

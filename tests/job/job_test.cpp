@@ -75,6 +75,45 @@ TEST(Job, NachrichtenWerdenAngewandtUndDerErsteFertigZaehlt) {
     EXPECT_EQ(j.ergebnis, "Zusammenfassung");
 }
 
+TEST(Job, AusgangNachGelungenenUndFehlgeschlagenenEintraegen) {
+    const struct {
+        std::uint64_t gelungen, fehler;
+        bool abgebrochen;
+        Ausgang ausgang;
+    } faelle[] = {
+        {3, 0, false, Ausgang::Erfolg},     {0, 0, false, Ausgang::Erfolg},  // nothing to do is done
+        {1, 39, false, Ausgang::Warnung},   {2, 0, true, Ausgang::Warnung},  {0, 0, true, Ausgang::Warnung},
+        {0, 37, false, Ausgang::Fehlschlag}, {0, 2, true, Ausgang::Warnung},  // the rest was never tried
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(ausgang_nach(f.gelungen, f.fehler, f.abgebrochen), f.ausgang)
+            << f.gelungen << " " << f.fehler << " " << f.abgebrochen;
+    EXPECT_EQ(schlechter(Ausgang::Warnung, Ausgang::Erfolg), Ausgang::Warnung);
+    EXPECT_EQ(schlechter(Ausgang::Warnung, Ausgang::Fehlschlag), Ausgang::Fehlschlag);
+}
+
+TEST(Job, FehlerzeileMachtAusDemErfolgEineWarnung) {
+    auto [s, e] = neuer_kanal<Nachricht>();
+    Job j;
+    j.empfaenger = std::move(e);
+    s.sende(Zeile{{"a.pdf", "kaputt", ProtokollArt::Fehler}});
+    sende_fertig(s, "fertig");
+    j.hole_nachrichten();
+    EXPECT_EQ(j.ausgang, Ausgang::Warnung);
+    // Warnings and the other kinds leave it a success; a failure stays one.
+    for (const auto& [art, gesendet, ausgang] :
+         {std::tuple{ProtokollArt::Warnung, Ausgang::Erfolg, Ausgang::Erfolg},
+          std::tuple{ProtokollArt::Fehler, Ausgang::Fehlschlag, Ausgang::Fehlschlag}}) {
+        auto [s2, e2] = neuer_kanal<Nachricht>();
+        Job k;
+        k.empfaenger = std::move(e2);
+        s2.sende(Zeile{{"b.pdf", "x", art}});
+        sende_fertig(s2, "fertig", gesendet);
+        k.hole_nachrichten();
+        EXPECT_EQ(k.ausgang, ausgang);
+    }
+}
+
 TEST(Job, AbholenEndetAuchWennDerJobUnablaessigSendet) {
     std::optional<Job> slot;
     std::atomic<bool> genug{false}, gesendet{false};
@@ -128,7 +167,7 @@ TEST(Job, AusnahmeImRumpfBeendetDenJobMitIhremText) {
     starte(slot, [](const Absender&, const std::atomic<bool>&) { throw std::runtime_error("Platte voll"); });
     warte_auf_ende(*slot);
     EXPECT_NE(slot->ergebnis->find("Platte voll"), std::string::npos);
-    EXPECT_TRUE(slot->fehlgeschlagen);  // the panel must not show it as a success
+    EXPECT_EQ(slot->ausgang, job::Ausgang::Fehlschlag);  // the panel must not show it as a success
     ASSERT_EQ(slot->protokoll.size(), 1u);
     EXPECT_EQ(slot->protokoll[0].art, ProtokollArt::Fehler);
     EXPECT_EQ(slot->protokoll[0].detail, "Platte voll");
@@ -136,7 +175,7 @@ TEST(Job, AusnahmeImRumpfBeendetDenJobMitIhremText) {
     starte(slot, [](const Absender&, const std::atomic<bool>&) { throw 42; });
     warte_auf_ende(*slot);
     EXPECT_FALSE(slot->ergebnis->empty());
-    EXPECT_TRUE(slot->fehlgeschlagen);
+    EXPECT_EQ(slot->ausgang, job::Ausgang::Fehlschlag);
 }
 
 TEST(Job, ErsetzterJobLaeuftUnbeobachtetWeiter) {

@@ -67,7 +67,7 @@ TEST_F(Ablegen, ArchivNimmtDenErstenOrdner) {
     app.seite = Seite::Archiv;
     {
         std::lock_guard<std::mutex> g(app.archiv.angelegt->sperre);
-        app.archiv.angelegt->wert = fs::path("/frueher");
+        app.archiv.angelegt->wert = ui::archiv::Angelegt{"/frueher"};
     }
     testhilfe::schreibe_datei(ordner / "a.pdf", "%PDF-1.4");
     verarbeite_ablage(app, {pdf, ordner, ordner2});
@@ -166,4 +166,30 @@ TEST(IstOrdner, NurBestehendeOrdner) {
     EXPECT_EQ(ist_ordner(t / "datei"), std::nullopt);
     EXPECT_EQ(ist_ordner(t / "fehlt"), std::nullopt);
     EXPECT_EQ(ist_ordner(std::nullopt), std::nullopt);
+}
+
+TEST_F(Ablegen, OrdnerOhneGueltigenPfadtextNimmtKeineDerArchivseiten) {
+    // "Briefe-" and a Latin-1 "ä": the archive screens keep their paths as text.
+    const fs::path latin1 = t / "Briefe-\xe4";
+    fs::create_directories(latin1 / "Unter");
+    const std::string meldung = "Ordner nicht übernommen: Der Pfad " + (t / "Briefe-\xef\xbf\xbd").string() +
+                                " ist kein gültiger Text (UTF-8) – bitte den Ordner umbenennen.";
+    for (const Seite seite : {Seite::Archiv, Seite::Uebertragen}) {
+        app.seite = seite;
+        app.status.clear();
+        verarbeite_ablage(app, {latin1});
+        EXPECT_EQ(app.status, meldung);
+        EXPECT_TRUE(app.status_fehler);
+        verarbeite_ablage(app, {latin1 / "Unter"});  // below such a folder alike
+        EXPECT_NE(app.status.find("ist kein gültiger Text (UTF-8)"), std::string::npos) << app.status;
+    }
+    EXPECT_FALSE(app.archiv.ordner.has_value());
+    EXPECT_FALSE(app.archiv.job.has_value());
+    EXPECT_FALSE(app.uebertragen.alt.has_value());
+    EXPECT_FALSE(app.uebertragen.neu.has_value());
+    // A new archive is refused the same way.
+    testhilfe::schreibe_datei(latin1 / "_Aktenlotse-Bericht.csv", "\xEF\xBB\xBF");
+    verarbeite_ablage(app, {latin1});
+    EXPECT_FALSE(app.uebertragen.neu.has_value());
+    EXPECT_EQ(app.status, meldung);
 }

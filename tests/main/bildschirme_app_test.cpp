@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
 #include "einstellungen/sprache.h"
 #include "hilfe/fake_claude.h"
+#include "hilfe/jobtest.h"
 #include "hilfe/laufender_job.h"
+#include "hilfe/musterarchiv.h"
 #include "hilfe/temp.h"
 #include "hilfe/umgebung.h"
 #include "hilfe_gui/bildschirm.h"
@@ -63,6 +66,14 @@ struct Bildschirmapp : testing::Test {
             }
             std::this_thread::sleep_for(10ms);
         }
+        return false;
+    }
+    // The job panel's sign beside its summary: the glyph at 15 points in that colour on its row.
+    bool panelzeichen(const guitest::Fund& summe, char32_t zeichen, ImU32 farbe) const {
+        for (const auto& f : b.finde(stil::utf8(zeichen)))
+            if (f.groesse == 15.0f && f.farbe == farbe && std::abs(f.mitte().y - summe.mitte().y) < 4.0f &&
+                f.max.x <= summe.min.x)
+                return true;
         return false;
     }
     void warte_und_zeichne(std::chrono::milliseconds zeit) {
@@ -169,7 +180,13 @@ TEST_F(Bildschirmapp, AnalysierenErsetztDieZeilenUndUebernehmenBenenntUm) {
     b.bild(zeichne);
     ASSERT_TRUE(b.klicke("Analysieren", zeichne));
     ASSERT_TRUE(warte_auf_job());
-    EXPECT_TRUE(b.zeigt("0 von 1 mit Vorschlag")) << b.alles();
+    // Every document failed: the panel keeps the job, its log and the red cross, not a tick.
+    const auto summe = b.finde_erstes("0 von 1 mit Vorschlag");
+    ASSERT_TRUE(summe.has_value()) << b.alles();
+    EXPECT_NE(summe->farbe, stil::farben().rot);  // in the panel, not the status line
+    EXPECT_TRUE(b.zeigt("Protokoll (1 Einträge, 1 Fehler)"));
+    EXPECT_TRUE(panelzeichen(*summe, stil::SYMBOL_WARNDREIECK, stil::farben().rot)) << b.alles();
+    EXPECT_FALSE(b.zeigt(stil::utf8(stil::SYMBOL_HAKEN)));
     {
         std::lock_guard<std::mutex> sperre(app.umbenennen.vorschlaege->sperre);
         auto& zeilen = app.umbenennen.vorschlaege->wert;
@@ -188,6 +205,7 @@ TEST_F(Bildschirmapp, AnalysierenErsetztDieZeilenUndUebernehmenBenenntUm) {
     EXPECT_FALSE(fs::exists(t / "scan" / "20250314_121500.pdf"));
     EXPECT_TRUE(b.zeigt("✓ 2025-03-14 Rechnung Strom.pdf")) << b.alles();
     EXPECT_TRUE(b.zeigt("1 umbenannt, 0 Fehler"));
+    EXPECT_TRUE(panelzeichen(*b.finde_erstes("1 umbenannt, 0 Fehler"), stil::SYMBOL_HAKEN, stil::farben().gruen));
     EXPECT_TRUE(b.zeigt("0 übernehmen"));
 }
 
@@ -229,12 +247,50 @@ TEST_F(Bildschirmapp, AbgebrocheneAnalyseLaesstKeineZeileImWirdAnalysiert) {
     ASSERT_TRUE(b.zeigt("wird analysiert …")) << b.alles();
     ASSERT_TRUE(b.klicke("Abbrechen", zeichne));
     ASSERT_TRUE(warte_auf_job());
+    // Cancelled: the panel's sign is that of a warning, in amber, no tick.
+    const auto summe = b.finde_erstes("von 4 mit Vorschlag");
+    ASSERT_TRUE(summe.has_value()) << b.alles();
+    EXPECT_TRUE(panelzeichen(*summe, stil::SYMBOL_INFO, stil::farben().bernstein)) << b.alles();
+    EXPECT_FALSE(b.zeigt(stil::utf8(stil::SYMBOL_HAKEN)));
     EXPECT_FALSE(b.zeigt("wird analysiert …")) << b.alles();
     EXPECT_TRUE(b.zeigt("nicht analysiert – abgebrochen")) << b.alles();
     EXPECT_TRUE(b.zeigt("0 übernehmen"));
     einstellungen::ENGLISCH = true;
     b.bild(zeichne);
     EXPECT_TRUE(b.zeigt("not analysed – ")) << b.alles();
+}
+
+// A creation whose report cannot be written (a copy took the name of its side file) is no success:
+// the panel shows the red cross with what is missing, the result box names only the files that are
+// there, and the originals are not renamed.
+TEST_F(Bildschirmapp, AnlegenOhneBerichtIstFehlgeschlagenUndNenntNurWasDaIst) {
+    testhilfe::TempOrdner t;
+    testhilfe::Umgebung datenordner{"AKTENLOTSE_DATENORDNER", (t / "daten").c_str()};
+    testhilfe::frischer_zustand();
+    testhilfe::Musterarchiv a = testhilfe::baue_musterarchiv(t.pfad);
+    a.plan.eintraege.push_back(
+        testhilfe::planeintrag(a, "leer.txt", "", "_Aktenlotse-Bericht.csv.teil", archiv::PlanArt::Unveraendert));
+    testhilfe::lege(app.archiv.plan, std::make_shared<archiv::Plan>(a.plan));
+    app.seite = main::Seite::Archiv;
+    b.bilder(2, zeichne);
+    ASSERT_TRUE(b.klicke("Neues Archiv anlegen", zeichne)) << b.alles();
+    for (int i = 0; i < 1000 && job::beschaeftigt(app.archiv.job); ++i) {
+        std::this_thread::sleep_for(5ms);
+        b.bild(zeichne);
+    }
+    ASSERT_TRUE(app.archiv.job && app.archiv.job->ergebnis);
+    b.bild(zeichne);
+    EXPECT_EQ(*app.archiv.job->ergebnis,
+              "10 Dateien kopiert \u00b7 Originale NICHT umbenannt: _Aktenlotse-Bericht.csv fehlt \u00b7 nicht "
+              "geschrieben: _Aktenlotse-Bericht.csv");
+    const auto summe = b.finde_erstes("10 Dateien kopiert");
+    ASSERT_TRUE(summe.has_value()) << b.alles();
+    EXPECT_TRUE(panelzeichen(*summe, stil::SYMBOL_WARNDREIECK, stil::farben().rot)) << b.alles();
+    EXPECT_FALSE(b.zeigt(stil::utf8(stil::SYMBOL_HAKEN)));
+    EXPECT_TRUE(b.zeigt("Neues Archiv angelegt: " + a.neu.string() + ". Darin _Ordnerstruktur.txt.")) << b.alles();
+    EXPECT_TRUE(b.zeigt("Nicht geschrieben: _Aktenlotse-Bericht.csv – siehe Protokoll."));
+    EXPECT_FALSE(b.zeigt("(alt → neu)"));
+    for (const auto& d : a.dateien) EXPECT_TRUE(a.unveraendert(d)) << d.rel;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "hilfe/temp.h"
 #include "hilfe/umgebung.h"
 #include "hilfe_gui/bildschirm.h"
+#include "hilfe_gui/fenstermaus.h"
 #include "hilfe_gui/fensterfoto.h"
 #include "main/app.h"
 #include "main/fenster.h"
@@ -52,8 +53,6 @@ struct EndeZuEnde : testing::Test {
     std::unique_ptr<main::App> app;
     main::Rahmen rahmen;
     guitest::Bildschirm leser{guitest::Bildschirm::Fremd{}};
-    GLFWmousebuttonfun maustaste = nullptr;
-    GLFWcursorenterfun mauseintritt = nullptr;
     GLFWscrollfun mausrad = nullptr;
     GLFWdropfun ablage = nullptr;
 
@@ -63,15 +62,11 @@ struct EndeZuEnde : testing::Test {
         std::string fehler;
         ASSERT_TRUE(main::oeffne_fenster(f, fehler)) << fehler;
         // The callbacks the toolkit's backend installed: input goes through them as GLFW would send it.
-        maustaste = glfwSetMouseButtonCallback(f.glfw, nullptr);
-        glfwSetMouseButtonCallback(f.glfw, maustaste);
-        mauseintritt = glfwSetCursorEnterCallback(f.glfw, nullptr);
-        glfwSetCursorEnterCallback(f.glfw, mauseintritt);
         mausrad = glfwSetScrollCallback(f.glfw, nullptr);
         glfwSetScrollCallback(f.glfw, mausrad);
         ablage = glfwSetDropCallback(f.glfw, nullptr);
         glfwSetDropCallback(f.glfw, ablage);
-        ASSERT_TRUE(maustaste && mauseintritt && mausrad && ablage);
+        ASSERT_TRUE(mausrad && ablage);
         app = main::App::neu({"aktenlotse", "--lang", "de"}, ImGui::GetCurrentContext(), f.skala);
         app->speichere = [](const Settings&) -> gemein::Erfolg { return {}; };
         app->einstellungen.api_key = "sk-ant-test";
@@ -98,8 +93,7 @@ struct EndeZuEnde : testing::Test {
         }
     }
     void zeige_auf(ImVec2 punkt) {
-        glfwSetCursorPos(f.glfw, punkt.x * f.skala, punkt.y * f.skala);
-        mauseintritt(f.glfw, GLFW_TRUE);
+        guitest::zeige_auf(f.glfw, f.skala, punkt);
         bild(2);
     }
     // Scrolls the page over its scroll bar until the text is in sight.
@@ -117,9 +111,10 @@ struct EndeZuEnde : testing::Test {
         const auto funde = leser.finde(text);
         if (static_cast<std::size_t>(n) >= funde.size()) return false;
         zeige_auf(funde[static_cast<std::size_t>(n)].mitte());
-        maustaste(f.glfw, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
-        bild(1);
-        maustaste(f.glfw, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+        // The button stays down for a few frames, as a hand holds it.
+        guitest::linke_maustaste(f.glfw, true);
+        bild(4);
+        guitest::linke_maustaste(f.glfw, false);
         bild(3);
         return true;
     }
@@ -190,8 +185,20 @@ TEST_F(EndeZuEnde, ArchivPlanenAnlegenUebertragenUndRueckgaengig) {
     ASSERT_TRUE(suche("3  Der Plan")) << zusammenfassung(app->archiv.job) << "\n" << leser.alles();
     EXPECT_TRUE(suche("Energie   (3)")) << leser.alles();
     EXPECT_TRUE(suche("Wohnen   (2)")) << leser.alles();
+    // A click on a folder's header opens it: its description and a row per planned file.
+    EXPECT_FALSE(leser.zeigt("Strom und Gas"));
     ASSERT_TRUE(klicke("Energie   (3)"));
     EXPECT_TRUE(suche("Strom und Gas")) << leser.alles();
+    const auto plan = ui::kopie(app->archiv.plan);
+    ASSERT_TRUE(plan);
+    std::size_t zeilen = 0;
+    for (const auto& e : plan->eintraege) {
+        if (e.neuer_ordner != "Energie") continue;
+        ++zeilen;
+        EXPECT_TRUE(suche(e.neuer_name)) << e.neuer_name << "\n" << leser.alles();
+        EXPECT_TRUE(leser.zeigt("← " + e.alter_pfad)) << e.alter_pfad;
+    }
+    EXPECT_EQ(zeilen, 3u);
     EXPECT_TRUE(guitest::fotografiere(f.glfw, "ende-zu-ende-plan"));
 
     // Create the new archive, leaving the originals to the transfer screen.
@@ -199,8 +206,9 @@ TEST_F(EndeZuEnde, ArchivPlanenAnlegenUebertragenUndRueckgaengig) {
     EXPECT_FALSE(app->archiv.optionen.originale_umbenennen);
     ASSERT_TRUE(klicke("Neues Archiv anlegen"));
     ASSERT_TRUE(warte_auf(app->archiv.job)) << zusammenfassung(app->archiv.job);
-    const auto neu = ui::kopie(app->archiv.angelegt);
-    ASSERT_TRUE(neu.has_value()) << zusammenfassung(app->archiv.job);
+    const auto angelegt = ui::kopie(app->archiv.angelegt);
+    ASSERT_TRUE(angelegt.has_value()) << zusammenfassung(app->archiv.job);
+    const fs::path* neu = &angelegt->ordner;
     ASSERT_TRUE(suche("Neues Archiv angelegt:")) << leser.alles();
     EXPECT_TRUE(fs::is_regular_file(*neu / "_Aktenlotse-Bericht.csv"));
     EXPECT_EQ(dateien_mit_bytes(archiv), vorher);  // creating copies only

@@ -51,6 +51,17 @@ TEST_P(Knoepfe, ArtenFarbenUndKlick) {
     EXPECT_EQ(klicks[1], 0);
     EXPECT_EQ(klicks[2], 1);
     EXPECT_EQ(klicks[3], 1);
+
+    // A hand holds the button down over several frames: the release still counts, once.
+    for (const std::string& text : {std::string("Analysieren"), std::string("Ordner"), stil::utf8(stil::SYMBOL_KREUZ),
+                                    std::string("Abbrechen")}) {
+        b.klicke_langsam(b.finde_erstes(text)->mitte(), zeichne);
+        b.bilder(30, zeichne);  // the next one is no double click
+    }
+    EXPECT_EQ(klicks[0], 2);
+    EXPECT_EQ(klicks[1], 1);
+    EXPECT_EQ(klicks[2], 2);
+    EXPECT_EQ(klicks[3], 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(HellUndDunkel, Knoepfe, ::testing::Values(0, 1));

@@ -95,14 +95,17 @@ struct Szenario : werkstatt::Werkstatt {
             EXPECT_TRUE(name.ends_with(".pdf.uebertrag") || name.ends_with(".pdf.zurueck")) << wo << ": " << name;
     }
 
+    // Exactly the start: no file more (no side file of a killed write either), none less.
     void ist_wie_vorher(const std::string& wo) {
-        auto jetzt = werkstatt::inhalt(a.alt);
-        auto zeiten = werkstatt::zeiten(a.alt);
-        // Side files of a killed side-file write are not the user's files.
-        std::erase_if(jetzt, [](const auto& e) { return e.first.ends_with(".uebertrag") || e.first.ends_with(".zurueck"); });
-        std::erase_if(zeiten, [](const auto& e) { return e.first.ends_with(".uebertrag") || e.first.ends_with(".zurueck"); });
-        EXPECT_EQ(jetzt, vorher_inhalt) << wo;
-        EXPECT_EQ(zeiten, vorher_zeiten) << wo;
+        EXPECT_EQ(werkstatt::inhalt(a.alt), vorher_inhalt) << wo;
+        EXPECT_EQ(werkstatt::zeiten(a.alt), vorher_zeiten) << wo;
+    }
+
+    // Every original under its new name with its new bytes, and nothing else.
+    void ist_fertig(const std::string& wo) {
+        std::map<std::string, std::string> erwartet;
+        for (const Datei& d : dateien) erwartet[d.nachher] = d.neu;
+        EXPECT_EQ(werkstatt::inhalt(a.alt), erwartet) << wo;
     }
 
     static bool ist_platzhalter(const fs::path& p) {
@@ -174,11 +177,11 @@ TEST(Absturz, RueckgaengigVorJederAenderung) {
     EXPECT_GT(getoetet, 10u);  // cut-backs through side files, renames, the activity line
 }
 
-TEST(Absturz, UebertragungVorJederAenderung) {
-    // Killed before each change of the run in any of its workers: log, rows, renames, side files,
-    // journal and activity line.
+// Kills the run before each of its changes in any of its workers (log, rows, renames, side files,
+// journal, activity line), checks what it left and hands the scenario on; the number of kills.
+std::size_t toete_lauf_an_jeder_stelle(const std::function<void(Szenario&, const std::string&)>& danach) {
     std::unique_ptr<Szenario> s;
-    const std::size_t getoetet = testhilfe::toete_an_jeder_stelle(
+    return testhilfe::toete_an_jeder_stelle(
         [&] {
             s.reset();
             s = std::make_unique<Szenario>();
@@ -187,11 +190,36 @@ TEST(Absturz, UebertragungVorJederAenderung) {
         [&](std::size_t n) {
             const std::string wo = fmt::format("vor \u00c4nderung {}", n);
             s->pruefe_zwischenstand(wo);
-            if (const fs::path protokoll = s->protokoll_des_laufs(); !protokoll.empty()) {
-                EXPECT_EQ(s->gib_zurueck(protokoll).fehler, 0u) << wo;
-            }
-            s->ist_wie_vorher(wo);
+            danach(*s, wo);
         });
+}
+
+TEST(Absturz, UebertragungVorJederAenderung) {
+    const std::size_t getoetet = toete_lauf_an_jeder_stelle([](Szenario& s, const std::string& wo) {
+        if (const fs::path protokoll = s.protokoll_des_laufs(); !protokoll.empty()) {
+            EXPECT_EQ(s.gib_zurueck(protokoll).fehler, 0u) << wo;
+        }
+        s.ist_wie_vorher(wo);
+    });
+    EXPECT_GT(getoetet, 20u);
+}
+
+TEST(Absturz, AbgebrochenerLaufWirdVonPruefungUndZweitemLaufVollendet) {
+    // Also after most of its items: the next check shows what is left, a second run finishes it and
+    // leaves no side file behind, and undoing both runs gives the start back.
+    const std::size_t getoetet = toete_lauf_an_jeder_stelle([](Szenario& s, const std::string& wo) {
+        const Vorschau zweite = s.pruefe_jetzt();
+        ASSERT_EQ(zweite.paare.size(), s.dateien.size()) << wo;
+        (void)s.uebertrage_jetzt(zweite);
+        s.ist_fertig(wo);
+        std::size_t erledigt = 0;
+        for (const Paar& p : s.pruefe_jetzt().paare) erledigt += p.status == PaarStatus::SchonErledigt;
+        EXPECT_EQ(erledigt, s.dateien.size()) << wo;
+        for (const fs::path& protokoll : protokolldateien(protokollordner())) {  // newest first
+            EXPECT_EQ(s.gib_zurueck(protokoll).fehler, 0u) << wo << " " << protokoll;
+        }
+        s.ist_wie_vorher(wo);
+    });
     EXPECT_GT(getoetet, 20u);
 }
 

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "archivpaar.h"
+#include "dateien/md5.h"
 #include "einstellungen/sprache.h"
 #include "hilfe/jobtest.h"
 #include "hilfe/pdf_bau.h"
@@ -186,6 +187,10 @@ TEST_F(Pruefen, PaareWerdenNachInhaltEingeordnet) {
     EXPECT_EQ(paar(*v, "fehlt-kopie.txt").groesse, 1u);  // the original's size, whatever the status
     EXPECT_EQ(paar(*v, "nirgends.txt").groesse, 0u);
     EXPECT_EQ(paar(*v, "gleich.txt").kopie, a.neu / "A/Gleich neu.txt");
+    // The originals' MD5s, taken while comparing, for the rows of the run.
+    EXPECT_EQ(paar(*v, "gleich.txt").md5, dateien::md5_text("gleicher Inhalt"));
+    EXPECT_EQ(paar(*v, "leer.txt").md5, dateien::md5_text(""));
+    EXPECT_EQ(paar(*v, "scan.PDF").md5, dateien::md5_text(pdf));
 
     // Sorted by original; messages: the report line, the total, one progress per pair.
     for (std::size_t i = 1; i < v->paare.size(); ++i) EXPECT_LT(v->paare[i - 1].original, v->paare[i].original);
@@ -257,6 +262,89 @@ TEST_F(Pruefen, SchonUmbenanntesOriginalIstErledigt) {
     EXPECT_EQ(paar(*v, "Post/scan3.txt").status, PaarStatus::OriginalNichtGefunden);
 }
 
+TEST_F(Pruefen, NachEinemAbgebrochenenLaufZeigtDiePruefungWasBleibt) {
+    // A run that ended after most of its items: renamed originals, with or still without their
+    // keywords, count for the sample test as those under their old names do.
+    const std::string pdf = testhilfe::einfaches_pdf({"Brief"});
+    const std::string kopie = pdf_mit_nachtrag(pdf);
+    for (int i = 0; i < 4; ++i) {
+        schreibe_datei(a.alt / fmt::format("Post/Text {}.txt", i), "Text");
+        schreibe_datei(a.neu / fmt::format("N/Text {}.txt", i), "Text");
+        a.zeile(fmt::format("N/Text {}.txt", i), fmt::format("Post/scan{}.txt", i));
+        schreibe_datei(a.alt / fmt::format("Post/Brief {}.pdf", i), i % 2 == 0 ? kopie : pdf);
+        schreibe_datei(a.neu / fmt::format("N/Brief {}.pdf", i), kopie);
+        a.zeile(fmt::format("N/Brief {}.pdf", i), fmt::format("Post/brief{}.pdf", i));
+    }
+    a.paar("Post/rest.txt", "Rest", "N/Rest.txt");  // the one item the run did not reach
+    auto v = pruefe_jetzt();
+    ASSERT_TRUE(v) << v.fehler();
+    std::map<PaarStatus, int> anzahl;
+    for (const auto& p : v->paare) ++anzahl[p.status];
+    EXPECT_EQ(anzahl, (std::map<PaarStatus, int>{
+                          {PaarStatus::WirdUmbenannt, 1}, {PaarStatus::MitSchlagwoertern, 2}, {PaarStatus::SchonErledigt, 6}}));
+    EXPECT_EQ(paar(*v, "Post/Brief 1.pdf").status, PaarStatus::MitSchlagwoertern);
+    EXPECT_EQ(paar(*v, "Post/rest.txt").ziel, a.alt / "Post/Rest.txt");
+
+    // Renamed originals whose content differs from their copies prove nothing.
+    Archivpaar b;
+    for (int i = 0; i < 4; ++i) {
+        schreibe_datei(b.alt / fmt::format("Text {}.txt", i), "anders");
+        schreibe_datei(b.neu / fmt::format("Text {}.txt", i), "Text");
+        b.zeile(fmt::format("Text {}.txt", i), fmt::format("scan{}.txt", i));
+    }
+    b.schreibe_bericht();
+    auto falsch = pruefe(b.alt, b.neu, kanal.an, abbrechen);
+    ASSERT_FALSE(falsch);
+    EXPECT_TRUE(falsch.fehler().starts_with("Von 4 Stichproben-Dateien liegen nur 0 ")) << falsch.fehler();
+}
+
+TEST_F(Pruefen, WasDerLaufAblehntWirdNichtAngeboten) {
+    // A folder link and a file link out of the old archive; originals, found by their names, whose
+    // paths hold a line break or are no UTF-8 (Latin-1), which no log row can hold.
+    schreibe_datei(a.wurzel / "Anderswo/Privat/geheim.pdf", "geheim");
+    fs::create_symlink(a.wurzel / "Anderswo", a.alt / "Extern");
+    a.paar("da.txt", "da", "N/Da.txt");
+    schreibe_datei(a.neu / "N/Geheim.pdf", "geheim");
+    a.zeile("N/Geheim.pdf", "Extern/Privat/geheim.pdf");
+    schreibe_datei(a.wurzel / "einzeln.txt", "e");
+    fs::create_symlink(a.wurzel / "einzeln.txt", a.alt / "einzeln.txt");
+    schreibe_datei(a.neu / "N/Einzeln.txt", "e");
+    a.zeile("N/Einzeln.txt", "einzeln.txt");
+    schreibe_datei(a.alt / "Zeilen\numbruch/brief.txt", "Z");
+    schreibe_datei(a.neu / "N/Zeile.txt", "Z");
+    a.zeile("N/Zeile.txt", "brief.txt");
+    schreibe_datei(a.alt / "Post/Rechn\xfcng.txt", "R");
+    schreibe_datei(a.neu / "N/Rechnung.txt", "R");
+    a.zeile("N/Rechnung.txt", "Post/Rechn\uFFFDng.txt");
+    auto v = pruefe_jetzt();
+    ASSERT_TRUE(v) << v.fehler();
+    const struct {
+        const char* original;
+        PaarStatus status;
+        std::optional<std::string> hinweis;
+    } erwartet[] = {
+        {"da.txt", PaarStatus::WirdUmbenannt, std::nullopt},
+        {"Extern/Privat/geheim.pdf", PaarStatus::OriginalNichtGefunden,
+         "Liegt au\u00dferhalb des alten Archivs \u2013 \u00fcbersprungen"},
+        {"einzeln.txt", PaarStatus::OriginalNichtGefunden, std::nullopt},
+        {"Zeilen\numbruch/brief.txt", PaarStatus::InhaltWeichtAb, "Pfad mit Zeilenumbruch \u2013 \u00fcbersprungen"},
+        {"Post/Rechn\xfcng.txt", PaarStatus::InhaltWeichtAb,
+         "Pfad ist kein g\u00fcltiger Text (UTF-8) \u2013 \u00fcbersprungen"},
+    };
+    ASSERT_EQ(v->paare.size(), std::size(erwartet));
+    for (const auto& e : erwartet) {
+        const Paar& p = paar(*v, e.original);
+        EXPECT_EQ(p.status, e.status) << e.original;
+        EXPECT_EQ(p.hinweis, e.hinweis) << e.original;
+        if (e.status != PaarStatus::WirdUmbenannt) {
+            EXPECT_EQ(p.ziel, p.original) << e.original;
+        }
+    }
+    einstellungen::ENGLISCH = true;
+    v = pruefe_jetzt();
+    EXPECT_EQ(paar(*v, "Extern/Privat/geheim.pdf").hinweis, "Lies outside the old archive \u2013 skipped");
+}
+
 TEST_F(Pruefen, UnlesbaresOriginalTraegtDenSystemtext) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     a.paar("zu.txt", "Inhalt", "Zu.txt");
@@ -281,6 +369,10 @@ TEST_F(Pruefen, NamenDerZiele) {
     a.paar("Voll/c.txt", "c", "N/Besetzt.txt");                     // a file of that name exists
     schreibe_datei(a.alt / "Voll/Besetzt.txt", "fremd");
     a.paar("Voll/kein.Txt", "k", "N/Neu: Name?.TXT");               // sanitised stem, lower-case extension
+    // A copy of an older archive whose number, taken off, would leave a name the listings skip; and
+    // a direction override that would show the name reversed.
+    a.paar("Win/config.ini", "i", "N/desktop (2).ini");
+    a.paar("Win/scan.txt", "z", "N/\u202Etxt.exe (2).txt");
     // Unchanged files keep their names in the new archive, also such as sanitising would change: the
     // name is already right, not to be turned into one that neither of the two has.
     a.paar("Privat/Tagebuch  alt.PDF", "t", "Privat/Tagebuch  alt.pdf");
@@ -298,6 +390,8 @@ TEST_F(Pruefen, NamenDerZiele) {
         {"Doppel/b.txt", {"Doppel/Gleich (3).txt", PaarStatus::WirdUmbenannt}},
         {"Voll/c.txt", {"Voll/Besetzt (2).txt", PaarStatus::WirdUmbenannt}},
         {"Voll/kein.Txt", {"Voll/Neu- Name.txt", PaarStatus::WirdUmbenannt}},
+        {"Win/config.ini", {"Win/desktop_.ini", PaarStatus::WirdUmbenannt}},
+        {"Win/scan.txt", {"Win/txt.exe.txt", PaarStatus::WirdUmbenannt}},
         {"Privat/Tagebuch  alt.PDF", {"Privat/Tagebuch  alt.PDF", PaarStatus::SchonErledigt}},
         {"Privat/Notiz: Miete.txt", {"Privat/Notiz: Miete.txt", PaarStatus::SchonErledigt}},
         {"Privat/Foto (2).jpg", {"Privat/Foto (2).jpg", PaarStatus::SchonErledigt}},

@@ -29,8 +29,12 @@ struct Rueckgaengig : werkstatt::Werkstatt {
         schreibe_datei(p, text);
         return p;
     }
-    std::string zeile(const fs::path& vorher, const fs::path& nachher, const std::string& rest = ";;nein;;") {
+    std::string zeile(const fs::path& vorher, const fs::path& nachher, const std::string& rest) {
         return uebertragen::csv_feld(vorher.string()) + ";" + uebertragen::csv_feld(nachher.string()) + ";" + rest;
+    }
+    // The row of a rename alone of a file holding `bytes`.
+    std::string umbenannt(const fs::path& vorher, const fs::path& nachher, const std::string& bytes) {
+        return zeile(vorher, nachher, fmt::format("{0};{1};nein;{0};{1}", bytes.size(), md5(bytes)));
     }
     static std::string md5(std::string_view b) { return dateien::md5_text(b); }
 };
@@ -68,14 +72,36 @@ TEST_F(Rueckgaengig, GibtEinenLaufVollstaendigZurueck) {
     EXPECT_EQ(kanal.job.stufe, csv_felder(rows[0])[1]);
     EXPECT_EQ(lies_datei(u.protokoll).empty(), false);  // the log stays
 
-    // A second undo: the renamed rows were never renamed now, the content-only row comes through.
+    // A second undo: every file has its old name and bytes already, nothing to do.
     kanal.job.protokoll.clear();
     const auto zweimal = gib_zurueck(u.protokoll);
-    EXPECT_EQ(zweimal, (Rueckgabe{1, 0, 3, 0}));
+    EXPECT_EQ(zweimal, (Rueckgabe{0, 0, 4, 0}));
     EXPECT_EQ(werkstatt::inhalt(a.alt), vorher);
-    const auto info = kanal.zeilen(job::ProtokollArt::Info);
-    ASSERT_EQ(info.size(), 3u);
-    EXPECT_EQ(info[0].detail, "nicht umbenannt \u2013 liegt noch unter dem alten Namen");
+    std::map<std::string, std::string> info;
+    for (const auto& z : kanal.zeilen(job::ProtokollArt::Info)) info[fs::path(z.titel).filename().string()] = z.detail;
+    EXPECT_EQ(info, (std::map<std::string, std::string>{
+                        {"Strom.pdf", "hat schon den alten Namen \u2013 nichts zu tun"},
+                        {"Schon.pdf", "hat schon den alten Inhalt \u2013 nichts zu tun"},
+                        {"Rechnung.txt", "hat schon den alten Namen \u2013 nichts zu tun"},
+                        {"\u00c4rger.txt", "hat schon den alten Namen \u2013 nichts zu tun"},
+                    }));
+    // A different file under the old name now: that is not "its old name".
+    fs::remove(a.alt / "Post/rechnung.txt");
+    schreibe_datei(a.alt / "Post/rechnung.txt", "eine andere Rechnung");
+    kanal.job.protokoll.clear();
+    EXPECT_EQ(gib_zurueck(u.protokoll), (Rueckgabe{0, 1, 3, 0}));
+    EXPECT_EQ(kanal.zeilen(job::ProtokollArt::Fehler).at(0).detail, "Datei nicht mehr da");
+    einstellungen::ENGLISCH = true;
+    const auto gelesen = lies_protokoll(u.protokoll);
+    ASSERT_TRUE(gelesen);
+    for (const auto& zeile : gelesen->zeilen) {
+        if (zeile.vorher.filename() == "Schon.pdf") {
+            EXPECT_EQ(gib_zeile_zurueck(zeile).second, "already has its old content \u2013 nothing to do");
+        }
+        if (zeile.vorher.filename() == "scan1.PDF") {
+            EXPECT_EQ(gib_zeile_zurueck(zeile).second, "already has its old name \u2013 nothing to do");
+        }
+    }
 }
 
 TEST_F(Rueckgaengig, SpaetereAenderungDesNutzersWirdNieAbgeschnitten) {
@@ -101,6 +127,49 @@ TEST_F(Rueckgaengig, SpaetereAenderungDesNutzersWirdNieAbgeschnitten) {
     EXPECT_EQ(englisch.second, "File was changed after the transfer \u2013 left unchanged");
 }
 
+TEST_F(Rueckgaengig, NurDieDateiDesLaufsBekommtIhrenNamenZurueck) {
+    // Run 1 renames scan1.txt; the user moves that file into a subfolder; run 2, from another new
+    // archive, gives the name now free to scan2.txt. Undoing run 1 must leave that file alone.
+    a.paar("scan1.txt", "Inhalt eins", "Neu/2024-03-07 Rechnung.txt");
+    const auto lauf1 = uebertrage_jetzt(pruefe_jetzt());
+    ASSERT_EQ(lauf1.umbenannt, 1u);
+    fs::create_directory(a.alt / "Unter");
+    fs::rename(a.alt / "2024-03-07 Rechnung.txt", a.alt / "Unter/2024-03-07 Rechnung.txt");
+    a.zeilen.clear();
+    a.paar("scan2.txt", "Inhalt zwei", "Zwei/2024-03-07 Rechnung.txt");
+    const auto lauf2 = uebertrage_jetzt(pruefe_jetzt());
+    ASSERT_EQ(lauf2.umbenannt, 1u);
+    ASSERT_NE(lauf1.protokoll, lauf2.protokoll);
+    kanal.job.protokoll.clear();
+
+    EXPECT_EQ(gib_zurueck(lauf1.protokoll), (Rueckgabe{0, 1, 0, 0}));
+    EXPECT_FALSE(fs::exists(a.alt / "scan1.txt"));
+    EXPECT_EQ(lies_datei(a.alt / "2024-03-07 Rechnung.txt"), "Inhalt zwei");
+    EXPECT_EQ(kanal.zeilen(job::ProtokollArt::Fehler).at(0).detail,
+              "Datei wurde nach der \u00dcbertragung ver\u00e4ndert \u2013 nicht ver\u00e4ndert");
+    EXPECT_EQ(gib_zurueck(lauf2.protokoll), (Rueckgabe{1, 0, 0, 0}));
+    EXPECT_EQ(lies_datei(a.alt / "scan2.txt"), "Inhalt zwei");
+    EXPECT_EQ(lies_datei(a.alt / "Unter/2024-03-07 Rechnung.txt"), "Inhalt eins");
+}
+
+TEST_F(Rueckgaengig, ResteDesLaufsWerdenEntfernt) {
+    // The run was stopped after its rename, while it wrote the side file of the append: the undo
+    // renames back and removes the side file; a foreign one beside another file stays.
+    const std::string pdf = testhilfe::einfaches_pdf({"x"});
+    const std::string kopie = pdf_mit_nachtrag(pdf);
+    schreibe_datei(a.alt / "Brief.pdf", pdf);
+    schreibe_datei(a.alt / "Brief.pdf.uebertrag", kopie.substr(0, kopie.size() - 7));
+    schreibe_datei(a.alt / "Zwei.pdf", pdf);
+    schreibe_datei(a.alt / "Zwei.pdf.uebertrag", "fremd");
+    const auto p = protokoll({zeile(a.alt / "scan.pdf", a.alt / "Brief.pdf",
+                                    fmt::format("{};{};ja;{};{}", pdf.size(), md5(pdf), kopie.size(), md5(kopie))),
+                              zeile(a.alt / "zwei.pdf", a.alt / "Zwei.pdf",
+                                    fmt::format("{};{};ja;{};{}", pdf.size(), md5(pdf), kopie.size(), md5(kopie)))});
+    EXPECT_EQ(gib_zurueck(p), (Rueckgabe{2, 0, 0, 0}));
+    EXPECT_EQ(werkstatt::inhalt(a.alt), (std::map<std::string, std::string>{
+                                            {"scan.pdf", pdf}, {"zwei.pdf", pdf}, {"Zwei.pdf.uebertrag", "fremd"}}));
+}
+
 TEST_F(Rueckgaengig, InhaltAlsSchonZurueckErkannt) {
     // The row says "ja", the file holds the old bytes: the append never happened (or was cut back).
     const std::string pdf = testhilfe::einfaches_pdf({"x"});
@@ -110,6 +179,21 @@ TEST_F(Rueckgaengig, InhaltAlsSchonZurueckErkannt) {
                                     fmt::format("{};{};ja;{};{}", pdf.size(), md5(pdf), kopie.size(), md5(kopie)))});
     EXPECT_EQ(gib_zurueck(p), (Rueckgabe{1, 0, 0, 0}));
     EXPECT_EQ(lies_datei(a.alt / "scan.pdf"), pdf);
+}
+
+TEST_F(Rueckgaengig, ProtokollOhneBytesDerUmbenennungenNachSeinenRegeln) {
+    // A log of the version before every row held its bytes: its renames go back unchecked.
+    const std::string pdf = testhilfe::einfaches_pdf({"x"});
+    const std::string lang = pdf_mit_nachtrag(pdf);
+    schreibe_datei(a.alt / "Neu.pdf", lang);
+    schreibe_datei(a.alt / "Neu.txt", "spaeter bearbeitet");
+    const auto p = protokoll({zeile(a.alt / "alt.pdf", a.alt / "Neu.pdf",
+                                    fmt::format("{};{};ja;{};{}", pdf.size(), md5(pdf), lang.size(), md5(lang))),
+                              zeile(a.alt / "alt.txt", a.alt / "Neu.txt", ";;nein;;")},
+                             PROTOKOLL_KOPF_NUR_ERGAENZT);
+    EXPECT_EQ(gib_zurueck(p), (Rueckgabe{2, 0, 0, 0}));
+    EXPECT_EQ(lies_datei(a.alt / "alt.pdf"), pdf);
+    EXPECT_EQ(lies_datei(a.alt / "alt.txt"), "spaeter bearbeitet");
 }
 
 TEST_F(Rueckgaengig, ProtokollMitFuenfSpaltenNachDenAltenRegeln) {
@@ -139,62 +223,84 @@ TEST_F(Rueckgaengig, ProtokollMitFuenfSpaltenNachDenAltenRegeln) {
     EXPECT_EQ(fehler[0].detail, "Anfang der Datei passt nicht mehr zum Original \u2013 nicht ver\u00e4ndert");
     const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
     ASSERT_EQ(warnungen.size(), 1u);
-    EXPECT_EQ(warnungen[0].detail, "Zeile \u00fcbergangen: \"vier\";\"Felder\";;");
+    EXPECT_EQ(warnungen[0].detail, "Zeile 6 \u00fcbergangen: \"vier\";\"Felder\";;");
 }
 
-TEST_F(Rueckgaengig, ProtokollWirdGanzGeprueftBevorEtwasGeschieht) {
+TEST_F(Rueckgaengig, FremderKopfWirdAbgewiesenBevorEtwasGeschieht) {
     schreibe_datei(a.alt / "Neu.txt", "n");
-    const std::string gut = zeile(a.alt / "alt.txt", a.alt / "Neu.txt");
-    const std::string b = a.alt.string();
-    const std::string md5_x = md5("x");
-    const struct {
-        std::vector<std::string> zeilen;
-        std::string kopf;
-        std::string fehler;
-    } faelle[] = {
-        {{gut}, "Vorher;Nachher", "Protokoll: unbekanntes Format"},
-        {{gut}, std::string(PROTOKOLL_KOPF) + ";", "Protokoll: unbekanntes Format"},
-        {{gut, "\"alt.txt\";\"Neu.txt\";;;nein;;"}, "", "Protokoll besch\u00e4digt"},  // relative paths
-        {{gut, fmt::format("\"{0}/../x.txt\";\"{0}/y.txt\";;;nein;;", b)}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}/./x.txt\";\"{0}/y.txt\";;;nein;;", b)}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}//x.txt\";\"{0}/y.txt\";;;nein;;", b)}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}/x.txt\";\"{0}/Unter/x.txt\";;;nein;;", b)}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}/x\r.txt\";\"{0}/y.txt\";;;nein;;", b)}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}/x.txt\";\"{0}/y.txt\";1;{1};ja;2;{1}", b, md5_x)}, "", "Protokoll besch\u00e4digt"},  // not a PDF
-        {{gut, fmt::format("\"{0}/x.pdf\";\"{0}/y.pdf\";1;{1};ja;2;{2}", b, md5_x, "ABC")}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}/x.pdf\";\"{0}/y.pdf\";;{1};ja;2;{1}", b, md5_x)}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}/x.pdf\";\"{0}/y.pdf\";1;{2};ja;2;{1}", b, md5_x, "D41D8CD98F00B204E9800998ECF8427E")}, "",
-         "Protokoll besch\u00e4digt"},  // capitals
-        {{gut, fmt::format("\"{0}/x.pdf\";\"{0}/y.pdf\";5;{1};ja;5;{1}", b, md5_x)}, "", "Protokoll besch\u00e4digt"},  // not longer
-        {{gut, fmt::format("\"{0}/x.txt\";\"{0}/y.txt\";;;vielleicht;;", b)}, "", "Protokoll besch\u00e4digt"},
-        {{gut, fmt::format("\"{0}/x.txt\";\"{0}/y.txt\";;;nein", b)}, "", "Protokoll besch\u00e4digt"},  // five of seven
-    };
-    for (const auto& f : faelle) {
-        const auto p = protokoll(f.zeilen, f.kopf.empty() ? PROTOKOLL_KOPF : std::string_view(f.kopf));
-        kanal.job.protokoll.clear();
-        auto r = uebertragen::gib_zurueck(p, kanal.an, abbrechen);
-        ASSERT_FALSE(r) << f.zeilen.back();
-        EXPECT_EQ(r.fehler(), f.fehler) << f.zeilen.back();
-        EXPECT_TRUE(fs::exists(a.alt / "Neu.txt")) << f.zeilen.back();
+    const std::string gut = umbenannt(a.alt / "alt.txt", a.alt / "Neu.txt", "n");
+    for (const std::string& kopf : {std::string("Vorher;Nachher"), std::string(PROTOKOLL_KOPF) + ";"}) {
+        auto r = uebertragen::gib_zurueck(protokoll({gut}, kopf), kanal.an, abbrechen);
+        ASSERT_FALSE(r) << kopf;
+        EXPECT_EQ(r.fehler(), "Protokoll: unbekanntes Format") << kopf;
+        EXPECT_TRUE(fs::exists(a.alt / "Neu.txt")) << kopf;
         EXPECT_FALSE(fs::exists(daten / "verlauf.log"));
     }
     einstellungen::ENGLISCH = true;
     EXPECT_EQ(uebertragen::gib_zurueck(protokoll({gut}, "x"), kanal.an, abbrechen).fehler(), "Log: unknown format");
-    EXPECT_EQ(uebertragen::gib_zurueck(protokoll({gut, "\"a\";\"b\";;;nein;;"}), kanal.an, abbrechen).fehler(), "Log damaged");
     EXPECT_EQ(uebertragen::gib_zurueck(daten / "fort.csv", kanal.an, abbrechen).fehler(),
               "Log: No such file or directory (os error 2)");
 }
 
+TEST_F(Rueckgaengig, BeschaedigteZeileWirdUebergangenUndDieAnderenKommenZurueck) {
+    // Three renames, the middle row damaged: it is passed over with a warning naming its line, the
+    // other two are given back, and the middle file stays where it is.
+    const std::string b = a.alt.string();
+    const std::string md5_x = md5("x");
+    const std::string faelle[] = {
+        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";1;{1};NEIN;1;{1}", b, md5_x),  // the flag in capitals
+        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";1;{1};nein", b, md5_x),        // five of seven fields
+        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";1;{1};vielleicht;1;{1}", b, md5_x),
+        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";;;nein;;", b),  // a rename without its bytes
+        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";1;{1};nein;2;{1}", b, md5_x),  // a rename that changed them
+        "\"mitte.txt\";\"Mitte.txt\";1;" + md5_x + ";nein;1;" + md5_x,  // relative paths
+        fmt::format("\"{0}/../mitte.txt\";\"{0}/Mitte.txt\";1;{1};nein;1;{1}", b, md5_x),
+        fmt::format("\"{0}/./mitte.txt\";\"{0}/Mitte.txt\";1;{1};nein;1;{1}", b, md5_x),
+        fmt::format("\"{0}//mitte.txt\";\"{0}/Mitte.txt\";1;{1};nein;1;{1}", b, md5_x),
+        fmt::format("\"{0}/Unter/mitte.txt\";\"{0}/Mitte.txt\";1;{1};nein;1;{1}", b, md5_x),
+        fmt::format("\"{0}/mi\rtte.txt\";\"{0}/Mitte.txt\";1;{1};nein;1;{1}", b, md5_x),
+        fmt::format("\"{0}/mitte.txt\";\"{0}/Mitte.txt\";1;{1};ja;2;{1}", b, md5_x),  // not a PDF
+        fmt::format("\"{0}/mitte.pdf\";\"{0}/Mitte.pdf\";1;{1};ja;2;ABC", b, md5_x),
+        fmt::format("\"{0}/mitte.pdf\";\"{0}/Mitte.pdf\";;{1};ja;2;{1}", b, md5_x),
+        fmt::format("\"{0}/mitte.pdf\";\"{0}/Mitte.pdf\";1;{1};ja;2;D41D8CD98F00B204E9800998ECF8427E", b, md5_x),
+        fmt::format("\"{0}/mitte.pdf\";\"{0}/Mitte.pdf\";5;{1};ja;5;{1}", b, md5_x),  // not longer
+    };
+    for (const std::string& beschaedigt : faelle) {
+        for (const char* name : {"Eins.txt", "Drei.txt", "Mitte.txt", "Mitte.pdf"}) schreibe_datei(a.alt / name, name);
+        for (const char* name : {"eins.txt", "drei.txt"}) fs::remove(a.alt / name);
+        const auto p = protokoll({umbenannt(a.alt / "eins.txt", a.alt / "Eins.txt", "Eins.txt"), beschaedigt,
+                                  umbenannt(a.alt / "drei.txt", a.alt / "Drei.txt", "Drei.txt")});
+        kanal.job.protokoll.clear();
+        const auto r = gib_zurueck(p);
+        EXPECT_EQ(r, (Rueckgabe{2, 0, 0, 0, 1})) << beschaedigt;
+        EXPECT_TRUE(fs::exists(a.alt / "eins.txt") && fs::exists(a.alt / "drei.txt")) << beschaedigt;
+        EXPECT_TRUE(fs::exists(a.alt / "Mitte.txt") && fs::exists(a.alt / "Mitte.pdf")) << beschaedigt;
+        const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
+        ASSERT_EQ(warnungen.size(), 1u) << beschaedigt;
+        EXPECT_EQ(warnungen[0].detail, "Zeile 3 besch\u00e4digt \u2013 \u00fcbergangen: " + beschaedigt);
+    }
+    einstellungen::ENGLISCH = true;
+    kanal.job.protokoll.clear();
+    (void)gib_zurueck(protokoll({faelle[0]}));
+    EXPECT_EQ(kanal.zeilen(job::ProtokollArt::Warnung).at(0).detail, "Line 2 damaged \u2013 passed over: " + faelle[0]);
+}
+
 TEST_F(Rueckgaengig, AbgeschnitteneLetzteZeileWirdUebergangen) {
-    // A crash while the row was written: the line has no line feed, and its rename never began.
-    schreibe_datei(a.alt / "Neu.txt", "n");
-    const std::string gut = zeile(a.alt / "alt.txt", a.alt / "Neu.txt");
-    const fs::path p = protokoll({gut});
-    std::string text = lies_datei(p) + fmt::format("\"{0}/x.pdf\";\"{0}/y.pdf\";12;abc", a.alt.string());
-    schreibe_datei(p, text);
-    EXPECT_EQ(gib_zurueck(p), (Rueckgabe{1, 0, 0, 0}));
-    EXPECT_TRUE(fs::exists(a.alt / "alt.txt"));
-    EXPECT_EQ(kanal.zeilen(job::ProtokollArt::Warnung).size(), 1u);
+    // A crash while the row was written: the line has no line feed, and its rename never began. The
+    // cut may fall inside a character of a name.
+    const std::string angefangen = fmt::format("\"{0}/x.pdf\";\"{0}/\u00c4rger.pdf\";12;abc", a.alt.string());
+    for (const std::size_t laenge : {angefangen.size(), angefangen.find("\u00c4") + 1}) {
+        schreibe_datei(a.alt / "Neu.txt", "n");
+        fs::remove(a.alt / "alt.txt");
+        const fs::path p = protokoll({umbenannt(a.alt / "alt.txt", a.alt / "Neu.txt", "n")});
+        schreibe_datei(p, lies_datei(p) + angefangen.substr(0, laenge));
+        kanal.job.protokoll.clear();
+        EXPECT_EQ(gib_zurueck(p), (Rueckgabe{1, 0, 0, 0})) << laenge;
+        EXPECT_TRUE(fs::exists(a.alt / "alt.txt")) << laenge;
+        const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
+        ASSERT_EQ(warnungen.size(), 1u) << laenge;
+        EXPECT_TRUE(warnungen[0].detail.starts_with("Zeile 3 \u00fcbergangen: \"")) << warnungen[0].detail;
+    }
 }
 
 TEST_F(Rueckgaengig, NamenZurueckNurWennFrei) {
@@ -204,9 +310,9 @@ TEST_F(Rueckgaengig, NamenZurueckNurWennFrei) {
     schreibe_datei(a.alt / "Blockiert neu.txt", "B");
     schreibe_datei(a.alt / "blockiert.txt", "fremd");
     const auto p = protokoll({
-        zeile(a.alt / "rechnung.pdf.txt", a.alt / "Rechnung.pdf.txt"),
-        zeile(a.alt / "blockiert.txt", a.alt / "Blockiert neu.txt"),
-        zeile(a.alt / "fort.txt", a.alt / "Auch fort.txt"),
+        umbenannt(a.alt / "rechnung.pdf.txt", a.alt / "Rechnung.pdf.txt", "R"),
+        umbenannt(a.alt / "blockiert.txt", a.alt / "Blockiert neu.txt", "B"),
+        umbenannt(a.alt / "fort.txt", a.alt / "Auch fort.txt", "A"),
     });
     fs::create_directory(a.alt / "Ordner neu.txt");
     EXPECT_EQ(gib_zurueck(p), (Rueckgabe{1, 2, 0, 0}));
@@ -247,7 +353,7 @@ TEST_F(Rueckgaengig, NurKopfUndAbbruch) {
     }
 
     schreibe_datei(a.alt / "B.txt", "b");
-    const auto p = protokoll({zeile(a.alt / "a.txt", a.alt / "A.txt"), zeile(a.alt / "b.txt", a.alt / "B.txt")});
+    const auto p = protokoll({umbenannt(a.alt / "a.txt", a.alt / "A.txt", "a"), umbenannt(a.alt / "b.txt", a.alt / "B.txt", "b")});
     abbrechen = true;
     EXPECT_EQ(gib_zurueck(p), (Rueckgabe{0, 0, 0, 2}));
     EXPECT_TRUE(fs::exists(a.alt / "B.txt"));
@@ -286,7 +392,7 @@ TEST_F(Rueckgaengig, PlatzhalterEinesAbgebrochenenLaufsHaeltKeinenNamen) {
     a.paar("Post/scan2.txt", "2", "Neu/Brief 2.txt");
     testhilfe::lege_platzhalter_an(a.alt / "Post/Brief 1.txt");
     testhilfe::lege_platzhalter_an(a.alt / "Post/Brief 2.txt", true);
-    const fs::path abgebrochen = protokoll({zeile(a.alt / "Post/scan1.txt", a.alt / "Post/Brief 1.txt")});
+    const fs::path abgebrochen = protokoll({umbenannt(a.alt / "Post/scan1.txt", a.alt / "Post/Brief 1.txt", "1")});
     const auto v = pruefe_jetzt();
     std::map<std::string, std::string> ziele;
     for (const Paar& p : v.paare) ziele[dateien::dateiname(p.original)] = dateien::dateiname(p.ziel);

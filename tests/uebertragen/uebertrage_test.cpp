@@ -18,6 +18,7 @@
 #include "gemein/haltepunkt.h"
 #include "hilfe/absturz_vor_aenderung.h"
 #include "hilfe/ordnersync.h"
+#include "tags/nebendatei.h"
 #include "werkstatt.h"
 
 namespace {
@@ -55,12 +56,12 @@ TEST_F(Uebertragen, BenenntUmHaengtAnUndProtokolliert) {
     // The log: byte-order mark and header, then one row per change in the order they happened.
     const std::string text = lies_datei(u.protokoll);
     EXPECT_TRUE(text.starts_with("\xEF\xBB\xBFVorher;Nachher;Alte Gr\u00f6\u00dfe;Alte Pr\u00fcfsumme;Inhalt erg\u00e4nzt;"
-                                 "Neue Gr\u00f6\u00dfe;Neue Pr\u00fcfsumme\n"));
+                                 "Gr\u00f6\u00dfe nachher;Pr\u00fcfsumme nachher\n"));
     auto z = zeilen(u.protokoll);
     std::sort(z.begin(), z.end());
     const std::string alt = a.alt.string();
     EXPECT_EQ(z, (std::vector<std::string>{
-                     fmt::format("\"{0}/Post/notiz \"\"A\"\".txt\";\"{0}/Post/Notiz.txt\";;;nein;;", alt),
+                     fmt::format("\"{0}/Post/notiz \"\"A\"\".txt\";\"{0}/Post/Notiz.txt\";5;{1};nein;5;{1}", alt, md5("Notiz")),
                      fmt::format("\"{0}/Post/scan1.PDF\";\"{0}/Post/2024-03-07 Rechnung Strom.pdf\";{1};{2};ja;{3};{4}", alt,
                                  pdf.size(), md5(pdf), kopie.size(), md5(kopie)),
                  }));
@@ -117,7 +118,7 @@ TEST_F(Uebertragen, OhneSchlagwortoptionNurUmbenanntUndNurInhaltNurMitIhr) {
     EXPECT_EQ(u.mit_schlagwoertern, 0u);
     EXPECT_EQ(lies_datei(a.alt / "Post/Brief.pdf"), original);
     ASSERT_EQ(zeilen(u.protokoll).size(), 1u);
-    EXPECT_TRUE(zeilen(u.protokoll)[0].ends_with(";;;nein;;"));
+    EXPECT_TRUE(zeilen(u.protokoll)[0].ends_with(fmt::format(";{0};{1};nein;{0};{1}", original.size(), md5(original))));
 
     // With the option, the pairs whose names are right already only get their content: the one named
     // from the start and the one the first run renamed.
@@ -196,10 +197,19 @@ TEST_F(Uebertragen, AbweisungenLassenDateiUndProtokollUnberuehrt) {
     }
 }
 
+// The check offers none of these (Pruefen.WasDerLaufAblehntWirdNichtAngeboten); the run refuses
+// them also in a preview that offers them, made before a folder became a link or by hand.
+void biete_an(Vorschau& v, const std::string& original, const fs::path& ziel) {
+    for (Paar& p : v.paare)
+        if (p.original.filename() == original) {
+            p.status = PaarStatus::WirdUmbenannt;
+            p.ziel = p.original.parent_path() / ziel;
+        }
+}
+
 TEST_F(Uebertragen, NurDateienImAltenArchivWerdenVeraendert) {
-    // A folder link inside the old archive leads to a folder outside it.
-    schreibe_datei(a.wurzel / "Draussen/scan.txt", "Inhalt");
-    fs::create_symlink(a.wurzel / "Draussen", a.alt / "Verweis");
+    // After the check, a folder of the old archive moved out of it, a link to it in its place.
+    schreibe_datei(a.alt / "Verweis/scan.txt", "Inhalt");
     schreibe_datei(a.neu / "Neu/Brief.txt", "Inhalt");
     a.zeile("Neu/Brief.txt", "Verweis/scan.txt");
     a.paar("da.txt", "da", "Neu/Da.txt");
@@ -207,7 +217,10 @@ TEST_F(Uebertragen, NurDateienImAltenArchivWerdenVeraendert) {
     schreibe_datei(a.alt / "Zeilen\numbruch/brief.txt", "Z");
     schreibe_datei(a.neu / "Neu/Zeile.txt", "Z");
     a.zeile("Neu/Zeile.txt", "brief.txt");
-    const auto v = pruefe_jetzt();
+    auto v = pruefe_jetzt();
+    fs::rename(a.alt / "Verweis", a.wurzel / "Draussen");
+    fs::create_symlink(a.wurzel / "Draussen", a.alt / "Verweis");
+    biete_an(v, "brief.txt", "Zeile.txt");
     const auto u = uebertrage_jetzt(v);
     EXPECT_EQ(u.umbenannt, 1u);
     EXPECT_EQ(u.fehler, 2u);
@@ -231,7 +244,9 @@ TEST_F(Uebertragen, PfadOhneGueltigesUtf8WirdNichtUmbenannt) {
     a.zeile("Neu/Brief.txt", "B\uFFFDro/brief.txt");
     a.paar("da.txt", "da", "Neu/Da.txt");
     const auto vorher = werkstatt::inhalt(a.alt);
-    const auto v = pruefe_jetzt();
+    auto v = pruefe_jetzt();
+    biete_an(v, "Rechn\xfcng.txt", "Rechnung.txt");
+    biete_an(v, "brief.txt", "Brief.txt");
     const auto u = uebertrage_jetzt(v);
     EXPECT_EQ(u.umbenannt, 1u);
     EXPECT_EQ(u.fehler, 2u);
@@ -261,7 +276,7 @@ TEST_F(Uebertragen, KopieNichtMehrPassendLaesstNurUmbenannt) {
     EXPECT_EQ(warnungen[0].titel, "Post/Brief.pdf");
     EXPECT_EQ(warnungen[0].detail, "umbenannt, Schlagw\u00f6rter nicht \u00fcbernommen: Kopie beginnt nicht mit dem "
                                    "Original \u2013 nichts ver\u00e4ndert");
-    EXPECT_TRUE(zeilen(u.protokoll).at(0).ends_with(";;;nein;;"));
+    EXPECT_TRUE(zeilen(u.protokoll).at(0).ends_with(fmt::format(";{0};{1};nein;{0};{1}", original.size(), md5(original))));
 }
 
 TEST_F(Uebertragen, NurInhaltOhneErfolgIstEinFehler) {
@@ -285,10 +300,61 @@ TEST_F(Uebertragen, NurInhaltOhneErfolgIstEinFehler) {
     EXPECT_EQ(meldungen["Schon.pdf"], "Schlagw\u00f6rter nicht \u00fcbernommen: Kopie beginnt nicht mit dem Original "
                                       "\u2013 nichts ver\u00e4ndert");
     EXPECT_TRUE(meldungen["Auch.pdf"].starts_with("Schlagw\u00f6rter nicht \u00fcbernommen: schreiben: ")) << meldungen["Auch.pdf"];
-    // Whatever row stands in the log, its undo finds nothing to give back and harms nothing.
-    const auto r = gib_zurueck(u.protokoll);
-    EXPECT_EQ(r.fehler, 0u);
+    // Neither keeps a row, so the undo has nothing to report as given back.
+    EXPECT_TRUE(zeilen(u.protokoll).empty());
+    EXPECT_EQ(gib_zurueck(u.protokoll), (Rueckgabe{0, 0, 0, 0}));
     EXPECT_EQ(werkstatt::inhalt(a.alt), vorher);
+}
+
+TEST_F(Uebertragen, NebendateiDieNichtWieGeschriebenZuruecklesbarIstAendertNichts) {
+    // The side file is spoilt on disk between its write and its read-back.
+    pdf_paar("Post/scan.pdf", "Neu/Brief.pdf");
+    const std::string original = lies_datei(a.alt / "Post/scan.pdf");
+    const auto v = pruefe_jetzt();
+    static fs::path nebendatei;
+    nebendatei = a.alt / "Post/Brief.pdf.uebertrag";
+    gemein::HALTEFUNKTION = [](std::string_view punkt) {
+        if (punkt == "nebendatei_geschrieben") schreibe_datei(nebendatei, "verdorben");
+    };
+    const auto u = uebertrage_jetzt(v);
+    gemein::HALTEFUNKTION = nullptr;
+    EXPECT_EQ(u.umbenannt, 1u);
+    EXPECT_EQ(u.mit_schlagwoertern, 0u);
+    EXPECT_EQ(werkstatt::inhalt(a.alt), (std::map<std::string, std::string>{{"Post/Brief.pdf", original}}));
+    EXPECT_EQ(kanal.zeilen(job::ProtokollArt::Warnung).at(0).detail,
+              "umbenannt, Schlagw\u00f6rter nicht \u00fcbernommen: Nebendatei fehlerhaft \u2013 nichts ver\u00e4ndert");
+    einstellungen::ENGLISCH = true;
+    schreibe_datei(a.alt / "x.pdf", "%PDF-1.4 x");
+    gemein::HALTEFUNKTION = [](std::string_view punkt) {
+        if (punkt == "nebendatei_geschrieben") schreibe_datei(nebendatei, "verdorben");
+    };
+    nebendatei = a.alt / "x.pdf.uebertrag";
+    const auto englisch = tags::ersetze_ueber_nebendatei(a.alt / "x.pdf", "%PDF-1.4 x und mehr", "%PDF-1.4 x", "pdf.uebertrag");
+    gemein::HALTEFUNKTION = nullptr;
+    EXPECT_EQ(englisch.fehler(), "Temporary file faulty \u2013 nothing changed");
+}
+
+TEST_F(Uebertragen, ResteAbgebrochenerLaeufeWerdenEntfernt) {
+    // An earlier run stopped while it appended to Brief.pdf, an undo while it cut Schon.pdf back;
+    // this run, without keywords, changes neither, yet their side files go. A foreign file of such a
+    // name stays.
+    const std::string pdf = testhilfe::einfaches_pdf({"Brief"});
+    const std::string kopie = pdf_mit_nachtrag(pdf, "Brief");
+    schreibe_datei(a.alt / "Post/Brief.pdf", pdf);
+    schreibe_datei(a.neu / "Neu/Brief.pdf", kopie);
+    a.zeile("Neu/Brief.pdf", "Post/scan.pdf");
+    schreibe_datei(a.alt / "Post/Brief.pdf.uebertrag", kopie);
+    a.paar("Post/Schon.pdf", kopie, "Neu/Schon.pdf");
+    schreibe_datei(a.alt / "Post/Schon.pdf.zurueck", kopie.substr(0, pdf.size() / 2));
+    a.paar("Post/Anders.pdf", pdf, "Neu/Anders.pdf");
+    schreibe_datei(a.alt / "Post/Anders.pdf.uebertrag", "fremd");
+    const auto v = pruefe_jetzt();
+    const auto u = uebertrage_jetzt(v, false);
+    EXPECT_EQ(u.umbenannt + u.fehler, 0u);
+    EXPECT_EQ(werkstatt::inhalt(a.alt), (std::map<std::string, std::string>{{"Post/Brief.pdf", pdf},
+                                                                            {"Post/Schon.pdf", kopie},
+                                                                            {"Post/Anders.pdf", pdf},
+                                                                            {"Post/Anders.pdf.uebertrag", "fremd"}}));
 }
 
 TEST_F(Uebertragen, JournalUndGedaechtnisFolgenDenNamen) {
@@ -372,7 +438,7 @@ TEST_F(Uebertragen, MisslungeneProtokollzeileVerhindertDieAenderung) {
     const auto logs = protokolldateien(protokollordner());
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_TRUE(zeilen(logs[0]).empty());  // the part of the row that was written is cut off again
-    EXPECT_TRUE(lies_datei(logs[0]).ends_with("Neue Pr\u00fcfsumme\n"));
+    EXPECT_TRUE(lies_datei(logs[0]).ends_with("Pr\u00fcfsumme nachher\n"));
 }
 
 TEST_F(Uebertragen, AbbruchZaehltDieAusgelassenen) {

@@ -63,9 +63,25 @@ TEST_F(Jobs, PruefenLegtDieVorschauAbOderLaesstDieAlte) {
     EXPECT_EQ(zweiter.job.protokoll[0].titel, "Pr\u00fcfen");
     EXPECT_EQ(zweiter.job.protokoll[0].art, job::ProtokollArt::Fehler);
     EXPECT_EQ(zweiter.job.ergebnis, zweiter.job.protokoll[0].detail);
-    EXPECT_TRUE(zweiter.job.fehlgeschlagen);
-    EXPECT_FALSE(kanal.job.fehlgeschlagen);
+    EXPECT_EQ(zweiter.job.ausgang, job::Ausgang::Fehlschlag);
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Warnung);  // a pair it cannot match asks for a look
     EXPECT_EQ(gespeicherte_vorschau(), v);
+
+    // A cancelled check is no failure, and keeps the stored preview too.
+    testhilfe::Kanal abgebrochen;
+    std::atomic<bool> flagge{true};
+    pruefe_vorschau(abgebrochen.an, flagge, a.alt, a.neu, vorschau);
+    EXPECT_EQ(abgebrochen.hole().ergebnis, "Abgebrochen.");
+    EXPECT_EQ(abgebrochen.job.ausgang, job::Ausgang::Warnung);
+    EXPECT_EQ(gespeicherte_vorschau(), v);
+
+    // A check that can match no pair leaves nothing to transfer.
+    fs::remove(a.alt / "Post/scan.txt");
+    fs::remove(a.alt / "Post/Schon.txt");
+    testhilfe::Kanal keins;
+    pruefe_vorschau(keins.an, abbrechen, a.alt, a.neu, vorschau);
+    EXPECT_EQ(keins.hole().ergebnis, "0 Dateien \u00fcbertragbar, 0 schon erledigt, 3 nicht zuzuordnen \u2013 bitte Vorschau pr\u00fcfen");
+    EXPECT_EQ(keins.job.ausgang, job::Ausgang::Fehlschlag);
 }
 
 TEST_F(Jobs, UebertragenLeertDieVorschauUndMeldetDasErgebnis) {
@@ -97,21 +113,74 @@ TEST_F(Jobs, UebertragenLeertDieVorschauUndMeldetDasErgebnis) {
     zweiter.hole();
     EXPECT_EQ(zweiter.job.protokoll.at(0).titel, "\u00dcbertragen");
     EXPECT_TRUE(zweiter.job.ergebnis->starts_with("Protokollordner: ")) << *zweiter.job.ergebnis;
-    EXPECT_TRUE(zweiter.job.fehlgeschlagen);
+    EXPECT_EQ(zweiter.job.ausgang, job::Ausgang::Fehlschlag);
     EXPECT_TRUE(gespeicherte_vorschau());
     EXPECT_EQ(ergebnistext(), text);
 }
 
-TEST_F(Jobs, ZusammenfassungenNennenAusgelasseneUndNichtUmbenannte) {
+// A run or undo in which every file failed has failed; one with some errors, or cut short by a
+// cancel, ends with a warning; neither is shown as a success.
+struct JobsAusgang : Jobs {
+    std::pair<std::string, job::Ausgang> lauf(const Vorschau& v, bool abbruch = false) {
+        testhilfe::Kanal k;
+        std::atomic<bool> flagge{abbruch};
+        uebertrage_namen(k.an, flagge, v, false, vorschau, ergebnis);
+        return {*k.hole().ergebnis, k.job.ausgang};
+    }
+};
+
+TEST_F(JobsAusgang, EinigeFehlerOderAbbruchWarnen) {
+    a.paar("Post/a.txt", "a", "Neu/A.txt");
+    a.paar("Post/b.txt", "b", "Neu/B.txt");
+    const Vorschau v = pruefe_jetzt();
+    EXPECT_EQ(lauf(v, true).second, job::Ausgang::Warnung);  // cancelled before the first file
+    testhilfe::schreibe_datei(a.alt / "Post/b.txt", "bb");     // changed since the check
+    const auto [text, ausgang] = lauf(v);
+    EXPECT_TRUE(text.starts_with("1 Originale umbenannt, davon 0 mit Schlagw\u00f6rtern, 1 Fehler.")) << text;
+    EXPECT_EQ(ausgang, job::Ausgang::Warnung);
+
+    // The undo of that run, whose renamed file has gone meanwhile: nothing given back.
+    const auto logs = ::uebertragen::protokolldateien(::uebertragen::protokollordner());
+    ASSERT_EQ(logs.size(), 2u);
+    fs::remove(a.alt / "Post/A.txt");
+    testhilfe::Kanal rueck;
+    mache_rueckgaengig(rueck.an, abbrechen, logs.front(), ergebnis);
+    EXPECT_EQ(*rueck.hole().ergebnis, "R\u00fcckg\u00e4ngig: 0 Dateien zur\u00fcck, 1 Fehler");
+    EXPECT_EQ(rueck.job.ausgang, job::Ausgang::Fehlschlag);
+
+    // A damaged row passed over was not given back either.
+    std::string text_mit_zeile = testhilfe::lies_datei(logs.back()) + "\"a\";\"b\";;;nein;;\n";
+    testhilfe::schreibe_datei(logs.back(), text_mit_zeile);
+    testhilfe::Kanal beschaedigt;
+    mache_rueckgaengig(beschaedigt.an, abbrechen, logs.back(), ergebnis);
+    EXPECT_EQ(*beschaedigt.hole().ergebnis,
+              "R\u00fcckg\u00e4ngig: 0 Dateien zur\u00fcck, 0 Fehler, 1 besch\u00e4digte Protokollzeilen \u00fcbergangen");
+    EXPECT_EQ(beschaedigt.job.ausgang, job::Ausgang::Fehlschlag);
+}
+
+TEST_F(JobsAusgang, JedesOriginalFehlgeschlagen) {
+    a.paar("Post/a.txt", "a", "Neu/A.txt");
+    a.paar("Post/b.txt", "b", "Neu/B.txt");
+    const Vorschau v = pruefe_jetzt();
+    testhilfe::schreibe_datei(a.alt / "Post/a.txt", "aa");
+    testhilfe::schreibe_datei(a.alt / "Post/b.txt", "bb");
+    const auto [text, ausgang] = lauf(v);
+    EXPECT_TRUE(text.starts_with("0 Originale umbenannt, davon 0 mit Schlagw\u00f6rtern, 2 Fehler.")) << text;
+    EXPECT_EQ(ausgang, job::Ausgang::Fehlschlag);
+}
+
+TEST_F(Jobs, ZusammenfassungenNennenAusgelasseneUndSchonZurueckgegebene) {
     EXPECT_EQ(zusammenfassung(::uebertragen::Uebertragung{"/d/u.csv", 3, 1, 2, 5}),
               "3 Originale umbenannt, davon 1 mit Schlagw\u00f6rtern, 2 Fehler. Protokoll: /d/u.csv Abgebrochen: 5 nicht bearbeitet.");
     EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{4, 1, 0, 0}), "R\u00fcckg\u00e4ngig: 4 Dateien zur\u00fcck, 1 Fehler");
     EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{4, 1, 2, 3}),
-              "R\u00fcckg\u00e4ngig: 4 Dateien zur\u00fcck, 1 Fehler, 2 waren nicht umbenannt \u2013 abgebrochen, 3 nicht bearbeitet");
+              "R\u00fcckg\u00e4ngig: 4 Dateien zur\u00fcck, 1 Fehler, 2 schon wie vorher \u2013 nichts zu tun \u2013 abgebrochen, 3 nicht bearbeitet");
+    EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{2, 0, 0, 0, 1}),
+              "R\u00fcckg\u00e4ngig: 2 Dateien zur\u00fcck, 0 Fehler, 1 besch\u00e4digte Protokollzeilen \u00fcbergangen");
     einstellungen::ENGLISCH = true;
     EXPECT_EQ(zusammenfassung(::uebertragen::Uebertragung{"/d/u.csv", 3, 1, 2, 0}),
               "3 originals renamed, 1 of them with keywords, 2 errors. Log: /d/u.csv");
-    EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{4, 1, 2, 0}), "Undo: 4 files restored, 1 errors, 2 had not been renamed");
+    EXPECT_EQ(zusammenfassung(::uebertragen::Rueckgabe{4, 1, 2, 0}), "Undo: 4 files restored, 1 errors, 2 already as before \u2013 nothing to do");
 }
 
 TEST_F(Jobs, RueckgaengigUeberDenSchirmzustand) {
@@ -127,7 +196,7 @@ TEST_F(Jobs, RueckgaengigUeberDenSchirmzustand) {
     warte(app.uebertragen.job);
     EXPECT_EQ(app.uebertragen.job->protokoll.at(0).titel, "R\u00fcckg\u00e4ngig");
     EXPECT_EQ(*app.uebertragen.job->ergebnis, "Protokoll: No such file or directory (os error 2)");
-    EXPECT_TRUE(app.uebertragen.job->fehlgeschlagen);
+    EXPECT_EQ(app.uebertragen.job->ausgang, job::Ausgang::Fehlschlag);
     EXPECT_EQ(app.uebertragen.ergebnis->wert, "fr\u00fcher");
 
     starte_rueckgaengig(app.uebertragen, u.protokoll);

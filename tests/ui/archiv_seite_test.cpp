@@ -9,12 +9,15 @@
 #include <imgui.h>
 
 #include "einstellungen/sprache.h"
+#include "gemein/text.h"
+#include "hilfe/rechte.h"
 #include "hilfe/temp.h"
 #include "hilfe_gui/beispiele.h"
 #include "hilfe_gui/bildschirm.h"
 #include "hilfe/laufender_job.h"
 #include "job/job.h"
 #include "main/app.h"
+#include "stil/symbole.h"
 #include "stil/thema.h"
 #include "ui/archiv/archivordner.h"
 #include "ui/archiv/kostenschaetzung.h"
@@ -130,11 +133,48 @@ TEST_F(Archivseite, JederZustandZeigtSeineTeileInBeidenSprachen) {
         EXPECT_TRUE(b.zeigt(t.anlegen));
         EXPECT_FALSE(b.zeigt(t.oeffnen));
 
-        lege(app.archiv.angelegt, std::optional<fs::path>("/neu"));
+        lege(app.archiv.angelegt, std::optional<ui::archiv::Angelegt>(ui::archiv::Angelegt{"/neu"}));
         b.bild(zeichne);
         EXPECT_TRUE(b.zeigt(t.angelegt)) << b.alles();
         ASSERT_TRUE(b.klicke(t.oeffnen, zeichne));
         EXPECT_EQ(geoeffnet.back(), fs::path("/neu"));
+    }
+}
+
+// The result box names only the report files the creation wrote, says which it could not write,
+// and then shows no tick.
+TEST_F(Archivseite, ErgebnisNenntNurGeschriebeneBerichtsdateien) {
+    const struct {
+        std::vector<std::string> fehlen;
+        const char* text;
+    } faelle[] = {
+        {{}, "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu) und _Ordnerstruktur.txt."},
+        {{"_Chronik.html"},
+         "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu) und _Ordnerstruktur.txt. Nicht "
+         "geschrieben: _Chronik.html – siehe Protokoll."},
+        {{"_Aktenlotse-Bericht.csv"},
+         "Neues Archiv angelegt: /neu. Darin _Ordnerstruktur.txt. Nicht geschrieben: _Aktenlotse-Bericht.csv – siehe "
+         "Protokoll."},
+        {{"_Ordnerstruktur.txt"},
+         "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu). Nicht geschrieben: "
+         "_Ordnerstruktur.txt – siehe Protokoll."},
+        {{"_Aktenlotse-Bericht.csv", "_Chronik.html", "_Ordnerstruktur.txt"},
+         "Neues Archiv angelegt: /neu. Nicht geschrieben: _Aktenlotse-Bericht.csv, _Chronik.html, "
+         "_Ordnerstruktur.txt – siehe Protokoll."},
+    };
+    const std::string haken = stil::utf8(stil::SYMBOL_HAKEN), warnung = stil::utf8(stil::SYMBOL_WARNDREIECK);
+    for (const auto& f : faelle) {
+        lege(app.archiv.angelegt, std::optional<ua::Angelegt>(ua::Angelegt{"/neu", f.fehlen}));
+        b.bild(zeichne);
+        EXPECT_TRUE(b.zeigt(f.text)) << b.alles();
+        const auto text = b.finde_erstes("Neues Archiv angelegt");
+        ASSERT_TRUE(text.has_value());
+        const bool vollstaendig = f.fehlen.empty();
+        const auto zeichen = b.finde(vollstaendig ? haken : warnung);
+        ASSERT_FALSE(zeichen.empty()) << f.text;
+        EXPECT_EQ(zeichen.back().farbe, vollstaendig ? stil::farben().gruen : stil::farben().bernstein);
+        EXPECT_NEAR(zeichen.back().min.y, text->min.y, 6.0f);
+        if (!vollstaendig) EXPECT_EQ(b.anzahl(haken), 0u) << f.text;
     }
 }
 
@@ -159,7 +199,7 @@ TEST_F(Archivseite, OrdnerWaehlenLeertAllesUndNimmtDieKanonischeForm) {
     const auto alter_plan = app.archiv.plan;
     lege(app.archiv.bestand, guitest::beispielbestand());
     lege(app.archiv.plan, guitest::beispielplan());
-    lege(app.archiv.angelegt, std::optional<fs::path>("/neu"));
+    lege(app.archiv.angelegt, std::optional<ui::archiv::Angelegt>(ui::archiv::Angelegt{"/neu"}));
     dialog_antwort = t / "Archiv";
     ASSERT_TRUE(b.klicke("Ordner wählen", zeichne));
     EXPECT_EQ(app.archiv.optionen.ausgeschlossen, std::vector<std::string>{"Steuer"});  // the same folder keeps them
@@ -273,6 +313,69 @@ TEST_F(Archivseite, AusschliessenNurUnterordnerUndJedeAenderungErfasstNeu) {
     ASSERT_TRUE(b.klicke("Bestand erfassen", zeichne));
     EXPECT_EQ(app.archiv.optionen.ausgeschlossen, std::vector<std::string>{"Privat"});
     EXPECT_TRUE(aktionen.empty());
+}
+
+TEST_F(Archivseite, OrdnerMitUngueltigemPfadtextWirdAbgewiesen) {
+    testhilfe::TempOrdner t;
+    const fs::path latin1 = fs::canonical(t.pfad) / "Briefe-\xe4";  // a Latin-1 "ä"
+    fs::create_directories(latin1);
+    dialog_antwort = latin1;
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Ordner wählen", zeichne));
+    EXPECT_FALSE(app.archiv.ordner.has_value());
+    EXPECT_FALSE(app.archiv.job.has_value());  // nothing scanned
+    EXPECT_TRUE(app.status_fehler);
+    EXPECT_EQ(app.status, "Ordner nicht übernommen: Der Pfad " + gemein::utf8_verlustbehaftet(latin1.native()) +
+                              " ist kein gültiger Text (UTF-8) – bitte den Ordner umbenennen.");
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("Noch kein Ordner gewählt."));
+}
+
+TEST_F(Archivseite, ScanZeileNenntOrdnerDieDerScanNichtBetretenKonnte) {
+    testhilfe::TempOrdner t;
+    testhilfe::schreibe_datei(t / "Archiv" / "a.pdf", "x");
+    testhilfe::schreibe_datei(t / "Archiv" / "Gesperrt" / "b.pdf", "x");
+    testhilfe::schreibe_datei(t / "Archiv" / "Auch gesperrt" / "c.pdf", "x");
+    fs::permissions(t / "Archiv" / "Gesperrt", fs::perms::none);
+    fs::permissions(t / "Archiv" / "Auch gesperrt", fs::perms::none);
+    dialog_antwort = t / "Archiv";
+    {
+        testhilfe::OhneUmgehungDerRechte wie_der_eigentuemer;  // the scan's thread is started by the click
+        b.bild(zeichne);
+        ASSERT_TRUE(b.klicke("Ordner wählen", zeichne));
+        ASSERT_TRUE(warte_auf_job());
+    }
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("1 Dateien · 1 B · davon 0 schon analysiert · 2 Ordner nicht lesbar")) << b.alles();
+    einstellungen::ENGLISCH = true;
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("1 files · 1 B · 0 already analysed · 2 folders unreadable")) << b.alles();
+}
+
+TEST_F(Archivseite, VerweisAusDemArchivHinausLaesstSichAusschliessen) {
+    testhilfe::TempOrdner t;
+    fs::create_directories(t / "Archiv" / "Steuer");
+    fs::create_directories(t / "Woanders" / "Privat");
+    fs::create_directory_symlink(t / "Woanders", t / "Archiv" / "Extern");
+    fs::create_directory_symlink(t / "Archiv" / "Steuer", t / "Archiv" / "Kurz");
+    const fs::path archiv = fs::canonical(t / "Archiv");
+    app.archiv.ordner = archiv;
+    b.bild(zeichne);
+    // The link by its own place; a link within the archive by the folder it leads to, as before.
+    dialog_antwort = archiv / "Extern";
+    ASSERT_TRUE(b.klicke("Ordner ausschließen", zeichne));
+    b.bild(zeichne);  // the new row moved the button down
+    dialog_antwort = archiv / "Kurz";
+    ASSERT_TRUE(b.klicke("Ordner ausschließen", zeichne));
+    b.bild(zeichne);
+    EXPECT_EQ(app.archiv.optionen.ausgeschlossen, (std::vector<std::string>{"Extern", "Steuer"}));
+    EXPECT_EQ(aktionen, (std::vector<std::string>{"erfassen", "erfassen"}));
+    EXPECT_FALSE(app.status_fehler) << app.status;
+    // What lies beyond the link is outside the archive.
+    dialog_antwort = archiv / "Extern" / "Privat";
+    ASSERT_TRUE(b.klicke("Ordner ausschließen", zeichne));
+    EXPECT_EQ(app.status, "Nur Unterordner des Archivordners lassen sich ausschließen.");
+    EXPECT_EQ(app.archiv.optionen.ausgeschlossen.size(), 2u);
 }
 
 TEST(Groessentext, Einheiten) {
@@ -525,6 +628,47 @@ TEST_F(Archivseite, PlanansichtMitChipsOrdnerbaumUndZeilen) {
     EXPECT_FALSE(b.zeigt("2023-06-12 Bescheid Einkommensteuer Finanzamt.pdf"));
 }
 
+TEST_F(Archivseite, OrdnergruppenOeffnenUndSchliessenSichMitDerMaus) {
+    lege(app.archiv.plan, guitest::beispielplan());
+    b.bild(zeichne);
+    auto kopf = [&](std::string_view text) {
+        const auto f = b.finde_erstes(text);
+        EXPECT_TRUE(f.has_value()) << text << "\n" << b.alles();
+        return f ? f->mitte() : ImVec2(-100.0f, -100.0f);
+    };
+    const char* name = "2023-06-12 Bescheid Einkommensteuer Finanzamt.pdf";
+    const char* warnung = "Datum 1899-05-01 unplausibel – bitte prüfen";
+
+    // A hand keeps the button down for a few frames; the release opens the group all the same.
+    b.klicke_langsam(kopf("Finanzen/Steuer   (2)"), zeichne);
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt(name)) << b.alles();
+    EXPECT_TRUE(b.zeigt(warnung));
+    b.bilder(30, zeichne);  // half a second: the next click is no double click
+    b.klicke_langsam(kopf("Finanzen/Steuer   (2)"), zeichne);
+    b.bild(zeichne);
+    EXPECT_FALSE(b.zeigt(name));
+    EXPECT_FALSE(b.zeigt(warnung));
+
+    // A double click opens a group as one click does; its second click does not close it again.
+    b.doppelklicke(kopf("_Unklar   (1)"), zeichne);
+    b.bilder(2, zeichne);
+    EXPECT_TRUE(b.zeigt("XXXX-XX-XX Notiz.pdf")) << b.alles();
+    EXPECT_TRUE(b.zeigt("Einordnung unsicher"));
+    b.bilder(30, zeichne);
+    b.klicke_langsam(kopf("_Unklar   (1)"), zeichne);
+    b.bild(zeichne);
+    EXPECT_FALSE(b.zeigt("Einordnung unsicher"));
+
+    // Pressed on a header and released beside the tree: no click.
+    b.druecke(kopf("Gesundheit   (1)"), zeichne);
+    b.bilder(3, zeichne);
+    b.maus_auf(ImVec2(1170.0f, 2300.0f));
+    b.lasse_los(zeichne);
+    b.bild(zeichne);
+    EXPECT_FALSE(b.zeigt("2024-03-04 Rechnung Zahnarzt Dr. Weber AM.pdf"));
+}
+
 TEST_F(Archivseite, OrdnernamenVonClaudeSindKlartext) {
     auto plan = std::make_shared<archiv::Plan>();
     plan->ziel = "/neu";
@@ -565,13 +709,14 @@ TEST_F(Archivseite, HoechstensFuenfhundertZeilenJeOrdner) {
         guitest::Bildschirm b{ImVec2(1180.0f, 2400.0f)};  // the tree's scroll position starts at the top
         main::App frisch;
         app.archiv = std::move(frisch.archiv);
-        app.archiv.planansicht.offen = {"Post"};
         lege(app.archiv.plan, plan);
+        b.bild(zeichne);
+        const auto kopf = b.finde_erstes("Post   (" + std::to_string(n) + ")");
+        ASSERT_TRUE(kopf.has_value()) << b.alles();
+        b.klicke_langsam(kopf->mitte(), zeichne);
         b.bild(zeichne);
         EXPECT_TRUE(b.zeigt("Brief 0.pdf"));
         // The tree scrolls in its own area of at most 420 points; its end shows what is beyond the limit.
-        const auto kopf = b.finde_erstes("Post   (" + std::to_string(n) + ")");
-        ASSERT_TRUE(kopf.has_value()) << b.alles();
         b.maus_auf(ImVec2(kopf->min.x + 50.0f, kopf->max.y + 100.0f));
         for (int i = 0; i < 20; ++i) {
             ImGui::SetCurrentContext(b.kontext);
@@ -597,7 +742,7 @@ TEST_F(Archivseite, PlanknoepfeGebenIhreAktionUndRuhenWaehrendEinJobLaeuft) {
     LaufenderJob job(app.archiv.job);
     beschaeftigt = true;
     aktionen.clear();
-    lege(app.archiv.angelegt, std::optional<fs::path>("/neu"));
+    lege(app.archiv.angelegt, std::optional<ui::archiv::Angelegt>(ui::archiv::Angelegt{"/neu"}));
     b.bild(zeichne);
     for (const char* knopf : {"Neues Archiv anlegen", "Neu planen", "Plan als CSV speichern"}) {
         EXPECT_TRUE(gedimmt(knopf)) << knopf;

@@ -17,6 +17,7 @@ const std::string LAEUFT = stil::utf8(stil::SYMBOL_AKTUALISIEREN);
 const std::string FERTIG = stil::utf8(stil::SYMBOL_HAKEN);
 const std::string FEHLER = stil::utf8(stil::SYMBOL_WARNDREIECK);
 const std::string INFO = stil::utf8(stil::SYMBOL_INFO);
+const std::string WARNUNG = INFO;  // in amber: the sign of a warning line
 
 // A job slot fed by the test through the sending end of its channel.
 struct Jobpanel : ::testing::Test {
@@ -149,6 +150,40 @@ TEST_F(Jobpanel, FehlgeschlagenerJobZeigtKeinenErfolg) {
     EXPECT_EQ(b.finde_erstes(FEHLER)->groesse, 15.0f);
 }
 
+// Only a job that did all it was asked shows the tick: one with errors or a cancel shows the sign
+// of a warning line in amber, one that could do nothing that of an error line in red.
+TEST(JobpanelEnde, ZeigtErfolgWarnungOderFehlschlag) {
+    const struct {
+        job::Ausgang ausgang;
+        bool fehlerzeile;
+        const std::string& zeichen;
+        ImU32 (*farbe)();
+    } faelle[] = {
+        {job::Ausgang::Erfolg, false, FERTIG, [] { return stil::farben().gruen; }},
+        {job::Ausgang::Warnung, false, WARNUNG, [] { return stil::farben().bernstein; }},
+        {job::Ausgang::Erfolg, true, WARNUNG, [] { return stil::farben().bernstein; }},  // an item failed
+        {job::Ausgang::Fehlschlag, false, FEHLER, [] { return stil::farben().rot; }},
+        {job::Ausgang::Fehlschlag, true, FEHLER, [] { return stil::farben().rot; }},
+    };
+    for (const auto& f : faelle) {
+        guitest::Bildschirm b;
+        std::optional<job::Job> slot;
+        auto [an, empfaenger] = job::neuer_kanal<job::Nachricht>();
+        slot.emplace();
+        slot->empfaenger = std::move(empfaenger);
+        if (f.fehlerzeile) an.sende(job::Zeile{job::Protokollzeile{"a.pdf", "kaputt", job::ProtokollArt::Fehler}});
+        job::sende_fertig(an, "Zusammenfassung", f.ausgang);
+        an.sende(job::Fertig{});  // the closing message changes nothing
+        b.bild([&] { ui::jobpanel(slot, "umb"); });
+        const auto zeichen = b.finde_erstes(f.zeichen);
+        ASSERT_TRUE(zeichen.has_value()) << static_cast<int>(f.ausgang) << b.alles();
+        EXPECT_EQ(zeichen->groesse, 15.0f);
+        EXPECT_EQ(zeichen->farbe, f.farbe());
+        EXPECT_TRUE(b.zeigt("Zusammenfassung"));
+        if (f.zeichen != FERTIG) EXPECT_FALSE(b.zeigt(FERTIG));
+    }
+}
+
 TEST_F(Jobpanel, LeereZusammenfassungZeigtNurDasSymbol) {
     an.sende(job::Fertig{});
     b.bild(zeichne);
@@ -171,7 +206,12 @@ TEST_F(Jobpanel, ProtokollOffenNurNachEndeMitFehlern) {
     EXPECT_EQ(b.finde_erstes("nicht lesbar")->farbe, stil::farben().grau);
     EXPECT_EQ(b.anzahl(FEHLER), 3u);
     EXPECT_EQ(b.finde_erstes(FEHLER)->farbe, stil::farben().rot);
-    EXPECT_EQ(b.finde_erstes(INFO)->farbe, stil::farben().grau);
+    // The job ended with errors: its own sign is the warning's, then the grey one of the info line.
+    const auto info = b.finde(INFO);
+    ASSERT_EQ(info.size(), 2u);
+    EXPECT_EQ(info[0].farbe, stil::farben().bernstein);
+    EXPECT_EQ(info[0].groesse, 15.0f);
+    EXPECT_EQ(info[1].farbe, stil::farben().grau);
     // The header closes the section; the state stays.
     ASSERT_TRUE(b.klicke("Protokoll (4 Einträge, 3 Fehler)", zeichne));
     b.bild(zeichne);

@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "einstellungen/sprache.h"
+#include "gemein/text.h"
 #include "hilfe/temp.h"
 #include "hilfe/umgebung.h"
 #include "hilfe_gui/beispiele.h"
@@ -16,6 +17,7 @@
 #include "hilfe/laufender_job.h"
 #include "job/job.h"
 #include "main/app.h"
+#include "main/nahtstellen.h"
 #include "stil/thema.h"
 #include "ui/mod/plattformdienste.h"
 #include "ui/uebertragen/ansicht.h"
@@ -292,6 +294,30 @@ TEST_F(Uebertragseite, AbgelegterOrdnerWaehrendEinJobLaeuftWirdAbgewiesen) {
     EXPECT_FALSE(app.uebertragen.vorschau->wert);
     // A drop keeps the last summary.
     EXPECT_EQ(app.uebertragen.ergebnis->wert, "Rückgängig: 2 Dateien zurück, 0 Fehler");
+}
+
+TEST_F(Uebertragseite, OrdnerMitUngueltigemPfadtextWirdInKeinerZeileGewaehlt) {
+    testhilfe::TempOrdner t;
+    const fs::path latin1 = fs::canonical(t.pfad) / "Briefe-\xe4";  // a Latin-1 "ä"
+    testhilfe::schreibe_datei(latin1 / "_Aktenlotse-Bericht.csv", "\xEF\xBB\xBF");
+    fs::create_directories(t / "Neu");
+    app.uebertragen.neu = fs::canonical(t / "Neu");
+    lege(app.uebertragen.vorschau, guitest::beispielvorschau());
+    const guitest::Zeichnung mit_statuszeile = [this] { main::zeichne_uebertragen(app, beschaeftigt, vorgabe); };
+    dialog_antwort = latin1;
+    b.bild(mit_statuszeile);
+    for (const std::size_t zeile : {0u, 1u}) {  // the new archive's row, then the old one's
+        app.status.clear();
+        const auto knoepfe = b.finde("Wählen");
+        ASSERT_EQ(knoepfe.size(), 2u) << b.alles();
+        b.klicke(knoepfe[zeile].mitte(), mit_statuszeile);
+        EXPECT_EQ(app.status, "Ordner nicht übernommen: Der Pfad " + gemein::utf8_verlustbehaftet(latin1.native()) +
+                                  " ist kein gültiger Text (UTF-8) – bitte den Ordner umbenennen.");
+        EXPECT_TRUE(app.status_fehler);
+    }
+    EXPECT_EQ(app.uebertragen.neu, fs::canonical(t / "Neu"));
+    EXPECT_FALSE(app.uebertragen.alt.has_value());
+    EXPECT_TRUE(app.uebertragen.vorschau->wert);  // a refused choice changes nothing
 }
 
 TEST_F(Uebertragseite, FruehereUebertragungenNeuesteZuerstUndNurBeiAnlass) {

@@ -61,7 +61,7 @@ TEST_F(AnalyseJobTest, OhneDokumenteBleibtDieListe) {
     EXPECT_EQ(werkbank::zeilen(liste)[0].pfad, ordner / "alt.pdf");
     // Failed with the reason, for the status line; no log line, nothing that reads as a success.
     EXPECT_EQ(*kanal.job.ergebnis, warum);
-    EXPECT_TRUE(kanal.job.fehlgeschlagen);
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Fehlschlag);
     EXPECT_TRUE(kanal.job.protokoll.empty());
     EXPECT_EQ(claude.anzahl(), 0u);
 }
@@ -76,6 +76,7 @@ TEST_F(AnalyseJobTest, AbbruchWaehrendDesSuchensLaesstDieListe) {
     ASSERT_EQ(werkbank::zeilen(liste).size(), 1u);
     EXPECT_EQ(werkbank::zeilen(liste)[0].pfad, ordner / "alt.pdf");
     EXPECT_EQ(*kanal.job.ergebnis, "Abgebrochen");
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Warnung);  // cancelled, never a success
     EXPECT_EQ(claude.anzahl(), 0u);
 }
 
@@ -141,6 +142,7 @@ TEST_F(AnalyseJobTest, JedeZeileBekommtIhrenAusgang) {
     EXPECT_EQ(kanal.job.gesamt, 4u);
     EXPECT_EQ(kanal.job.erledigt, 4u);
     EXPECT_EQ(*kanal.job.ergebnis, "2 von 4 mit Vorschlag \u2013 bitte pr\u00fcfen und \u00fcbernehmen");
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Warnung);  // one document failed
 }
 
 TEST_F(AnalyseJobTest, ScanOhneTextBeiOcrAus) {
@@ -251,6 +253,16 @@ TEST_F(AnalyseJobTest, AbbruchLaesstKeineZeileImAnalysieren) {
     EXPECT_EQ(kanal.fehlerzeilen(), 0u);
     EXPECT_EQ(*kanal.job.ergebnis,
               std::to_string(bereit) + " von 10 mit Vorschlag \u2013 bitte pr\u00fcfen und \u00fcbernehmen");
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Warnung);
+}
+
+TEST_F(AnalyseJobTest, JedesDokumentFehlgeschlagenIstKeinErfolg) {
+    const std::vector<fs::path> dokumente = {textpdf("a.pdf"), textpdf("b.pdf")};
+    claude.sonst(testhilfe::api_fehler(400, "kaputt"));
+    analysiere(dokumente);
+    EXPECT_EQ(*kanal.job.ergebnis, "0 von 2 mit Vorschlag \u2013 bitte pr\u00fcfen und \u00fcbernehmen");
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Fehlschlag);
+    EXPECT_EQ(kanal.fehlerzeilen(), 2u);
 }
 
 TEST_F(AnalyseJobTest, AntwortNachDemAbbruchWirdBehalten) {

@@ -132,6 +132,12 @@ TEST_F(UebernahmeTest, ZielDerUmbenennung) {
         {"scan.pdf", "Rechnung: 3/4 ", {}, "Rechnung- 3-4.pdf", true},
         {"scan.pdf", "", {}, "Leerer Name", false},
         {"scan.pdf", " ?*. ", {}, "Leerer Name", false},
+        // Edited names the listings would skip, and invisible characters that change what is shown.
+        {"scan.pdf", ".geheim", {}, "geheim.pdf", true},
+        {"scan.pdf", "~$Brief", {}, "Brief.pdf", true},
+        {"ohne", "desktop.ini", {}, "desktop.ini_", true},
+        {"scan.pdf", "\u202Efdp.exe", {}, "fdp.exe.pdf", true},
+        {"scan.pdf", ". ~$", {}, "Leerer Name", false},
     };
     for (const auto& fall : faelle) {
         testhilfe::TempOrdner hier;
@@ -345,6 +351,7 @@ TEST_F(UebernahmeTest, FehlerGehoerenZurZeileUndInsProtokoll) {
         EXPECT_TRUE(std::holds_alternative<Umbenannt>(zeilen[1].stand));
         k.hole();
         EXPECT_EQ(*k.job.ergebnis, englisch ? "1 renamed, 1 errors" : "1 umbenannt, 1 Fehler");
+        EXPECT_EQ(k.job.ausgang, job::Ausgang::Warnung);
         ASSERT_EQ(k.job.protokoll.size(), 1u);
         EXPECT_EQ(k.job.protokoll[0], (job::Protokollzeile{"eins.pdf", fehler->grund, job::ProtokollArt::Fehler}));
         EXPECT_EQ(lies_datei(hier / "eins.pdf"), "1");
@@ -363,13 +370,21 @@ TEST_F(UebernahmeTest, AbbruchVorDemStartLaesstAllesStehen) {
     EXPECT_EQ(kanal.job.gesamt, 2u);
     EXPECT_EQ(kanal.job.erledigt, 0u);
     EXPECT_EQ(*kanal.job.ergebnis, "0 umbenannt, 0 Fehler");
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Warnung);  // cancelled: nothing done is no success
     EXPECT_TRUE(werkbank::verlaufzeilen().empty());
+}
+
+TEST_F(UebernahmeTest, AlleFehlgeschlagenIstKeinErfolg) {
+    wende_an({bereit(ordner / "fort.pdf", "A"), bereit(datei("b.pdf"), "")});
+    EXPECT_EQ(*kanal.job.ergebnis, "0 umbenannt, 2 Fehler");
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Fehlschlag);
 }
 
 TEST_F(UebernahmeTest, KeineArbeitKeineFehler) {
     wende_an({});
     EXPECT_EQ(kanal.job.gesamt, 0u);
     EXPECT_EQ(*kanal.job.ergebnis, "0 umbenannt, 0 Fehler");
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Erfolg);
 }
 
 TEST(ZeileFinden, NurDieZeileDesselbenDokuments) {

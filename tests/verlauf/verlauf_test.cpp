@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 #include <vector>
 
+#include "archiv/anlegen.h"
+#include "einstellungen/settings.h"
+#include "hilfe/jobtest.h"
+#include "hilfe/musterarchiv.h"
 #include "hilfe/temp.h"
 #include "verlauf/verlauf.h"
 
@@ -38,9 +44,32 @@ TEST_F(Verlauf, FirstLineCreatesFolderAndFileLaterLinesAppend) {
 }
 
 TEST_F(Verlauf, UnwritableLogIsIgnored) {
-    std::filesystem::create_directories(daten / "verlauf.log");
+    namespace fs = std::filesystem;
+    testhilfe::frischer_zustand();
+    // A folder where the log belongs: no line can be written there. The call returns and leaves the
+    // folder as it was, without writing the line anywhere else.
+    fs::create_directories(daten / "verlauf.log");
     verlauf::protokolliere("geht verloren");
-    SUCCEED();
+    EXPECT_TRUE(fs::is_directory(daten / "verlauf.log"));
+    EXPECT_TRUE(fs::is_empty(daten / "verlauf.log"));
+    EXPECT_TRUE(testhilfe::dateien_in(daten).empty());
+
+    // A job that logs its changes goes on without its lines: the new archive is made in full.
+    testhilfe::TempOrdner t;
+    const testhilfe::Musterarchiv muster = testhilfe::baue_musterarchiv(t.pfad);
+    testhilfe::Kanal kanal;
+    const std::atomic<bool> abbrechen{false};
+    const auto r = archiv::lege_an(muster.plan, Settings{}, kanal.an, abbrechen);
+    ASSERT_TRUE(r) << r.fehler();
+    EXPECT_EQ(*r, (archiv::Kopierzahlen{9, 0, 0}));
+    EXPECT_EQ(kanal.fehlerzeilen(), 0u);
+    EXPECT_EQ(testhilfe::lies_datei(muster.neu / "_Aktenlotse-Bericht.csv"), testhilfe::musterbericht());
+    EXPECT_TRUE(fs::is_empty(daten / "verlauf.log"));
+
+    // Once the log can be written again, the next line is the first it holds: nothing was kept back.
+    fs::remove(daten / "verlauf.log");
+    verlauf::protokolliere("wieder da");
+    EXPECT_EQ(testhilfe::lies_datei(daten / "verlauf.log").substr(19), "  wieder da\n");
 }
 
 TEST_F(Verlauf, LinesOfSimultaneousWritersNeverMix) {

@@ -32,19 +32,15 @@ std::string mit_grund(const char* deutsch, const char* englisch, const std::stri
     return fmt::format(fmt::runtime(tr(deutsch, englisch)), grund);
 }
 
-// A run's final summary; `fehlgeschlagen` when the run could not do what it was started for or its
-// progress could not be saved, so the panel does not show it as a success.
+using job::Ausgang;
+
+// A run's final summary; a Fehlschlag when the run could not do what it was started for or its
+// progress could not be saved, a warning when it was cancelled, so the panel does not show either
+// as a success.
 struct Ende {
     std::string text;
-    bool fehlgeschlagen = false;
+    Ausgang ausgang = Ausgang::Erfolg;
 };
-
-void sende_ende(const job::Absender& an, Ende ende) {
-    if (ende.fehlgeschlagen)
-        job::sende_fehlschlag(an, std::move(ende.text));
-    else
-        job::sende_fertig(an, std::move(ende.text));
-}
 
 // The summary of a run that builds no plan; it says "saved" only when the last save worked.
 std::optional<Ende> ohne_plan(const a::Analyselauf& lauf, std::uint64_t probelauf, bool abgebrochen,
@@ -53,26 +49,28 @@ std::optional<Ende> ohne_plan(const a::Analyselauf& lauf, std::uint64_t probelau
         if (sicherung.fehler)
             return Ende{mit_grund("Unterbrochen: {} \u2013 Zwischenstand konnte nicht gesichert werden",
                                   "Interrupted: {} \u2013 progress could not be saved", *lauf.unterbrechung),
-                        true};
+                        Ausgang::Fehlschlag};
         return Ende{mit_grund("Unterbrochen: {} \u2013 Zwischenstand ist gesichert, später einfach weitermachen",
                               "Interrupted: {} \u2013 progress is saved, simply carry on later", *lauf.unterbrechung),
-                    true};
+                    Ausgang::Fehlschlag};
     }
     if (probelauf > 0) {
         if (sicherung.fehler)
             return Ende{mit_grund("Probelauf beendet \u2013 Zwischenstand konnte nicht gesichert werden: {}",
                                   "Trial run finished \u2013 progress could not be saved: {}", *sicherung.fehler),
-                        true};
+                        Ausgang::Fehlschlag};
         return Ende{tr("Probelauf beendet \u2013 Zwischenstand gesichert; Probelauf abwählen und weitermachen",
-                       "Trial run finished \u2013 progress saved; untick trial run and carry on")};
+                       "Trial run finished \u2013 progress saved; untick trial run and carry on"),
+                    abgebrochen ? Ausgang::Warnung : Ausgang::Erfolg};
     }
     if (abgebrochen) {
         if (sicherung.fehler)
             return Ende{mit_grund("Abgebrochen \u2013 Zwischenstand konnte nicht gesichert werden: {}",
                                   "Cancelled \u2013 progress could not be saved: {}", *sicherung.fehler),
-                        true};
+                        Ausgang::Fehlschlag};
         return Ende{tr("Abgebrochen \u2013 Zwischenstand ist gesichert, später einfach weitermachen",
-                       "Cancelled \u2013 progress is saved, simply carry on later")};
+                       "Cancelled \u2013 progress is saved, simply carry on later"),
+                    Ausgang::Warnung};
     }
     return std::nullopt;
 }
@@ -99,7 +97,7 @@ Ende plane(const job::Absender& an, const std::atomic<bool>& abbrechen, const st
         job::sende_zeile(an, tr("Planung", "Planning"), plan.fehler(), job::ProtokollArt::Fehler);
         return Ende{mit_grund("Planung nicht möglich: {}", "Planning not possible: {}", plan.fehler()) +
                         sicherungszusatz(sicherung),
-                    true};
+                    Ausgang::Fehlschlag};
     }
     const std::string summe =
         fmt::format(fmt::runtime(tr("Plan fertig: {} Dateien in {} Ordnern \u2013 bitte prüfen",
@@ -107,7 +105,7 @@ Ende plane(const job::Absender& an, const std::atomic<bool>& abbrechen, const st
                     plan->eintraege.size(), plan->ordner.size()) +
         sicherungszusatz(sicherung);
     lege_plan_ab(platz, std::move(*plan));
-    return Ende{summe, sicherung.fehler.has_value()};
+    return Ende{summe, sicherung.fehler ? Ausgang::Fehlschlag : Ausgang::Erfolg};
 }
 
 // Files a failure outside their document left pending in a run that went on to plan: they are in
@@ -138,7 +136,7 @@ void analysiere_und_plane(const job::Absender& an, const std::atomic<bool>& abbr
     job::sende_gesamt(an, lauf.offen.size());
     a::melde(an, fmt::format(fmt::runtime(tr("{} Dateien zu analysieren", "{} files to analyse")), lauf.offen.size()),
              fmt::format(fmt::runtime(tr("{} schon bekannt", "{} already known")), vorher.bekannt));
-    a::melde_ungueltige_namen(an, vorher);
+    a::melde_nicht_erfasste(an, vorher);
     a::fuelle_ergebnisse(lauf);
     lauf.basis = claude::verbrauch();
 
@@ -163,7 +161,7 @@ void analysiere_und_plane(const job::Absender& an, const std::atomic<bool>& abbr
         ende = plane(an, abbrechen, ordner, optionen, settings, plan, sicherung);
         melde_vorerst(an, lauf);
     }
-    sende_ende(an, std::move(*ende));
+    job::sende_fertig(an, std::move(ende->text), ende->ausgang);
 }
 
 }  // namespace ui::archiv

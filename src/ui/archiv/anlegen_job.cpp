@@ -1,10 +1,14 @@
 #include "ui/archiv/anlegen_job.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include <algorithm>
 #include <mutex>
 
+#include "archiv/bericht.h"
 #include "einstellungen/sprache.h"
+#include "ui/uebertragen/jobs.h"
 #include "uebertragen/pruefe.h"
 #include "uebertragen/uebertrage.h"
 
@@ -12,16 +16,18 @@ namespace ui::archiv {
 
 namespace {
 
+using einstellungen::tr;
+
 std::string uebertragen_zusammenfassung(const ::archiv::Kopierzahlen& zahlen, const ::uebertragen::Uebertragung& u) {
     if (u.ausgelassen == 0)
         return fmt::format(
-            fmt::runtime(einstellungen::tr(
+            fmt::runtime(tr(
                 "{} Dateien kopiert, {} Fehler \u00b7 {} Originale umbenannt, {} Fehler (r\u00fcckg\u00e4ngig unter "
                 "\u201eNamen \u00fcbertragen\")",
                 "{} files copied, {} errors \u00b7 {} originals renamed, {} errors (undo under \u201cTransfer names\u201d)")),
             zahlen.kopiert, zahlen.fehler, u.umbenannt, u.fehler);
     return fmt::format(
-        fmt::runtime(einstellungen::tr(
+        fmt::runtime(tr(
             "{} Dateien kopiert, {} Fehler \u00b7 {} Originale umbenannt, {} Fehler, {} nicht umbenannt (abgebrochen) "
             "(r\u00fcckg\u00e4ngig unter \u201eNamen \u00fcbertragen\")",
             "{} files copied, {} errors \u00b7 {} originals renamed, {} errors, {} not renamed (cancelled) (undo under "
@@ -29,18 +35,49 @@ std::string uebertragen_zusammenfassung(const ::archiv::Kopierzahlen& zahlen, co
         zahlen.kopiert, zahlen.fehler, u.umbenannt, u.fehler, u.ausgelassen);
 }
 
+// " · nicht geschrieben: _Aktenlotse-Bericht.csv, …" when report files are missing.
+std::string berichtszusatz(const ::archiv::Kopierzahlen& zahlen) {
+    if (zahlen.nicht_geschrieben.empty()) return "";
+    return fmt::format(fmt::runtime(tr(" \u00b7 nicht geschrieben: {}", " \u00b7 not written: {}")),
+                       fmt::join(zahlen.nicht_geschrieben, ", "));
+}
+
+// A new archive without all its report files is not what was asked for.
+job::Ausgang ausgang_der_kopien(const ::archiv::Kopierzahlen& zahlen) {
+    if (!zahlen.nicht_geschrieben.empty()) return job::Ausgang::Fehlschlag;
+    return job::ausgang_nach(zahlen.kopiert, zahlen.fehler, zahlen.offen > 0);
+}
+
+bool ohne_bericht(const ::archiv::Kopierzahlen& zahlen) {
+    return std::find(zahlen.nicht_geschrieben.begin(), zahlen.nicht_geschrieben.end(), ::archiv::BERICHT_DATEI) !=
+           zahlen.nicht_geschrieben.end();
+}
+
+void originale_nicht_umbenannt(const job::Absender& an, const ::archiv::Kopierzahlen& zahlen, const std::string& grund,
+                               job::Ausgang ausgang) {
+    job::sende_zeile(an, tr("Originale umbenennen", "Rename originals"), grund, job::ProtokollArt::Fehler);
+    // The copies stand, but what the user asked for with the originals did not happen.
+    job::sende_fertig(an,
+                      fmt::format(fmt::runtime(tr("{} Dateien kopiert \u00b7 Originale NICHT umbenannt: {}",
+                                                  "{} files copied \u00b7 originals NOT renamed: {}")),
+                                  zahlen.kopiert, grund) +
+                          berichtszusatz(zahlen),
+                      ausgang);
+}
+
 }  // namespace
 
 std::string kopiert_zusammenfassung(const ::archiv::Kopierzahlen& zahlen) {
     if (zahlen.offen == 0)
-        return fmt::format(fmt::runtime(einstellungen::tr("{} Dateien kopiert, {} Fehler \u2013 Original unver\u00e4ndert",
-                                                          "{} files copied, {} errors \u2013 original unchanged")),
-                           zahlen.kopiert, zahlen.fehler);
-    return fmt::format(
-        fmt::runtime(einstellungen::tr(
-            "{} Dateien kopiert, {} Fehler, {} nicht kopiert (abgebrochen) \u2013 Original unver\u00e4ndert",
-            "{} files copied, {} errors, {} not copied (cancelled) \u2013 original unchanged")),
-        zahlen.kopiert, zahlen.fehler, zahlen.offen);
+        return fmt::format(fmt::runtime(tr("{} Dateien kopiert, {} Fehler \u2013 Original unver\u00e4ndert",
+                                           "{} files copied, {} errors \u2013 original unchanged")),
+                           zahlen.kopiert, zahlen.fehler) +
+               berichtszusatz(zahlen);
+    return fmt::format(fmt::runtime(tr(
+                           "{} Dateien kopiert, {} Fehler, {} nicht kopiert (abgebrochen) \u2013 Original unver\u00e4ndert",
+                           "{} files copied, {} errors, {} not copied (cancelled) \u2013 original unchanged")),
+                       zahlen.kopiert, zahlen.fehler, zahlen.offen) +
+           berichtszusatz(zahlen);
 }
 
 void lege_archiv_an(const job::Absender& an, const std::atomic<bool>& abbrechen, const ::archiv::Plan& plan,
@@ -48,42 +85,48 @@ void lege_archiv_an(const job::Absender& an, const std::atomic<bool>& abbrechen,
                     bool originale_umbenennen) {
     const auto zahlen = ::archiv::lege_an(plan, settings, an, abbrechen);
     if (!zahlen) {
-        job::sende_zeile(an, einstellungen::tr("Anlegen", "Create"), zahlen.fehler(), job::ProtokollArt::Fehler);
-        job::sende_fehlschlag(
-            an, fmt::format(fmt::runtime(einstellungen::tr("Nicht angelegt: {}", "Not created: {}")), zahlen.fehler()));
+        job::sende_zeile(an, tr("Anlegen", "Create"), zahlen.fehler(), job::ProtokollArt::Fehler);
+        job::sende_fehlschlag(an, fmt::format(fmt::runtime(tr("Nicht angelegt: {}", "Not created: {}")), zahlen.fehler()));
         return;
     }
     {
         std::lock_guard<std::mutex> g(angelegt->sperre);
-        angelegt->wert = plan.ziel;
+        angelegt->wert = Angelegt{plan.ziel, zahlen->nicht_geschrieben};
     }
     {
         std::lock_guard<std::mutex> g(plan_platz->sperre);
         plan_platz->wert = nullptr;
     }
+    const job::Ausgang kopien = ausgang_der_kopien(*zahlen);
     if (!originale_umbenennen || abbrechen.load()) {
-        job::sende_fertig(an, kopiert_zusammenfassung(*zahlen));
+        // A cancel that kept the originals from being renamed left undone what was asked.
+        job::sende_fertig(an, kopiert_zusammenfassung(*zahlen),
+                          originale_umbenennen ? job::schlechter(kopien, job::Ausgang::Warnung) : kopien);
+        return;
+    }
+    if (ohne_bericht(*zahlen)) {
+        // Whatever stands under the report's name is not this run's report; it must not steer renames.
+        originale_nicht_umbenannt(an, *zahlen,
+                                  fmt::format(fmt::runtime(tr("{} fehlt", "{} is missing")), ::archiv::BERICHT_DATEI),
+                                  job::Ausgang::Fehlschlag);
         return;
     }
 
-    job::sende_zeile(an, einstellungen::tr("Originale", "Originals"),
-                     einstellungen::tr("neue Namen werden aufs alte Archiv \u00fcbertragen \u2026",
-                                       "transferring new names to the old archive \u2026"),
+    job::sende_zeile(an, tr("Originale", "Originals"),
+                     tr("neue Namen werden aufs alte Archiv \u00fcbertragen \u2026",
+                        "transferring new names to the old archive \u2026"),
                      job::ProtokollArt::Info);
     auto vorschau = ::uebertragen::pruefe(plan.quelle, plan.ziel, an, abbrechen);
     auto lauf = vorschau ? ::uebertragen::uebertrage(*vorschau, settings.schlagwoerter_schreiben, an, abbrechen)
                          : gemein::Resultat<::uebertragen::Uebertragung>(gemein::fehler(vorschau.fehler()));
     if (!lauf) {
-        job::sende_zeile(an, einstellungen::tr("Originale umbenennen", "Rename originals"), lauf.fehler(),
-                         job::ProtokollArt::Fehler);
-        // The copies stand, but what the user asked for with the originals did not happen.
-        job::sende_fehlschlag(an, fmt::format(fmt::runtime(einstellungen::tr(
-                                                  "{} Dateien kopiert \u00b7 Originale NICHT umbenannt: {}",
-                                                  "{} files copied \u00b7 originals NOT renamed: {}")),
-                                              zahlen->kopiert, lauf.fehler()));
+        const bool abgebrochen = abbrechen.load() && lauf.fehler() == ::uebertragen::abgebrochen_text();
+        originale_nicht_umbenannt(an, *zahlen, lauf.fehler(),
+                                  abgebrochen ? job::schlechter(kopien, job::Ausgang::Warnung) : job::Ausgang::Fehlschlag);
         return;
     }
-    job::sende_fertig(an, uebertragen_zusammenfassung(*zahlen, *lauf));
+    job::sende_fertig(an, uebertragen_zusammenfassung(*zahlen, *lauf) + berichtszusatz(*zahlen),
+                      job::schlechter(kopien, ::ui::uebertragen::ausgang(*lauf)));
 }
 
 void starte_anlegen(ArchivZustand& zustand, const Settings& settings) {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "dateien/pfadteile.h"
 #include "einstellungen/sprache.h"
 #include "gemein/text.h"
 #include "job/job.h"
@@ -16,6 +17,7 @@
 #include "stil/thema.h"
 #include "ui/archiv/bestand_job.h"
 #include "ui/mod/aktionszeile.h"
+#include "ui/mod/archivpfad.h"
 #include "ui/mod/pfadliste.h"
 #include "ui/mod/plattformdienste.h"
 #include "uebertragen/pfade.h"
@@ -43,6 +45,12 @@ std::string bestandszeile(const ::archiv::Bestand& bestand) {
                                     bestand.dateien.size(), groessentext(bestand.bytes), bestand.bekannt);
     if (!bestand.ausgeschlossen.empty())
         zeile += fmt::format(fmt::runtime(tr(" · {} ausgeschlossen", " · {} excluded")), bestand.ausgeschlossen.size());
+    // Their files are missing; the scan's log names each folder with its reason.
+    const auto nicht_lesbar = std::count_if(bestand.nicht_erfasst.begin(), bestand.nicht_erfasst.end(), [](const auto& a) {
+        return a.grund == dateien::Auslassung::OrdnerNichtLesbar;
+    });
+    if (nicht_lesbar > 0)
+        zeile += fmt::format(fmt::runtime(tr(" · {} Ordner nicht lesbar", " · {} folders unreadable")), nicht_lesbar);
     return zeile;
 }
 
@@ -80,6 +88,10 @@ bool setze_archivordner(main::App& app, const fs::path& ordner) {
                                     anzeige(ordner)));
         return false;
     }
+    if (auto abgewiesen = ui::ungueltiger_archivpfad(kanonisch)) {
+        verweigere(app, std::move(*abgewiesen));
+        return false;
+    }
     // Exclusions name subfolders of one archive; kept for another they would leave out its files.
     if (z.ordner != kanonisch) z.optionen.ausgeschlossen.clear();
     z.ordner = kanonisch;
@@ -87,20 +99,30 @@ bool setze_archivordner(main::App& app, const fs::path& ordner) {
     // there is never shown for this folder.
     z.bestand = neuer_platz<std::shared_ptr<::archiv::Bestand>>();
     z.plan = neuer_platz<std::shared_ptr<::archiv::Plan>>();
-    z.angelegt = neuer_platz<std::optional<fs::path>>();
+    z.angelegt = neuer_platz<std::optional<Angelegt>>();
     starte_bestandserfassung(z);
     return true;
 }
 
 std::optional<std::string> ausschluss_fuer(const fs::path& archivordner, const fs::path& gewaehlt) {
+    const auto innerhalb = [&](const fs::path& pfad) -> std::optional<std::string> {
+        if (!::uebertragen::liegt_in(pfad, archivordner)) return std::nullopt;
+        // Paths are "/" separated here; a backslash is a character of a folder name on this system.
+        std::string rel = gemein::utf8_verlustbehaftet(::uebertragen::relativer_pfad(archivordner, pfad));
+        if (rel.empty()) return std::nullopt;
+        return rel;
+    };
     std::error_code fehler;
     fs::path pfad = fs::weakly_canonical(gewaehlt, fehler);
     if (fehler) pfad = gewaehlt;
-    if (!::uebertragen::liegt_in(pfad, archivordner)) return std::nullopt;
-    // Paths are "/" separated here; a backslash is a character of a folder name on this system.
-    std::string rel = gemein::utf8_verlustbehaftet(::uebertragen::relativer_pfad(archivordner, pfad));
-    if (rel.empty()) return std::nullopt;
-    return rel;
+    if (auto rel = innerhalb(pfad)) return rel;
+    // A link in the archive that leads out of it is a subfolder by its own place; the scan does not
+    // follow it.
+    const auto name = dateien::letzte_komponente(gewaehlt.native());
+    if (!name || !fs::is_symlink(fs::symlink_status(gewaehlt, fehler))) return std::nullopt;
+    const fs::path eltern = fs::weakly_canonical(gewaehlt.parent_path(), fehler);
+    if (fehler) return std::nullopt;
+    return innerhalb(eltern / *name);
 }
 
 void ordnerzeile(const std::optional<fs::path>& ordner) {

@@ -25,7 +25,8 @@ std::string bestandszeile(const ::archiv::Bestand& bestand);
 bool setze_archivordner(main::App& app, const std::filesystem::path& ordner);
 
 // The exclusion entry for a folder chosen in the dialog: its path below the archive folder, "/"
-// between the names; none when it is not a subfolder of it (outside it, or the folder itself).
+// between the names; none when it is not a subfolder of it (outside it, or the folder itself). A
+// link in the archive that leads out of it is named by its own place.
 std::optional<std::string> ausschluss_fuer(const std::filesystem::path& archivordner,
                                            const std::filesystem::path& gewaehlt);
 

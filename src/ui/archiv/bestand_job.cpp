@@ -17,7 +17,7 @@ void erfasse_bestand(const job::Absender& an, const std::atomic<bool>&, const st
                      const std::vector<std::string>& ausgeschlossen, const Bestandsplatz& bestand) {
     ::archiv::melde(an, tr("Bestand", "Contents"), tr("wird erfasst \u2026", "scanning \u2026"));
     auto neu = std::make_shared<::archiv::Bestand>(::archiv::nimm_bestand_auf(ordner, ausgeschlossen));
-    ::archiv::melde_ungueltige_namen(an, *neu);
+    ::archiv::melde_nicht_erfasste(an, *neu);
     const std::string summe =
         fmt::format(fmt::runtime(tr("{} Dateien erfasst", "{} files found")), neu->dateien.size());
     {

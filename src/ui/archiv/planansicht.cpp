@@ -76,15 +76,22 @@ bool plan_ordnerkopf(const Plangruppe& gruppe, bool offen) {
     ImGuiWindow* w = ImGui::GetCurrentWindow();
     if (w->SkipItems) return false;
     const stil::Palette& p = stil::farben();
-    // Hashed as bytes: "##" and "###" are part of the name, never a toolkit marker.
+    // Hashed as bytes: "##" and "###" are part of the name, never a toolkit marker. An ID made
+    // outside the window's ID stack must be kept alive by hand, or the toolkit drops it as active
+    // the frame after the press and a click held longer than one frame never counts.
     const ImGuiID id = ImHashData(gruppe.ordner.data(), gruppe.ordner.size(), w->IDStack.back());
+    ImGui::KeepAliveID(id);
     const ImVec2 pos = w->DC.CursorPos;
     const float hoehe = kopfhoehe();
     const ImRect bb(pos, ImVec2(std::max(pos.x + 1.0f, w->WorkRect.Max.x), pos.y + hoehe));
     ImGui::ItemSize(bb.GetSize());
     if (!ImGui::ItemAdd(bb, id)) return false;
     bool hover = false, gehalten = false;
-    const bool geklickt = ImGui::ButtonBehavior(bb, id, &hover, &gehalten);
+    const bool losgelassen = ImGui::ButtonBehavior(bb, id, &hover, &gehalten);
+    // A double click opens a group as one click does: its second click does not close it again.
+    const bool zweiter_klick = ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
+                               ImGui::GetIO().MouseClickedLastCount[ImGuiMouseButton_Left] > 1;
+    const bool geklickt = losgelassen && !zweiter_klick;
     ImDrawList* liste = w->DrawList;
     const ImU32 fuellung = hover && gehalten ? p.fuellung_gedrueckt : hover ? p.fuellung_hover : p.fuellung;
     liste->AddRectFilled(bb.Min, bb.Max, fuellung, 3.0f);

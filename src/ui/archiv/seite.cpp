@@ -1,11 +1,14 @@
 #include "ui/archiv/seite.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <imgui.h>
 
+#include "archiv/bericht.h"
 #include "einstellungen/sprache.h"
 #include "gemein/text.h"
 #include "stil/knoepfe.h"
@@ -27,16 +30,50 @@ using ::einstellungen::tr;
 
 }  // namespace
 
-void ergebnis_angelegt(const std::filesystem::path& ziel) {
+namespace {
+
+bool geschrieben(const Angelegt& angelegt, const char* datei) {
+    return std::find(angelegt.nicht_geschrieben.begin(), angelegt.nicht_geschrieben.end(), datei) ==
+           angelegt.nicht_geschrieben.end();
+}
+
+// Names only the report files that are there; the ones the run could not write are said as such.
+std::string ergebnistext(const Angelegt& angelegt) {
+    const std::string ordner = gemein::utf8_verlustbehaftet(angelegt.ordner.string());
+    const bool bericht = geschrieben(angelegt, ::archiv::BERICHT_DATEI);
+    const bool struktur = geschrieben(angelegt, ::archiv::STRUKTUR_DATEI);
+    std::string text;
+    if (bericht && struktur)
+        text = fmt::format(fmt::runtime(tr("Neues Archiv angelegt: {}. Darin _Aktenlotse-Bericht.csv (alt → neu) "
+                                           "und _Ordnerstruktur.txt.",
+                                           "New archive created: {}. It contains _Aktenlotse-Bericht.csv (old → "
+                                           "new) and _Ordnerstruktur.txt.")),
+                           ordner);
+    else if (bericht)
+        text = fmt::format(fmt::runtime(tr("Neues Archiv angelegt: {}. Darin _Aktenlotse-Bericht.csv (alt → neu).",
+                                           "New archive created: {}. It contains _Aktenlotse-Bericht.csv (old → new).")),
+                           ordner);
+    else if (struktur)
+        text = fmt::format(fmt::runtime(tr("Neues Archiv angelegt: {}. Darin _Ordnerstruktur.txt.",
+                                           "New archive created: {}. It contains _Ordnerstruktur.txt.")),
+                           ordner);
+    else
+        text = fmt::format(fmt::runtime(tr("Neues Archiv angelegt: {}.", "New archive created: {}.")), ordner);
+    if (!angelegt.nicht_geschrieben.empty())
+        text += fmt::format(fmt::runtime(tr(" Nicht geschrieben: {} – siehe Protokoll.", " Not written: {} – see the log.")),
+                            fmt::join(angelegt.nicht_geschrieben, ", "));
+    return text;
+}
+
+}  // namespace
+
+void ergebnis_angelegt(const Angelegt& angelegt) {
     const stil::Palette& p = stil::farben();
-    ui::abschnitt(stil::SYMBOL_HAKEN, p.gruen,
-                  fmt::format(fmt::runtime(tr("Neues Archiv angelegt: {}. Darin _Aktenlotse-Bericht.csv (alt → neu) "
-                                              "und _Ordnerstruktur.txt.",
-                                              "New archive created: {}. It contains _Aktenlotse-Bericht.csv (old → "
-                                              "new) and _Ordnerstruktur.txt.")),
-                              gemein::utf8_verlustbehaftet(ziel.string())));
+    const bool vollstaendig = angelegt.nicht_geschrieben.empty();
+    ui::abschnitt(vollstaendig ? stil::SYMBOL_HAKEN : stil::SYMBOL_WARNDREIECK, vollstaendig ? p.gruen : p.bernstein,
+                  ergebnistext(angelegt));
     // Opening is a look only; when the desktop cannot open it, nothing is lost.
-    if (stil::knopf(stil::SYMBOL_EXTERN, tr("Öffnen", "Open")) && ORDNER_OEFFNEN) (void)ORDNER_OEFFNEN(ziel);
+    if (stil::knopf(stil::SYMBOL_EXTERN, tr("Öffnen", "Open")) && ORDNER_OEFFNEN) (void)ORDNER_OEFFNEN(angelegt.ordner);
 }
 
 void seite(main::App& app, bool beschaeftigt, std::string& aktion) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "main/app.h"
+#include "ui/archiv/zustand.h"
 
 namespace ui::archiv {
 
@@ -12,7 +13,8 @@ namespace ui::archiv {
 // the later one in drawing order when two were requested.
 void seite(main::App& app, bool beschaeftigt, std::string& aktion);
 
-// The note box of the new archive created last, with its "Öffnen" (usable while busy).
-void ergebnis_angelegt(const std::filesystem::path& ziel);
+// The note box of the new archive created last, naming the report files it holds, with its
+// "Öffnen" (usable while busy).
+void ergebnis_angelegt(const Angelegt& angelegt);
 
 }  // namespace ui::archiv

@@ -20,6 +20,16 @@ namespace ui::archiv {
 using Bestandsplatz = GeteilterPlatz<std::shared_ptr<::archiv::Bestand>>;
 using Planplatz = GeteilterPlatz<std::shared_ptr<::archiv::Plan>>;
 
+// The new archive of the last creation, and the report files its run could not write, so the
+// screen names only those that are there.
+struct Angelegt {
+    std::filesystem::path ordner;
+    std::vector<std::string> nicht_geschrieben;
+
+    bool operator==(const Angelegt&) const = default;
+};
+using Angelegtplatz = GeteilterPlatz<std::optional<Angelegt>>;
+
 struct ArchivZustand {
     std::optional<job::Job> job;
     std::optional<std::filesystem::path> ordner;
@@ -33,8 +43,7 @@ struct ArchivZustand {
     // Shared with the jobs; a null pointer is an empty slot.
     Bestandsplatz bestand = neuer_platz<std::shared_ptr<::archiv::Bestand>>();
     Planplatz plan = neuer_platz<std::shared_ptr<::archiv::Plan>>();
-    GeteilterPlatz<std::optional<std::filesystem::path>> angelegt =
-        neuer_platz<std::optional<std::filesystem::path>>();
+    Angelegtplatz angelegt = neuer_platz<std::optional<Angelegt>>();
 
     Planansicht planansicht;  // main thread only
 };

@@ -37,6 +37,17 @@ Symbolfarbe zeichen_fuer(job::ProtokollArt art) {
     return {stil::SYMBOL_INFO, p.grau};
 }
 
+// Only a job that did all it was asked shows the tick; one that ended with errors or was cancelled
+// shows the sign of a warning line, one that could do nothing that of an error line.
+Symbolfarbe zeichen_fuer(job::Ausgang ausgang) {
+    switch (ausgang) {
+    case job::Ausgang::Erfolg: return zeichen_fuer(job::ProtokollArt::Ok);
+    case job::Ausgang::Warnung: return zeichen_fuer(job::ProtokollArt::Warnung);
+    case job::Ausgang::Fehlschlag: return zeichen_fuer(job::ProtokollArt::Fehler);
+    }
+    return zeichen_fuer(job::ProtokollArt::Fehler);
+}
+
 // Log texts come from file names and error messages; a line break or tab in them would make one
 // log line taller than the others, which the clipper's fixed row height does not allow.
 std::string_view einzeilig(std::string_view text, std::string& puffer) {
@@ -122,11 +133,9 @@ void jobpanel_knoepfe(job::Job& job) {
     const stil::Palette& p = stil::farben();
     const float abstand_x = ImGui::GetStyle().ItemSpacing.x;
     const bool laeuft = !job.ergebnis;
-    // A job that found nothing it could do shows its reason as an error, not as a success.
-    const char32_t zeichen = laeuft                ? stil::SYMBOL_AKTUALISIEREN
-                             : job.fehlgeschlagen ? stil::SYMBOL_WARNDREIECK
-                                                  : stil::SYMBOL_HAKEN;
-    const ImU32 farbe = laeuft ? p.akzent : job.fehlgeschlagen ? p.rot : p.gruen;
+    const Symbolfarbe s = laeuft ? Symbolfarbe{stil::SYMBOL_AKTUALISIEREN, p.akzent} : zeichen_fuer(job.ausgang);
+    const char32_t zeichen = s.zeichen;
+    const ImU32 farbe = s.farbe;
     const float h_symbol = stil::textgroesse(stil::utf8(zeichen), 15.0f, stil::Familie::Icons).y;
     const float h_text = stil::textgroesse("A", 13.0f).y;
     stil::Zeile z = stil::zeile_beginn(ImGui::GetFrameHeight());

@@ -21,6 +21,12 @@ void scheitere(const job::Absender& an, const char* titel_de, const char* titel_
     job::sende_fehlschlag(an, fehler);
 }
 
+// A check with pairs it cannot match asks for a look; one that matched none has nothing to transfer.
+job::Ausgang ausgang_der_pruefung(std::size_t uebertragbar, std::size_t erledigt, std::size_t sonst) {
+    if (sonst == 0) return job::Ausgang::Erfolg;
+    return uebertragbar + erledigt == 0 ? job::Ausgang::Fehlschlag : job::Ausgang::Warnung;
+}
+
 template <class T>
 void lege_ab(const GeteilterPlatz<T>& platz, T wert) {
     std::lock_guard<std::mutex> g(platz->sperre);
@@ -32,6 +38,10 @@ void lege_ab(const GeteilterPlatz<T>& platz, T wert) {
 void pruefe_vorschau(const job::Absender& an, const std::atomic<bool>& abbrechen, const std::filesystem::path& alt,
                      const std::filesystem::path& neu, const VorschauPlatz& vorschau) {
     auto v = ::uebertragen::pruefe(alt, neu, an, abbrechen);
+    if (!v && abbrechen.load() && v.fehler() == ::uebertragen::abgebrochen_text()) {
+        job::sende_fertig(an, v.fehler(), job::Ausgang::Warnung);  // the user stopped it: no failure
+        return;
+    }
     if (!v) return scheitere(an, "Pr\u00fcfen", "Check", v.fehler());
     std::size_t uebertragbar = 0, erledigt = 0, sonst = 0;
     for (const auto& p : v->paare) {
@@ -44,7 +54,8 @@ void pruefe_vorschau(const job::Absender& an, const std::atomic<bool>& abbrechen
                                                       "zuzuordnen \u2013 bitte Vorschau pr\u00fcfen",
                                                       "{0} files transferable, {1} already done, {2} cannot be matched "
                                                       "\u2013 please check the preview")),
-                                      uebertragbar, erledigt, sonst));
+                                      uebertragbar, erledigt, sonst),
+                      ausgang_der_pruefung(uebertragbar, erledigt, sonst));
 }
 
 std::string zusammenfassung(const ::uebertragen::Uebertragung& u) {
@@ -58,6 +69,10 @@ std::string zusammenfassung(const ::uebertragen::Uebertragung& u) {
     return text;
 }
 
+job::Ausgang ausgang(const ::uebertragen::Uebertragung& u) {
+    return job::ausgang_nach(u.umbenannt, u.fehler, u.ausgelassen > 0);
+}
+
 void uebertrage_namen(const job::Absender& an, const std::atomic<bool>& abbrechen, const ::uebertragen::Vorschau& vorschau,
                       bool schlagwoerter, const VorschauPlatz& geteilte_vorschau, const ErgebnisPlatz& ergebnis) {
     auto u = ::uebertragen::uebertrage(vorschau, schlagwoerter, an, abbrechen);
@@ -65,15 +80,20 @@ void uebertrage_namen(const job::Absender& an, const std::atomic<bool>& abbreche
     std::string text = zusammenfassung(*u);
     lege_ab(geteilte_vorschau, std::shared_ptr<::uebertragen::Vorschau>());
     lege_ab(ergebnis, std::optional<std::string>(text));
-    job::sende_fertig(an, std::move(text));
+    job::sende_fertig(an, std::move(text), ausgang(*u));
 }
 
 std::string zusammenfassung(const ::uebertragen::Rueckgabe& r) {
     std::string text = fmt::format(fmt::runtime(tr("R\u00fcckg\u00e4ngig: {0} Dateien zur\u00fcck, {1} Fehler",
                                                    "Undo: {0} files restored, {1} errors")),
                                    r.zurueck, r.fehler);
-    if (r.nicht_umbenannt > 0)
-        text += fmt::format(fmt::runtime(tr(", {0} waren nicht umbenannt", ", {0} had not been renamed")), r.nicht_umbenannt);
+    if (r.nichts_zu_tun > 0)
+        text += fmt::format(fmt::runtime(tr(", {0} schon wie vorher \u2013 nichts zu tun", ", {0} already as before \u2013 nothing to do")),
+                            r.nichts_zu_tun);
+    if (r.beschaedigt > 0)
+        text += fmt::format(fmt::runtime(tr(", {0} besch\u00e4digte Protokollzeilen \u00fcbergangen",
+                                            ", {0} damaged log lines passed over")),
+                            r.beschaedigt);
     if (r.uebrig > 0)
         text += fmt::format(fmt::runtime(tr(" \u2013 abgebrochen, {0} nicht bearbeitet", " \u2013 cancelled, {0} left untouched")),
                             r.uebrig);
@@ -86,7 +106,10 @@ void mache_rueckgaengig(const job::Absender& an, const std::atomic<bool>& abbrec
     if (!r) return scheitere(an, "R\u00fcckg\u00e4ngig", "Undo", r.fehler());
     std::string text = zusammenfassung(*r);
     lege_ab(ergebnis, std::optional<std::string>(text));
-    job::sende_fertig(an, std::move(text));
+    // A row whose file was as before needed nothing; it is no failure. A damaged row passed over
+    // was not given back.
+    job::sende_fertig(an, std::move(text),
+                      job::ausgang_nach(r->zurueck + r->nichts_zu_tun, r->fehler + r->beschaedigt, r->uebrig > 0));
 }
 
 void starte_rueckgaengig(UebertragenZustand& zustand, const std::filesystem::path& protokoll) {

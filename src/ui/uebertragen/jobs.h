@@ -28,6 +28,10 @@ void pruefe_vorschau(const job::Absender& an, const std::atomic<bool>& abbrechen
 // a cancel left out.
 std::string zusammenfassung(const ::uebertragen::Uebertragung& u);
 
+// The ending of a run: failed when originals failed and none was renamed, a warning when some
+// failed or a cancel left some out.
+job::Ausgang ausgang(const ::uebertragen::Uebertragung& u);
+
 // Runs the transfer on its copy of the preview; on success the stored preview is cleared (a
 // further run needs a fresh check) and the summary becomes the screen's result line.
 void uebertrage_namen(const job::Absender& an, const std::atomic<bool>& abbrechen, const ::uebertragen::Vorschau& vorschau,

@@ -14,6 +14,7 @@
 #include "stil/texte.h"
 #include "stil/thema.h"
 #include "ui/mod/aktionszeile.h"
+#include "ui/mod/archivpfad.h"
 #include "ui/mod/plattformdienste.h"
 #include "ui/mod/seitenkopf.h"
 #include "ui/uebertragen/verlauf.h"
@@ -59,6 +60,7 @@ void neues_ergebnis(UebertragenZustand& z) { z.ergebnis = neuer_platz<std::optio
 
 void waehle_neues_archiv(UebertragenZustand& z, const fs::path& ordner) {
     const fs::path neu = kanonisch(ordner);
+    if ((z.abgewiesen = ui::ungueltiger_archivpfad(neu))) return;
     nimm_altes_aus_neuem(z, neu);
     z.neu = neu;
     neue_vorschau(z);
@@ -66,7 +68,9 @@ void waehle_neues_archiv(UebertragenZustand& z, const fs::path& ordner) {
 }
 
 void waehle_altes_archiv(UebertragenZustand& z, const fs::path& ordner) {
-    z.alt = kanonisch(ordner);
+    const fs::path alt = kanonisch(ordner);
+    if ((z.abgewiesen = ui::ungueltiger_archivpfad(alt))) return;
+    z.alt = alt;
     neue_vorschau(z);
     neues_ergebnis(z);
 }
@@ -81,6 +85,11 @@ void lege_ordner_ab(main::App& app, const fs::path& ordner) {
         return;
     }
     const fs::path pfad = kanonisch(ordner);
+    if (auto abgewiesen = ui::ungueltiger_archivpfad(pfad)) {
+        app.status = std::move(*abgewiesen);
+        app.status_fehler = true;
+        return;
+    }
     if (hat_bericht(pfad)) {
         nimm_altes_aus_neuem(z, pfad);
         z.neu = pfad;

@@ -23,12 +23,13 @@ std::optional<std::filesystem::path> archivzeile(const std::optional<std::filesy
 void knopf_pruefen(const UebertragenZustand& zustand, std::string& aktion);
 
 // What a chosen folder changes: the new archive brings its old one while none is set; the preview
-// and the last summary are gone. Folders are kept in canonical form.
+// and the last summary are gone. Folders are kept in canonical form; one whose path is not valid
+// text is not taken, and `abgewiesen` says why.
 void waehle_neues_archiv(UebertragenZustand& zustand, const std::filesystem::path& ordner);
 void waehle_altes_archiv(UebertragenZustand& zustand, const std::filesystem::path& ordner);
 // A folder dropped onto the screen: a new archive (it holds a report) or else the old one; the
 // preview is gone, the last summary stays. Refused, with the reason in the status line, while a
-// job of the screen runs.
+// job of the screen runs and for a path that is not valid text.
 void lege_ordner_ab(main::App& app, const std::filesystem::path& ordner);
 
 }  // namespace ui::uebertragen

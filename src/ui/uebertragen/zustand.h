@@ -24,6 +24,8 @@ struct UebertragenZustand {
         neuer_platz<std::shared_ptr<::uebertragen::Vorschau>>();
     GeteilterPlatz<std::optional<std::string>> ergebnis = neuer_platz<std::optional<std::string>>();
     std::optional<bool> schlagwoerter;  // not set: the checkbox follows schlagwoerter_schreiben
+    // Why a folder chosen in this frame was not taken; the shell moves it into the status line.
+    std::optional<std::string> abgewiesen;
 
     Vorschauansicht vorschauansicht;  // main thread only
     Verlaufsliste verlauf;

@@ -96,17 +96,24 @@ void markiere_unerreichte(const Vorschlagsliste& vorschlaege, const std::vector<
     }
 }
 
-std::string zusammenfassung(const Vorschlagsliste& vorschlaege) {
-    std::size_t bereit = 0, alle = 0;
+// The summary over the rows, failed when every analysed document failed.
+void sende_zusammenfassung(const job::Absender& an, const Vorschlagsliste& vorschlaege) {
+    std::size_t bereit = 0, alle = 0, fehler = 0, ausgelassen = 0;
     {
         std::lock_guard<std::mutex> g(vorschlaege->sperre);
         alle = vorschlaege->wert.size();
-        for (const Vorschlag& zeile : vorschlaege->wert)
+        for (const Vorschlag& zeile : vorschlaege->wert) {
             if (std::holds_alternative<Bereit>(zeile.stand)) ++bereit;
+            else if (std::holds_alternative<Analysefehler>(zeile.stand)) ++fehler;
+            else if (std::holds_alternative<NichtAnalysiert>(zeile.stand)) ++ausgelassen;
+        }
     }
-    return fmt::format(fmt::runtime(einstellungen::tr("{} von {} mit Vorschlag \u2013 bitte pr\u00fcfen und \u00fcbernehmen",
-                                                      "{} of {} with a suggestion \u2013 please check and apply")),
-                       bereit, alle);
+    job::sende_fertig(
+        an,
+        fmt::format(fmt::runtime(einstellungen::tr("{} von {} mit Vorschlag \u2013 bitte pr\u00fcfen und \u00fcbernehmen",
+                                                   "{} of {} with a suggestion \u2013 please check and apply")),
+                    bereit, alle),
+        job::ausgang_nach(alle - fehler - ausgelassen, fehler, ausgelassen > 0));
 }
 
 }  // namespace
@@ -116,7 +123,7 @@ void analysiere_auswahl(const job::Absender& an, const std::atomic<bool>& abbrec
                         inhalt::Texterkennung texterkennung, const Vorschlagsliste& vorschlaege) {
     auto gefunden = sammle_dokumente(auswahl.ordner, auswahl.dateien, auswahl.unterordner, auswahl.nur_frische);
     if (abbrechen.load()) {
-        job::sende_fertig(an, einstellungen::tr("Abgebrochen", "Cancelled"));
+        job::sende_fertig(an, einstellungen::tr("Abgebrochen", "Cancelled"), job::Ausgang::Warnung);
         return;
     }
     if (const auto* nichts = std::get_if<NichtsZuAnalysieren>(&gefunden)) {
@@ -148,7 +155,7 @@ void analysiere_dokumente(const job::Absender& an, const std::atomic<bool>& abbr
         [&](std::size_t i) { return dateien::dateiname(dokumente[i]); });
     analyse::sichere_gedaechtnis();
     markiere_unerreichte(vorschlaege, dokumente);
-    job::sende_fertig(an, zusammenfassung(vorschlaege));
+    sende_zusammenfassung(an, vorschlaege);
 }
 
 void analysiere_naechste(const Analyseauftrag& auftrag, std::size_t i) {

@@ -68,7 +68,9 @@ std::vector<Umbenennung> sammle_umbenennungen(const std::vector<Vorschlag>& zeil
 gemein::Resultat<std::filesystem::path> benenne_um(const Umbenennung& u) {
     const std::filesystem::path ordner = u.pfad.parent_path();
     if (ordner.empty()) return gemein::fehler(einstellungen::tr("Kein Ordner", "No folder"));
-    const std::string name = dateien::bereinige_name(u.name, dateien::DATEINAME_ZEICHEN);
+    const std::string endung = dateien::endung(u.pfad);
+    // An edited name that begins with a dot would hide the file from every later listing.
+    const std::string name = dateien::bereinige_sichtbar(u.name, dateien::DATEINAME_ZEICHEN, endung);
     if (name.empty()) return gemein::fehler(einstellungen::tr("Leerer Name", "Empty name"));
 
     if (name == uebertragen::dateistamm(u.pfad)) {
@@ -78,7 +80,6 @@ gemein::Resultat<std::filesystem::path> benenne_um(const Umbenennung& u) {
             return umbenennen_fehlgeschlagen(dateien::os_fehlertext(dateien::letzter_os_fehler()));
         return u.pfad;
     }
-    const std::string endung = dateien::endung(u.pfad);
     // The own file does not block its own name: applying "Brief" again to "Brief (2).pdf" keeps it.
     auto neu = uebertragen::umbenennen_auf_freien_pfad(u.pfad, ordner, name, endung, {}, u.pfad);
     if (neu) return std::move(*neu);
@@ -121,9 +122,9 @@ void uebernehme_vorschlaege(const job::Absender& an, const std::atomic<bool>& ab
         liste = sammle_umbenennungen(vorschlaege->wert);
     }
     job::sende_gesamt(an, liste.size());
-    std::size_t umbenannt = 0, fehlgeschlagen = 0;
+    std::size_t umbenannt = 0, fehlgeschlagen = 0, behandelt = 0;
     dateien::Ordnersync umbenannt_in;  // synced once each before the summary reports the renames
-    for (std::size_t i = 0; i < liste.size(); ++i) {
+    for (std::size_t i = 0; i < liste.size(); ++i, ++behandelt) {
         if (abbrechen.load()) break;
         an.sende(job::Fortschritt{i + 1});
         Vorschlagsstand ausgang = wende_an(liste[i], schlagwoerter_schreiben, an);
@@ -137,8 +138,10 @@ void uebernehme_vorschlaege(const job::Absender& an, const std::atomic<bool>& ab
     }
     dateien::synchronisiere_vorgemerkte(umbenannt_in);
     analyse::sichere_gedaechtnis();
-    job::sende_fertig(an, fmt::format(fmt::runtime(einstellungen::tr("{} umbenannt, {} Fehler", "{} renamed, {} errors")),
-                                      umbenannt, fehlgeschlagen));
+    job::sende_fertig(an,
+                      fmt::format(fmt::runtime(einstellungen::tr("{} umbenannt, {} Fehler", "{} renamed, {} errors")),
+                                  umbenannt, fehlgeschlagen),
+                      job::ausgang_nach(umbenannt, fehlgeschlagen, behandelt < liste.size()));
 }
 
 }  // namespace ui::umbenennen
