@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -529,38 +530,47 @@ TEST_F(Uebertragen, UmbenennungenUndIhrUndoSindVorDemBerichtAufDerPlatte) {
 }
 
 TEST_F(Uebertragen, ZeitDieNichtHaftetIstEineWarnung) {
-    // Some FUSE mounts take the call that sets a file's times and keep another: the appended tail
-    // and its undo are done all the same, and a warning says the time was lost.
+    // Some FUSE mounts take the call that sets a file's times and keep another: the appended tails
+    // (one with a rename, one alone) and their undo are done all the same, and a warning says the
+    // time was lost.
     pdf_paar("Post/scan.pdf", "Neu/Brief.pdf");
+    pdf_paar("Post/Schon.pdf", "Neu/Schon.pdf", "Schon");
     const long long zeit = 1'600'000'000'000'000'000LL;
+    const fs::path brief = a.alt / "Post/Brief.pdf", schon = a.alt / "Post/Schon.pdf";
     archivpaar::setze_zeit_ns(a.alt / "Post/scan.pdf", zeit);
+    archivpaar::setze_zeit_ns(schon, zeit);
     const auto v = pruefe_jetzt();
     const fs::path protokoll = daten / "protokoll.txt";
-    // The warnings of the work, run where no time sticks.
+    // The warnings of the work, sorted, run where no time sticks.
     const auto warnungen = [&](const std::function<void()>& arbeit) {
         const fs::path text = daten / "warnungen.txt";
         const auto lauf = testhilfe::fuehre_im_kind_aus(
             [&] {
                 arbeit();
-                std::string zeilen;
-                for (const auto& z : kanal.zeilen(job::ProtokollArt::Warnung)) zeilen += z.titel + ": " + z.detail + "\n";
-                schreibe_datei(text, zeilen);
+                std::set<std::string> zeilen;
+                for (const auto& z : kanal.zeilen(job::ProtokollArt::Warnung)) zeilen.insert(z.titel + ": " + z.detail);
+                std::string alle;
+                for (const auto& z : zeilen) alle += z + "\n";
+                schreibe_datei(text, alle);
             },
             {.zeiten_verschlucken = true});
         EXPECT_EQ(lauf.status, 0);
         return lies_datei(text);
     };
-    const std::string warnung = "\u00c4nderungszeit nicht erhalten: das Dateisystem hat sie nicht \u00fcbernommen";
+    const std::string warnung = ": \u00c4nderungszeit nicht erhalten: das Dateisystem hat sie nicht \u00fcbernommen\n";
 
     EXPECT_EQ(warnungen([&] { schreibe_datei(protokoll, uebertrage_jetzt(v).protokoll.string()); }),
-              "Post/Brief.pdf: " + warnung + "\n");
-    const fs::path brief = a.alt / "Post/Brief.pdf";
-    EXPECT_EQ(lies_datei(brief), lies_datei(a.neu / "Neu/Brief.pdf"));  // the tail is there
+              "Post/Brief.pdf" + warnung + "Post/Schon.pdf" + warnung);
+    EXPECT_EQ(lies_datei(brief), lies_datei(a.neu / "Neu/Brief.pdf"));  // the tails are there
+    EXPECT_EQ(lies_datei(schon), lies_datei(a.neu / "Neu/Schon.pdf"));
     EXPECT_NE(archivpaar::zeit_ns(brief), zeit);
 
     archivpaar::setze_zeit_ns(brief, zeit);
-    EXPECT_EQ(warnungen([&] { (void)gib_zurueck(lies_datei(protokoll)); }), brief.string() + ": " + warnung + "\n");
+    archivpaar::setze_zeit_ns(schon, zeit);
+    EXPECT_EQ(warnungen([&] { (void)gib_zurueck(lies_datei(protokoll)); }),
+              brief.string() + warnung + schon.string() + warnung);
     EXPECT_EQ(lies_datei(a.alt / "Post/scan.pdf"), testhilfe::einfaches_pdf({"Brief"}));
+    EXPECT_EQ(lies_datei(schon), testhilfe::einfaches_pdf({"Schon"}));
 }
 
 TEST_F(Uebertragen, LeereAuswahlGibtProtokollNurMitKopf) {
