@@ -116,7 +116,7 @@ TEST(Rundreise, AnlegenPruefenUebertragenRueckgaengig) {
 
     // Transfer: every original renamed in its own folder; PDFs whose copy carries keywords or a
     // note get that tail, so original and copy are equal again.
-    auto ergebnis = ui::neuer_platz<std::optional<std::string>>();
+    auto ergebnis = ui::neuer_platz<std::optional<ui::uebertragen::Ergebnistext>>();
     const auto protokolle_vorher = protokolle();
     const std::string lauf = fuehre_aus(ui::uebertragen::uebertrage_namen, *vorschau->wert, true, vorschau, ergebnis);
     EXPECT_TRUE(lauf.starts_with("6 Originale umbenannt, davon 2 mit Schlagwörtern, 0 Fehler")) << lauf;

@@ -265,7 +265,7 @@ struct Bildschirme : testing::Test {
         z.alt.reset();
         z.neu.reset();
         z.vorschau = ui::neuer_platz<std::shared_ptr<::uebertragen::Vorschau>>();
-        z.ergebnis = ui::neuer_platz<std::optional<std::string>>();
+        z.ergebnis = ui::neuer_platz<std::optional<ui::uebertragen::Ergebnistext>>();
         const Text vorschau{"2  Vorschau", "2  Preview"};
         seite("uebertragen-leer-" + endung,
               {{{"1  Die beiden Archive", "1  The two archives"},
@@ -286,9 +286,9 @@ struct Bildschirme : testing::Test {
                 gleich("Scan_0001.pdf")}},
               Erwartet{{vorschau, {"36 Dateien im alten Archiv umbenennen", "Rename 36 files in the old archive"}}});
         lege(z.vorschau, std::shared_ptr<::uebertragen::Vorschau>());
-        lege(z.ergebnis, std::optional<std::string>(einstellungen::tr(
+        lege(z.ergebnis, std::optional<ui::uebertragen::Ergebnistext>(ui::uebertragen::Ergebnistext{einstellungen::tr(
                              "Übertragen: 38 umbenannt, 14 mit Schlagwörtern, 0 Fehler",
-                             "Transferred: 38 renamed, 14 with keywords, 0 errors")));
+                             "Transferred: 38 renamed, 14 with keywords, 0 errors")}));
         // The run heads the history, above the earlier ones.
         z.verlauf.protokolle = std::vector<fs::path>{"/daten/uebertragungen/2025-03-14_16-02-11.csv",
                                                      "/daten/uebertragungen/2025-03-02_09-40-55.csv",

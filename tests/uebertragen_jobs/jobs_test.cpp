@@ -21,7 +21,7 @@ using testhilfe::lies_datei;
 
 struct Jobs : werkstatt::Werkstatt {
     VorschauPlatz vorschau = ui::neuer_platz<std::shared_ptr<Vorschau>>();
-    ErgebnisPlatz ergebnis = ui::neuer_platz<std::optional<std::string>>();
+    ErgebnisPlatz ergebnis = ui::neuer_platz<std::optional<Ergebnistext>>();
 
     std::shared_ptr<Vorschau> gespeicherte_vorschau() {
         std::lock_guard<std::mutex> g(vorschau->sperre);
@@ -29,7 +29,14 @@ struct Jobs : werkstatt::Werkstatt {
     }
     std::optional<std::string> ergebnistext() {
         std::lock_guard<std::mutex> g(ergebnis->sperre);
-        return ergebnis->wert;
+        if (!ergebnis->wert) return std::nullopt;
+        return ergebnis->wert->text;
+    }
+    // The ending the screen's result line is shown with.
+    std::optional<job::Ausgang> ergebnisausgang() {
+        std::lock_guard<std::mutex> g(ergebnis->sperre);
+        if (!ergebnis->wert) return std::nullopt;
+        return ergebnis->wert->ausgang;
     }
     // Waits for a job started in a slot to send its final summary.
     static void warte(std::optional<job::Job>& slot) {
@@ -125,7 +132,9 @@ struct JobsAusgang : Jobs {
         testhilfe::Kanal k;
         std::atomic<bool> flagge{abbruch};
         uebertrage_namen(k.an, flagge, v, false, vorschau, ergebnis);
-        return {*k.hole().ergebnis, k.job.ausgang};
+        k.hole();
+        EXPECT_EQ(ergebnisausgang(), k.job.ausgang);  // the screen's result line tells the same
+        return {*k.job.ergebnis, k.job.ausgang};
     }
 };
 
@@ -147,6 +156,7 @@ TEST_F(JobsAusgang, EinigeFehlerOderAbbruchWarnen) {
     mache_rueckgaengig(rueck.an, abbrechen, logs.front(), ergebnis);
     EXPECT_EQ(*rueck.hole().ergebnis, "R\u00fcckg\u00e4ngig: 0 Dateien zur\u00fcck, 1 Fehler");
     EXPECT_EQ(rueck.job.ausgang, job::Ausgang::Fehlschlag);
+    EXPECT_EQ(ergebnisausgang(), job::Ausgang::Fehlschlag);
 
     // A damaged row passed over was not given back either.
     std::string text_mit_zeile = testhilfe::lies_datei(logs.back()) + "\"a\";\"b\";;;nein;;\n";
@@ -156,6 +166,7 @@ TEST_F(JobsAusgang, EinigeFehlerOderAbbruchWarnen) {
     EXPECT_EQ(*beschaedigt.hole().ergebnis,
               "R\u00fcckg\u00e4ngig: 0 Dateien zur\u00fcck, 0 Fehler, 1 besch\u00e4digte Protokollzeilen \u00fcbergangen");
     EXPECT_EQ(beschaedigt.job.ausgang, job::Ausgang::Fehlschlag);
+    EXPECT_EQ(ergebnisausgang(), job::Ausgang::Fehlschlag);
 }
 
 TEST_F(JobsAusgang, JedesOriginalFehlgeschlagen) {
@@ -189,7 +200,7 @@ TEST_F(Jobs, RueckgaengigUeberDenSchirmzustand) {
     main::App app;
     {
         std::lock_guard<std::mutex> g(app.uebertragen.ergebnis->sperre);
-        app.uebertragen.ergebnis->wert = "fr\u00fcher";
+        app.uebertragen.ergebnis->wert = ui::uebertragen::Ergebnistext{"fr\u00fcher"};
     }
     // An unreadable log: the error, and the earlier result line stays.
     starte_rueckgaengig(app.uebertragen, daten / "fort.csv");
@@ -197,12 +208,12 @@ TEST_F(Jobs, RueckgaengigUeberDenSchirmzustand) {
     EXPECT_EQ(app.uebertragen.job->protokoll.at(0).titel, "R\u00fcckg\u00e4ngig");
     EXPECT_EQ(*app.uebertragen.job->ergebnis, "Protokoll: No such file or directory (os error 2)");
     EXPECT_EQ(app.uebertragen.job->ausgang, job::Ausgang::Fehlschlag);
-    EXPECT_EQ(app.uebertragen.ergebnis->wert, "fr\u00fcher");
+    EXPECT_EQ(app.uebertragen.ergebnis->wert->text, "fr\u00fcher");
 
     starte_rueckgaengig(app.uebertragen, u.protokoll);
     warte(app.uebertragen.job);
     EXPECT_EQ(*app.uebertragen.job->ergebnis, "R\u00fcckg\u00e4ngig: 1 Dateien zur\u00fcck, 0 Fehler");
-    EXPECT_EQ(app.uebertragen.ergebnis->wert, "R\u00fcckg\u00e4ngig: 1 Dateien zur\u00fcck, 0 Fehler");
+    EXPECT_EQ(app.uebertragen.ergebnis->wert, (ui::uebertragen::Ergebnistext{"R\u00fcckg\u00e4ngig: 1 Dateien zur\u00fcck, 0 Fehler"}));
     EXPECT_EQ(lies_datei(a.alt / "Post/scan.txt"), "s");
 }
 
@@ -218,7 +229,7 @@ TEST_F(Jobs, AktionenDesSchirmsStartenPruefungUndUebertragung) {
 
     app.uebertragen.alt = a.alt;
     app.uebertragen.neu = a.neu;
-    app.uebertragen.ergebnis->wert = "alt";
+    app.uebertragen.ergebnis->wert = ui::uebertragen::Ergebnistext{"alt"};
     main::fuehre_uebertragaktion_aus(app, "pruefen");
     EXPECT_FALSE(app.uebertragen.ergebnis->wert.has_value());  // emptied when the check starts
     warte(app.uebertragen.job);

@@ -1,5 +1,6 @@
 // The transfer screen headless: the choosers with the old archive found from the new one, the
 // keyword option, the preview with its badges and rows, the busy rule and the history.
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -18,6 +19,7 @@
 #include "job/job.h"
 #include "main/app.h"
 #include "main/nahtstellen.h"
+#include "stil/symbole.h"
 #include "stil/thema.h"
 #include "ui/mod/plattformdienste.h"
 #include "ui/uebertragen/ansicht.h"
@@ -117,10 +119,37 @@ TEST_F(Uebertragseite, JederZustandInBeidenSprachen) {
 
         // Transferred: the preview gone, the summary shown.
         lege(app.uebertragen.vorschau, std::shared_ptr<uebertragen::Vorschau>());
-        lege(app.uebertragen.ergebnis, std::optional<std::string>("3 Originale umbenannt"));
+        lege(app.uebertragen.ergebnis, std::optional<ui::uebertragen::Ergebnistext>(ui::uebertragen::Ergebnistext{"3 Originale umbenannt"}));
         b.bild(zeichne);
         EXPECT_FALSE(b.zeigt(en ? "2  Preview" : "2  Vorschau"));
         EXPECT_TRUE(b.zeigt("3 Originale umbenannt"));
+
+        // The summary carries the sign of its ending: only a run without errors shows the tick.
+        const stil::Palette& farben = stil::farben();
+        struct Fall {
+            job::Ausgang ausgang;
+            char32_t zeichen;
+            ImU32 farbe;
+        };
+        for (const Fall& fall : {Fall{job::Ausgang::Erfolg, stil::SYMBOL_HAKEN, farben.gruen},
+                                 Fall{job::Ausgang::Warnung, stil::SYMBOL_INFO, farben.bernstein},
+                                 Fall{job::Ausgang::Fehlschlag, stil::SYMBOL_WARNDREIECK, farben.rot}}) {
+            const std::string text = "0 Originale umbenannt, davon 0 mit Schlagwörtern, 37 Fehler";
+            lege(app.uebertragen.ergebnis,
+                 std::optional<ui::uebertragen::Ergebnistext>(ui::uebertragen::Ergebnistext{text, fall.ausgang}));
+            b.bild(zeichne);
+            const auto summe = b.finde_erstes(text);
+            ASSERT_TRUE(summe) << b.alles();
+            const auto auf_der_zeile = [&](char32_t zeichen, ImU32 farbe) {
+                for (const auto& f : b.finde(stil::utf8(zeichen)))
+                    if (f.farbe == farbe && std::abs(f.mitte().y - summe->mitte().y) < 8.0f && f.max.x <= summe->min.x)
+                        return true;
+                return false;
+            };
+            EXPECT_TRUE(auf_der_zeile(fall.zeichen, fall.farbe)) << static_cast<int>(fall.ausgang);
+            if (fall.ausgang != job::Ausgang::Erfolg)
+                EXPECT_FALSE(auf_der_zeile(stil::SYMBOL_HAKEN, farben.gruen)) << static_cast<int>(fall.ausgang);
+        }
     }
 }
 
@@ -131,7 +160,7 @@ TEST_F(Uebertragseite, NeuesArchivBringtSeinAltesMitUndJedeWahlLeertVorschauUndE
     testhilfe::schreibe_datei(t / "Neu" / "_Aktenlotse-Bericht.csv", "\xEF\xBB\xBF");
     testhilfe::schreibe_datei(t / "Neu" / "_Ordnerstruktur.txt", "Neu geordnet aus: " + (t / "Archiv").string() + "\n");
     lege(app.uebertragen.vorschau, guitest::beispielvorschau());
-    lege(app.uebertragen.ergebnis, std::optional<std::string>("Übertragen: 3 umbenannt"));
+    lege(app.uebertragen.ergebnis, std::optional<ui::uebertragen::Ergebnistext>(ui::uebertragen::Ergebnistext{"Übertragen: 3 umbenannt"}));
     b.bild(zeichne);
     EXPECT_TRUE(b.zeigt("2  Vorschau"));
     EXPECT_TRUE(b.zeigt("Übertragen: 3 umbenannt"));
@@ -279,7 +308,7 @@ TEST_F(Uebertragseite, AbgelegterOrdnerWaehrendEinJobLaeuftWirdAbgewiesen) {
     testhilfe::TempOrdner t;
     fs::create_directories(t / "Archiv");
     testhilfe::schreibe_datei(t / "Neu" / "_Aktenlotse-Bericht.csv", "\xEF\xBB\xBF");
-    lege(app.uebertragen.ergebnis, std::optional<std::string>("Rückgängig: 2 Dateien zurück, 0 Fehler"));
+    lege(app.uebertragen.ergebnis, std::optional<ui::uebertragen::Ergebnistext>(ui::uebertragen::Ergebnistext{"Rückgängig: 2 Dateien zurück, 0 Fehler"}));
     {
         LaufenderJob job(app.uebertragen.job);
         uu::lege_ordner_ab(app, t / "Archiv");
@@ -293,7 +322,7 @@ TEST_F(Uebertragseite, AbgelegterOrdnerWaehrendEinJobLaeuftWirdAbgewiesen) {
     EXPECT_EQ(app.uebertragen.neu, fs::canonical(t / "Neu"));
     EXPECT_FALSE(app.uebertragen.vorschau->wert);
     // A drop keeps the last summary.
-    EXPECT_EQ(app.uebertragen.ergebnis->wert, "Rückgängig: 2 Dateien zurück, 0 Fehler");
+    EXPECT_EQ(app.uebertragen.ergebnis->wert->text, "Rückgängig: 2 Dateien zurück, 0 Fehler");
 }
 
 TEST_F(Uebertragseite, OrdnerMitUngueltigemPfadtextWirdInKeinerZeileGewaehlt) {

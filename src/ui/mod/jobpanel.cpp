@@ -14,6 +14,7 @@
 #include "stil/symbole.h"
 #include "stil/texte.h"
 #include "stil/thema.h"
+#include "ui/mod/seitenkopf.h"
 
 namespace ui {
 
@@ -79,6 +80,11 @@ void fortschrittsbalken(const job::Job& job) {
 }
 
 }  // namespace
+
+void ergebnisabschnitt(job::Ausgang ausgang, std::string_view text) {
+    const Symbolfarbe s = zeichen_fuer(ausgang);
+    abschnitt(s.zeichen, s.farbe, text);
+}
 
 bool knopf_abbrechen(job::Job& job) {
     if (!stil::warnknopf(einstellungen::tr("Abbrechen", "Cancel"))) return false;

@@ -2,6 +2,7 @@
 // The panel under a screen that shows its job: progress and cancel while it runs, the summary when
 // it has ended, and the log in both cases. Drawing it applies the job's messages.
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "job/job.h"
@@ -20,6 +21,9 @@ void jobpanel_knoepfe(job::Job& job);
 void jobpanel_protokoll(const job::Job& job, const char* schluessel);
 void jobpanel_protokollzeilen(const std::vector<job::Protokollzeile>& zeilen);
 void protokollzeile(const job::Protokollzeile& zeile);
+
+// A note box (ui::abschnitt) with the sign and colour the panel gives a job of that ending.
+void ergebnisabschnitt(job::Ausgang ausgang, std::string_view text);
 
 // "Abbrechen": a click sets the job's cancel flag (again and again: the same as once).
 bool knopf_abbrechen(job::Job& job);

@@ -77,10 +77,10 @@ void uebertrage_namen(const job::Absender& an, const std::atomic<bool>& abbreche
                       bool schlagwoerter, const VorschauPlatz& geteilte_vorschau, const ErgebnisPlatz& ergebnis) {
     auto u = ::uebertragen::uebertrage(vorschau, schlagwoerter, an, abbrechen);
     if (!u) return scheitere(an, "\u00dcbertragen", "Transfer", u.fehler());
-    std::string text = zusammenfassung(*u);
+    Ergebnistext ende{zusammenfassung(*u), ausgang(*u)};
     lege_ab(geteilte_vorschau, std::shared_ptr<::uebertragen::Vorschau>());
-    lege_ab(ergebnis, std::optional<std::string>(text));
-    job::sende_fertig(an, std::move(text), ausgang(*u));
+    lege_ab(ergebnis, std::optional<Ergebnistext>(ende));
+    job::sende_fertig(an, std::move(ende.text), ende.ausgang);
 }
 
 std::string zusammenfassung(const ::uebertragen::Rueckgabe& r) {
@@ -104,12 +104,12 @@ void mache_rueckgaengig(const job::Absender& an, const std::atomic<bool>& abbrec
                         const std::filesystem::path& protokoll, const ErgebnisPlatz& ergebnis) {
     auto r = ::uebertragen::gib_zurueck(protokoll, an, abbrechen);
     if (!r) return scheitere(an, "R\u00fcckg\u00e4ngig", "Undo", r.fehler());
-    std::string text = zusammenfassung(*r);
-    lege_ab(ergebnis, std::optional<std::string>(text));
     // A row whose file was as before needed nothing; it is no failure. A damaged row passed over
     // was not given back.
-    job::sende_fertig(an, std::move(text),
-                      job::ausgang_nach(r->zurueck + r->nichts_zu_tun, r->fehler + r->beschaedigt, r->uebrig > 0));
+    Ergebnistext ende{zusammenfassung(*r),
+                      job::ausgang_nach(r->zurueck + r->nichts_zu_tun, r->fehler + r->beschaedigt, r->uebrig > 0)};
+    lege_ab(ergebnis, std::optional<Ergebnistext>(ende));
+    job::sende_fertig(an, std::move(ende.text), ende.ausgang);
 }
 
 void starte_rueckgaengig(UebertragenZustand& zustand, const std::filesystem::path& protokoll) {

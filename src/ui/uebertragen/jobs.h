@@ -17,7 +17,7 @@
 namespace ui::uebertragen {
 
 using VorschauPlatz = GeteilterPlatz<std::shared_ptr<::uebertragen::Vorschau>>;
-using ErgebnisPlatz = GeteilterPlatz<std::optional<std::string>>;
+using ErgebnisPlatz = GeteilterPlatz<std::optional<Ergebnistext>>;
 
 // Checks the two archives; on success the preview replaces the stored one and the summary counts
 // what can be transferred. A failed or cancelled check leaves the stored preview as it was.

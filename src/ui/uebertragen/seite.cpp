@@ -15,6 +15,7 @@
 #include "stil/thema.h"
 #include "ui/mod/aktionszeile.h"
 #include "ui/mod/archivpfad.h"
+#include "ui/mod/jobpanel.h"
 #include "ui/mod/plattformdienste.h"
 #include "ui/mod/seitenkopf.h"
 #include "ui/uebertragen/verlauf.h"
@@ -54,7 +55,7 @@ void nimm_altes_aus_neuem(UebertragenZustand& z, const fs::path& neu) {
 // Fresh cells: a job of the folders before still holds the old ones, and what it stores there is
 // never shown for these.
 void neue_vorschau(UebertragenZustand& z) { z.vorschau = neuer_platz<std::shared_ptr<::uebertragen::Vorschau>>(); }
-void neues_ergebnis(UebertragenZustand& z) { z.ergebnis = neuer_platz<std::optional<std::string>>(); }
+void neues_ergebnis(UebertragenZustand& z) { z.ergebnis = neuer_platz<std::optional<Ergebnistext>>(); }
 
 }  // namespace
 
@@ -189,7 +190,7 @@ void seite(UebertragenZustand& z, bool beschaeftigt, bool schlagwoerter_vorgabe,
     }
     if (const auto ergebnis = kopie(z.ergebnis)) {
         stil::abstand(12.0f);
-        ui::abschnitt(stil::SYMBOL_HAKEN, p.gruen, *ergebnis);
+        ui::ergebnisabschnitt(ergebnis->ausgang, ergebnis->text);
     }
     stil::abstand(12.0f);
     stil::karte_beginn();

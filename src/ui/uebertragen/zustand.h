@@ -15,6 +15,14 @@ struct Vorschau;
 
 namespace ui::uebertragen {
 
+// The summary of the last run or undo, shown on the screen with the sign of its ending.
+struct Ergebnistext {
+    std::string text;
+    job::Ausgang ausgang = job::Ausgang::Erfolg;
+
+    bool operator==(const Ergebnistext&) const = default;
+};
+
 struct UebertragenZustand {
     std::optional<job::Job> job;  // shared by the check, the transfer and the undo
     std::optional<std::filesystem::path> alt;
@@ -22,7 +30,7 @@ struct UebertragenZustand {
     // Shared with the jobs; a null pointer is an empty slot.
     GeteilterPlatz<std::shared_ptr<::uebertragen::Vorschau>> vorschau =
         neuer_platz<std::shared_ptr<::uebertragen::Vorschau>>();
-    GeteilterPlatz<std::optional<std::string>> ergebnis = neuer_platz<std::optional<std::string>>();
+    GeteilterPlatz<std::optional<Ergebnistext>> ergebnis = neuer_platz<std::optional<Ergebnistext>>();
     std::optional<bool> schlagwoerter;  // not set: the checkbox follows schlagwoerter_schreiben
     // Why a folder chosen in this frame was not taken; the shell moves it into the status line.
     std::optional<std::string> abgewiesen;
