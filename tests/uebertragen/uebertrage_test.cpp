@@ -76,7 +76,9 @@ TEST_F(Uebertragen, BenenntUmHaengtAnUndProtokolliert) {
     const auto ok = kanal.zeilen(job::ProtokollArt::Ok);
     ASSERT_EQ(ok.size(), 2u);
     for (const auto& zeile : ok) {
-        if (zeile.titel == "Post/scan1.PDF") EXPECT_EQ(zeile.detail, "\u2192 2024-03-07 Rechnung Strom.pdf  + Schlagw\u00f6rter");
+        if (zeile.titel == "Post/scan1.PDF") {
+            EXPECT_EQ(zeile.detail, "\u2192 2024-03-07 Rechnung Strom.pdf  + Schlagw\u00f6rter");
+        }
         else EXPECT_EQ(zeile.detail, "\u2192 Notiz.txt");
     }
     EXPECT_EQ(kanal.job.gesamt, 2u);

@@ -174,7 +174,9 @@ TEST_F(Archivseite, ErgebnisNenntNurGeschriebeneBerichtsdateien) {
         ASSERT_FALSE(zeichen.empty()) << f.text;
         EXPECT_EQ(zeichen.back().farbe, vollstaendig ? stil::farben().gruen : stil::farben().bernstein);
         EXPECT_NEAR(zeichen.back().min.y, text->min.y, 6.0f);
-        if (!vollstaendig) EXPECT_EQ(b.anzahl(haken), 0u) << f.text;
+        if (!vollstaendig) {
+            EXPECT_EQ(b.anzahl(haken), 0u) << f.text;
+        }
     }
 }
 

@@ -180,7 +180,9 @@ TEST(JobpanelEnde, ZeigtErfolgWarnungOderFehlschlag) {
         EXPECT_EQ(zeichen->groesse, 15.0f);
         EXPECT_EQ(zeichen->farbe, f.farbe());
         EXPECT_TRUE(b.zeigt("Zusammenfassung"));
-        if (f.zeichen != FERTIG) EXPECT_FALSE(b.zeigt(FERTIG));
+        if (f.zeichen != FERTIG) {
+            EXPECT_FALSE(b.zeigt(FERTIG));
+        }
     }
 }
 

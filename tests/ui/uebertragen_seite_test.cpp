@@ -147,8 +147,9 @@ TEST_F(Uebertragseite, JederZustandInBeidenSprachen) {
                 return false;
             };
             EXPECT_TRUE(auf_der_zeile(fall.zeichen, fall.farbe)) << static_cast<int>(fall.ausgang);
-            if (fall.ausgang != job::Ausgang::Erfolg)
+            if (fall.ausgang != job::Ausgang::Erfolg) {
                 EXPECT_FALSE(auf_der_zeile(stil::SYMBOL_HAKEN, farben.gruen)) << static_cast<int>(fall.ausgang);
+            }
         }
     }
 }
