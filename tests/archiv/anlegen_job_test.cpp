@@ -62,7 +62,7 @@ TEST_F(AnlegenJob, AbbruchUebertraegtNichtsUndSagtWasFehlt) {
     abbrechen = true;
     EXPECT_EQ(lauf(true), "0 Dateien kopiert, 0 Fehler, 9 nicht kopiert (abgebrochen) – Original unverändert");
     EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Warnung);
-    EXPECT_EQ(angelegt->wert, ui::archiv::Angelegt{a.neu});
+    EXPECT_EQ(angelegt->wert, (ui::archiv::Angelegt{a.neu, {}, job::Ausgang::Warnung}));
     EXPECT_FALSE(plan->wert);
     for (const auto& d : a.dateien) EXPECT_TRUE(a.unveraendert(d)) << d.rel;
 }
@@ -71,6 +71,7 @@ TEST_F(AnlegenJob, FehlerEinzelnerKopienWarnenAlleFehlgeschlagenIstFehlschlag) {
     a.plan.eintraege[1].md5 = std::string(32, '0');
     EXPECT_EQ(lauf(false), "8 Dateien kopiert, 1 Fehler – Original unverändert");
     EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Warnung);
+    EXPECT_EQ(angelegt->wert->ausgang, job::Ausgang::Warnung);  // the result box shows it too
 
     for (auto& e : a.plan.eintraege) e.md5 = std::string(32, '0');
     a.plan.ziel = t / "Zweiter Versuch";
@@ -78,6 +79,7 @@ TEST_F(AnlegenJob, FehlerEinzelnerKopienWarnenAlleFehlgeschlagenIstFehlschlag) {
     ui::archiv::lege_archiv_an(zweiter.an, abbrechen, a.plan, settings, angelegt, plan, false);
     EXPECT_EQ(zweiter.hole().ergebnis, "0 Dateien kopiert, 9 Fehler – Original unverändert");
     EXPECT_EQ(zweiter.job.ausgang, job::Ausgang::Fehlschlag);
+    EXPECT_EQ(angelegt->wert->ausgang, job::Ausgang::Fehlschlag);
 }
 
 TEST_F(AnlegenJob, VolleZielplatteOhneBerichtIstFehlgeschlagen) {
@@ -89,6 +91,7 @@ TEST_F(AnlegenJob, VolleZielplatteOhneBerichtIstFehlgeschlagen) {
     const std::string text = lauf(true);
     EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Fehlschlag) << text;
     ASSERT_TRUE(angelegt->wert);
+    EXPECT_EQ(angelegt->wert->ausgang, job::Ausgang::Fehlschlag);
     const auto& fehlen = angelegt->wert->nicht_geschrieben;
     ASSERT_FALSE(fehlen.empty());
     for (const auto& datei : fehlen) EXPECT_FALSE(fs::exists(a.plan.ziel / datei)) << datei;
@@ -121,7 +124,7 @@ TEST_F(AnlegenJob, UebergabeScheitertOhneKopierteDatei) {
     const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
     ASSERT_FALSE(fehler.empty());
     EXPECT_EQ(fehler.back().titel, "Rename originals");
-    EXPECT_EQ(angelegt->wert, ui::archiv::Angelegt{a.neu});
+    EXPECT_EQ(angelegt->wert, (ui::archiv::Angelegt{a.neu, {}, job::Ausgang::Fehlschlag}));
     for (const auto& d : a.dateien) EXPECT_TRUE(a.unveraendert(d)) << d.rel;
 }
 

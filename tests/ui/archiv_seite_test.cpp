@@ -142,39 +142,47 @@ TEST_F(Archivseite, JederZustandZeigtSeineTeileInBeidenSprachen) {
 }
 
 // The result box names only the report files the creation wrote, says which it could not write,
-// and then shows no tick.
+// and shows the sign of the creation's ending: the tick only when every copy and file is there.
 TEST_F(Archivseite, ErgebnisNenntNurGeschriebeneBerichtsdateien) {
+    using job::Ausgang;
     const struct {
         std::vector<std::string> fehlen;
+        Ausgang ausgang;
         const char* text;
     } faelle[] = {
-        {{}, "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu) und _Ordnerstruktur.txt."},
-        {{"_Chronik.html"},
+        {{}, Ausgang::Erfolg, "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu) und _Ordnerstruktur.txt."},
+        // Copies failed or were left out by a cancel, every report file written.
+        {{}, Ausgang::Warnung, "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu) und _Ordnerstruktur.txt."},
+        {{}, Ausgang::Fehlschlag, "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu) und _Ordnerstruktur.txt."},
+        {{"_Chronik.html"}, Ausgang::Fehlschlag,
          "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu) und _Ordnerstruktur.txt. Nicht "
          "geschrieben: _Chronik.html – siehe Protokoll."},
-        {{"_Aktenlotse-Bericht.csv"},
+        {{"_Aktenlotse-Bericht.csv"}, Ausgang::Fehlschlag,
          "Neues Archiv angelegt: /neu. Darin _Ordnerstruktur.txt. Nicht geschrieben: _Aktenlotse-Bericht.csv – siehe "
          "Protokoll."},
-        {{"_Ordnerstruktur.txt"},
+        {{"_Ordnerstruktur.txt"}, Ausgang::Fehlschlag,
          "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu). Nicht geschrieben: "
          "_Ordnerstruktur.txt – siehe Protokoll."},
-        {{"_Aktenlotse-Bericht.csv", "_Chronik.html", "_Ordnerstruktur.txt"},
+        {{"_Aktenlotse-Bericht.csv", "_Chronik.html", "_Ordnerstruktur.txt"}, Ausgang::Fehlschlag,
          "Neues Archiv angelegt: /neu. Nicht geschrieben: _Aktenlotse-Bericht.csv, _Chronik.html, "
          "_Ordnerstruktur.txt – siehe Protokoll."},
     };
-    const std::string haken = stil::utf8(stil::SYMBOL_HAKEN), warnung = stil::utf8(stil::SYMBOL_WARNDREIECK);
+    const stil::Palette& p = stil::farben();
+    const std::string haken = stil::utf8(stil::SYMBOL_HAKEN);
     for (const auto& f : faelle) {
-        lege(app.archiv.angelegt, std::optional<ua::Angelegt>(ua::Angelegt{"/neu", f.fehlen}));
+        lege(app.archiv.angelegt, std::optional<ua::Angelegt>(ua::Angelegt{"/neu", f.fehlen, f.ausgang}));
         b.bild(zeichne);
         EXPECT_TRUE(b.zeigt(f.text)) << b.alles();
         const auto text = b.finde_erstes("Neues Archiv angelegt");
         ASSERT_TRUE(text.has_value());
-        const bool vollstaendig = f.fehlen.empty();
-        const auto zeichen = b.finde(vollstaendig ? haken : warnung);
-        ASSERT_FALSE(zeichen.empty()) << f.text;
-        EXPECT_EQ(zeichen.back().farbe, vollstaendig ? stil::farben().gruen : stil::farben().bernstein);
-        EXPECT_NEAR(zeichen.back().min.y, text->min.y, 6.0f);
-        if (!vollstaendig) {
+        const auto [zeichen, farbe] = f.ausgang == Ausgang::Erfolg    ? std::pair(stil::SYMBOL_HAKEN, p.gruen)
+                                      : f.ausgang == Ausgang::Warnung ? std::pair(stil::SYMBOL_INFO, p.bernstein)
+                                                                      : std::pair(stil::SYMBOL_WARNDREIECK, p.rot);
+        const auto gefunden = b.finde(stil::utf8(zeichen));
+        ASSERT_FALSE(gefunden.empty()) << f.text;
+        EXPECT_EQ(gefunden.back().farbe, farbe) << f.text;
+        EXPECT_NEAR(gefunden.back().min.y, text->min.y, 6.0f);
+        if (f.ausgang != Ausgang::Erfolg) {
             EXPECT_EQ(b.anzahl(haken), 0u) << f.text;
         }
     }

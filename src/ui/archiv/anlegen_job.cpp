@@ -89,15 +89,15 @@ void lege_archiv_an(const job::Absender& an, const std::atomic<bool>& abbrechen,
         job::sende_fehlschlag(an, fmt::format(fmt::runtime(tr("Nicht angelegt: {}", "Not created: {}")), zahlen.fehler()));
         return;
     }
+    const job::Ausgang kopien = ausgang_der_kopien(*zahlen);
     {
         std::lock_guard<std::mutex> g(angelegt->sperre);
-        angelegt->wert = Angelegt{plan.ziel, zahlen->nicht_geschrieben};
+        angelegt->wert = Angelegt{plan.ziel, zahlen->nicht_geschrieben, kopien};
     }
     {
         std::lock_guard<std::mutex> g(plan_platz->sperre);
         plan_platz->wert = nullptr;
     }
-    const job::Ausgang kopien = ausgang_der_kopien(*zahlen);
     if (!originale_umbenennen || abbrechen.load()) {
         // A cancel that kept the originals from being renamed left undone what was asked.
         job::sende_fertig(an, kopiert_zusammenfassung(*zahlen),

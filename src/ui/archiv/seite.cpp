@@ -19,6 +19,7 @@
 #include "ui/archiv/analysieren.h"
 #include "ui/archiv/archivordner.h"
 #include "ui/archiv/planansicht.h"
+#include "ui/mod/jobpanel.h"
 #include "ui/mod/plattformdienste.h"
 #include "ui/mod/seitenkopf.h"
 
@@ -68,10 +69,7 @@ std::string ergebnistext(const Angelegt& angelegt) {
 }  // namespace
 
 void ergebnis_angelegt(const Angelegt& angelegt) {
-    const stil::Palette& p = stil::farben();
-    const bool vollstaendig = angelegt.nicht_geschrieben.empty();
-    ui::abschnitt(vollstaendig ? stil::SYMBOL_HAKEN : stil::SYMBOL_WARNDREIECK, vollstaendig ? p.gruen : p.bernstein,
-                  ergebnistext(angelegt));
+    ui::ergebnisabschnitt(angelegt.ausgang, ergebnistext(angelegt));
     // Opening is a look only; when the desktop cannot open it, nothing is lost.
     if (stil::knopf(stil::SYMBOL_EXTERN, tr("Öffnen", "Open")) && ORDNER_OEFFNEN) (void)ORDNER_OEFFNEN(angelegt.ordner);
 }

@@ -25,6 +25,7 @@ using Planplatz = GeteilterPlatz<std::shared_ptr<::archiv::Plan>>;
 struct Angelegt {
     std::filesystem::path ordner;
     std::vector<std::string> nicht_geschrieben;
+    job::Ausgang ausgang = job::Ausgang::Erfolg;  // of the copies: the box shows the panel's sign for it
 
     bool operator==(const Angelegt&) const = default;
 };
