@@ -33,6 +33,9 @@ std::string grund_text(const dateien::Ausgelassen& a) {
                       "Link to a file outside the archive – left out");
         case dateien::Auslassung::DateiNichtLesbar:
             return mit_fehler("Datei nicht lesbar ({}) – ausgelassen", "File cannot be read ({}) – left out");
+        case dateien::Auslassung::Nebendatei:
+            return tr("Hat die Form einer Nebendatei von Aktenlotse – ausgelassen",
+                      "Has the form of an Aktenlotse side file – left out");
     }
     return {};
 }

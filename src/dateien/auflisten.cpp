@@ -139,10 +139,14 @@ int lies_ordner(const std::string& ordner, const Regel& regel, Betreten& betrete
         const std::size_t laenge = std::strlen(e->d_name);
         const std::string_view name(e->d_name, laenge);
         if (wird_uebergangen(name)) continue;
-        const auto art = ordne_ein(e->d_type, ::dirfd(v.d), ordner, e->d_name, regel);
+        auto art = ordne_ein(e->d_type, ::dirfd(v.d), ordner, e->d_name, regel);
         if (!art) continue;
         const bool ordner_art = art->art == Art::Ordner || art->grund == Auslassung::Ordnerverweis;
-        if (!ordner_art && ist_eigene_nebendatei(name)) continue;
+        if (!ordner_art && ist_eigene_nebendatei(name)) {
+            // In an archive it is named: a user's own file of that form would otherwise be lost unseen.
+            if (regel.archiv == nullptr) continue;
+            art = Einordnung{Art::Ausgelassen, Auslassung::Nebendatei};
+        }
         aus.liste.push_back({aus.namen.size(), laenge, *art});
         aus.namen.append(e->d_name, laenge);
     }

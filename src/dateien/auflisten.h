@@ -5,7 +5,7 @@
 // they lead to; a folder already entered (same device and inode) is not entered again, so links
 // back to a parent end. Listings never fail: what cannot be read is left out. An archive's listing
 // follows no link into a folder, takes a link to a file only when its target lies inside the
-// archive, and names what it left out. Recursive listings walk the folders of a start folder on
+// archive, and names what it left out, the side files among it. Recursive listings walk the folders of a start folder on
 // several threads where there are processors for them; the result is always that of one pass.
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +30,7 @@ enum class Auslassung : std::uint8_t {
     Ordnerverweis,      // a link to a folder, not followed
     VerweisNachAussen,  // a link to a file outside the archive
     DateiNichtLesbar,   // a file whose place or metadata could not be read (fehler: errno)
+    Nebendatei,         // a file in the form of this system's side files (a user's file may have it too)
 };
 
 struct Ausgelassen {

@@ -213,10 +213,13 @@ TEST_F(ArchivJobTest, WhatTheScanLeavesOutIsSaidAndNeitherAnalysedNorPlanned) {
     fs::create_symlink(tmp / "Woanders/fremd.txt", archiv / "Post/fremd.txt");
     schreibe_datei(archiv / "Gesperrt/Brief.txt", testhilfe::brieftext("gesperrt"));
     fs::permissions(archiv / "Gesperrt", fs::perms::none);
+    schreibe_datei(archiv / "Post/Notiz.teil", "eine Notiz ohne Endung, gestückelt");  // a side file's form
     const std::vector<job::Protokollzeile> erwartet{
         {(archiv / "Extern").string(), "Verweis auf einen Ordner – nicht verfolgt", job::ProtokollArt::Warnung},
         {(archiv / "Gesperrt").string(),
          "Ordner nicht lesbar (Permission denied (os error 13)) – seine Dateien fehlen im Bestand",
+         job::ProtokollArt::Warnung},
+        {(archiv / "Post/Notiz.teil").string(), "Hat die Form einer Nebendatei von Aktenlotse – ausgelassen",
          job::ProtokollArt::Warnung},
         {(archiv / "Post/fremd.txt").string(), "Verweis auf eine Datei außerhalb des Archivs – ausgelassen",
          job::ProtokollArt::Warnung}};
@@ -227,7 +230,7 @@ TEST_F(ArchivJobTest, WhatTheScanLeavesOutIsSaidAndNeitherAnalysedNorPlanned) {
     EXPECT_EQ(scan.zeilen(job::ProtokollArt::Warnung), erwartet);
     EXPECT_EQ(scan.hole().ergebnis, "3 Dateien erfasst");
     ASSERT_TRUE(im_platz());
-    EXPECT_EQ(im_platz()->nicht_erfasst.size(), 3u);
+    EXPECT_EQ(im_platz()->nicht_erfasst.size(), 4u);
 
     // The analysis takes the inventory anew, says the same, and neither asks about nor plans them.
     testhilfe::Kanal kanal;

@@ -160,6 +160,10 @@ TEST(Auflisten, EigeneNebendateienSindKeineDokumente) {
         return p;
     };
     EXPECT_EQ(sortiert(sammle_dateien({t.pfad}, true)), erwartet);
-    EXPECT_EQ(sortiert(sammle_archiv(t.pfad).dateien), erwartet);
-    EXPECT_TRUE(sammle_archiv(t.pfad).ausgelassen.empty());
+    const Archivliste archiv = sammle_archiv(t.pfad);
+    EXPECT_EQ(sortiert(archiv.dateien), erwartet);
+    // The archive's listing names each of them: a user's own file of such a name is not lost unseen.
+    std::vector<Ausgelassen> genannt;
+    for (const fs::path& p : sortiert(eigene)) genannt.push_back({p, Auslassung::Nebendatei, 0});
+    EXPECT_EQ(archiv.ausgelassen, genannt);
 }
