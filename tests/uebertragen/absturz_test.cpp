@@ -101,13 +101,6 @@ struct Szenario : werkstatt::Werkstatt {
         EXPECT_EQ(werkstatt::zeiten(a.alt), vorher_zeiten) << wo;
     }
 
-    // Every original under its new name with its new bytes, and nothing else.
-    void ist_fertig(const std::string& wo) {
-        std::map<std::string, std::string> erwartet;
-        for (const Datei& d : dateien) erwartet[d.nachher] = d.neu;
-        EXPECT_EQ(werkstatt::inhalt(a.alt), erwartet) << wo;
-    }
-
     static bool ist_platzhalter(const fs::path& p) {
         std::error_code f;
         return fs::is_symlink(fs::symlink_status(p)) &&
@@ -211,7 +204,7 @@ TEST(Absturz, AbgebrochenerLaufWirdVonPruefungUndZweitemLaufVollendet) {
         const Vorschau zweite = s.pruefe_jetzt();
         ASSERT_EQ(zweite.paare.size(), s.dateien.size()) << wo;
         (void)s.uebertrage_jetzt(zweite);
-        s.ist_fertig(wo);
+        s.ist_wie_nachher(wo);
         std::size_t erledigt = 0;
         for (const Paar& p : s.pruefe_jetzt().paare) erledigt += p.status == PaarStatus::SchonErledigt;
         EXPECT_EQ(erledigt, s.dateien.size()) << wo;
