@@ -286,7 +286,9 @@ TEST_F(Bildschirmapp, AnlegenOhneBerichtIstFehlgeschlagenUndNenntNurWasDaIst) {
     const auto summe = b.finde_erstes("10 Dateien kopiert");
     ASSERT_TRUE(summe.has_value()) << b.alles();
     EXPECT_TRUE(panelzeichen(*summe, stil::SYMBOL_WARNDREIECK, stil::farben().rot)) << b.alles();
-    EXPECT_FALSE(b.zeigt(stil::utf8(stil::SYMBOL_HAKEN)));
+    // A tick marks each copied file in the log, open when the job had ended by the panel's first
+    // frame; neither the panel (15 points) nor the result box (14 points) shows one.
+    for (const auto& haken : b.finde(stil::utf8(stil::SYMBOL_HAKEN))) EXPECT_EQ(haken.groesse, 12.0f) << b.alles();
     EXPECT_TRUE(b.zeigt("Neues Archiv angelegt: " + a.neu.string() + ". Darin _Ordnerstruktur.txt.")) << b.alles();
     EXPECT_TRUE(b.zeigt("Nicht geschrieben: _Aktenlotse-Bericht.csv – siehe Protokoll."));
     EXPECT_FALSE(b.zeigt("(alt → neu)"));
