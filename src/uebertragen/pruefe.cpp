@@ -142,20 +142,40 @@ std::string vorgeschlagener_stamm(const std::filesystem::path& kopie, std::strin
                                        dateien::DATEINAME_ZEICHEN, endung);
 }
 
-// An original that an earlier run renamed already: in its folder, under the name the copy suggests
-// and with the copy's content (with the tail, when it was transferred too). None otherwise.
-std::optional<Paar> schon_umbenannt(const Paar& paar, const std::filesystem::path& alt) {
+// The path the name pass first tries for an original: in its folder, the copy's stem.
+std::filesystem::path vorgeschlagener_pfad(const Paar& paar, const std::string& stamm) {
     const std::string endung = dateien::endung(paar.original);
-    Paar umbenannt = paar;
-    umbenannt.original =
-        paar.original.parent_path() / (vorgeschlagener_stamm(paar.kopie, endung) + (endung.empty() ? "" : "." + endung));
-    if (umbenannt.original == paar.original || !ist_gewoehnliche_datei(umbenannt.original)) return std::nullopt;
-    klassifiziere(umbenannt);
-    if (umbenannt.status != PaarStatus::WirdUmbenannt && umbenannt.status != PaarStatus::MitSchlagwoertern)
-        return std::nullopt;
-    umbenannt.hinweis = fmt::format(fmt::runtime(einstellungen::tr("schon umbenannt: {0}", "already renamed: {0}")),
-                                    relativer_pfad(alt, umbenannt.original));
-    return umbenannt;
+    return paar.original.parent_path() / (endung.empty() ? stamm : stamm + "." + endung);
+}
+
+// An original that an earlier run renamed already: in its folder, under the name the copy suggests
+// (or a numbered form of it, as the name pass gave it when others asked for the name too) and with
+// the copy's content (with the tail, when it was transferred too). None otherwise.
+std::optional<Paar> schon_umbenannt(const Paar& paar, const std::filesystem::path& alt, const Namensgruppen& gruppen) {
+    const std::string stamm = vorgeschlagener_stamm(paar.kopie, dateien::endung(paar.original));
+    const std::filesystem::path vorschlag = vorgeschlagener_pfad(paar, stamm);
+    if (vorschlag == paar.original) return std::nullopt;
+    // Each pair asking for the name may have left its numbered form free: past that many free
+    // forms no earlier run put one.
+    const auto gruppe = gruppen.find(gemein::klein(dateien::pfadtext(vorschlag)));
+    const std::size_t luecken = gruppe == gruppen.end() ? 1 : gruppe->second;
+    std::size_t frei_gesehen = 0;
+    for (int nummer = 1; nummer <= 9999 && frei_gesehen < luecken; ++nummer) {
+        Paar umbenannt = paar;
+        umbenannt.original = nummer == 1 ? vorschlag : vorgeschlagener_pfad(paar, fmt::format("{} ({})", stamm, nummer));
+        struct stat st {};
+        if (::lstat(umbenannt.original.c_str(), &st) != 0) {
+            ++frei_gesehen;
+            continue;
+        }
+        if (!S_ISREG(st.st_mode)) continue;
+        klassifiziere(umbenannt);
+        if (umbenannt.status != PaarStatus::WirdUmbenannt && umbenannt.status != PaarStatus::MitSchlagwoertern) continue;
+        umbenannt.hinweis = fmt::format(fmt::runtime(einstellungen::tr("schon umbenannt: {0}", "already renamed: {0}")),
+                                        relativer_pfad(alt, umbenannt.original));
+        return umbenannt;
+    }
+    return std::nullopt;
 }
 
 // A pair the run would refuse is not offered: an original that a folder link leads out of the old
@@ -190,23 +210,24 @@ std::string fehler_stichprobe(std::size_t proben, std::size_t gefunden) {
 // The original of a sample is in the old archive: under its old path, or in its folder under its
 // copy's name with the copy's content (or the original's, waiting for its keywords), where an
 // earlier run that ended early renamed it.
-bool probe_gefunden(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu) {
+bool probe_gefunden(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu,
+                    const Namensgruppen& gruppen) {
     Paar paar;
     paar.original = verbinde_relativ(alt, zuordnung.alt);
     struct stat st {};
     if (::stat(paar.original.c_str(), &st) == 0) return true;
     paar.kopie = kopie_pfad(neu, zuordnung.neu);
-    return ist_gewoehnliche_datei(paar.kopie) && schon_umbenannt(paar, alt).has_value();
+    return ist_gewoehnliche_datei(paar.kopie) && schon_umbenannt(paar, alt, gruppen).has_value();
 }
 
 // Fewer than a quarter of up to 300 evenly spread originals found: the wrong old archive.
 std::optional<std::string> stichprobe(const std::vector<Zuordnung>& zuordnungen, const std::filesystem::path& alt,
-                                      const std::filesystem::path& neu) {
+                                      const std::filesystem::path& neu, const Namensgruppen& gruppen) {
     const std::size_t schritt = std::max<std::size_t>(zuordnungen.size() / 200, 1);
     std::size_t proben = 0, gefunden = 0;
     for (std::size_t i = 0; i < zuordnungen.size(); i += schritt) {
         ++proben;
-        if (probe_gefunden(zuordnungen[i], alt, neu)) ++gefunden;
+        if (probe_gefunden(zuordnungen[i], alt, neu, gruppen)) ++gefunden;
     }
     if (4 * gefunden < proben) return fehler_stichprobe(proben, gefunden);
     return std::nullopt;
@@ -233,6 +254,19 @@ std::optional<std::filesystem::path> Namensindex::finde(const std::string& datei
     return treffer->second.front();
 }
 
+Namensgruppen namensgruppen(const std::vector<Zuordnung>& zuordnungen, const std::filesystem::path& alt,
+                            const std::filesystem::path& neu) {
+    Namensgruppen gruppen;
+    for (const Zuordnung& z : zuordnungen) {
+        Paar paar;
+        paar.original = verbinde_relativ(alt, z.alt);
+        paar.kopie = kopie_pfad(neu, z.neu);
+        const std::string stamm = vorgeschlagener_stamm(paar.kopie, dateien::endung(paar.original));
+        ++gruppen[gemein::klein(dateien::pfadtext(vorgeschlagener_pfad(paar, stamm)))];
+    }
+    return gruppen;
+}
+
 bool name_weicht_ab(const Paar& paar) {
     return !gleich_bis_auf_ascii_gross(dateien::dateiname(paar.original), dateien::dateiname(paar.kopie));
 }
@@ -242,14 +276,15 @@ bool ziel_vergeben(const std::set<std::string>& reserviert, const std::filesyste
 }
 
 Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu,
-                 const std::optional<std::filesystem::path>& kanonisches_alt, Namensindex& index) {
+                 const std::optional<std::filesystem::path>& kanonisches_alt, const Namensgruppen& gruppen,
+                 Namensindex& index) {
     Paar paar;
     paar.kopie = kopie_pfad(neu, zuordnung.neu);
     paar.original = verbinde_relativ(alt, zuordnung.alt);
     paar.status = PaarStatus::KopieFehlt;
     if (ist_gewoehnliche_datei(paar.kopie)) {
         if (!ist_gewoehnliche_datei(paar.original)) {
-            if (auto umbenannt = schon_umbenannt(paar, alt)) {
+            if (auto umbenannt = schon_umbenannt(paar, alt, gruppen)) {
                 umbenannt->ziel = umbenannt->original;
                 biete_nur_aenderbares_an(*umbenannt, kanonisches_alt);
                 return std::move(*umbenannt);
@@ -317,7 +352,8 @@ gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::f
     job::sende_zeile(an, einstellungen::tr("Bericht", "Report"),
                      fmt::format(fmt::runtime(einstellungen::tr("{0} Zuordnungen gelesen", "{0} mappings read")), n),
                      job::ProtokollArt::Info);
-    if (auto fehler = stichprobe(*zuordnungen, alt, neu)) return gemein::fehler(std::move(*fehler));
+    const Namensgruppen gruppen = namensgruppen(*zuordnungen, alt, neu);
+    if (auto fehler = stichprobe(*zuordnungen, alt, neu, gruppen)) return gemein::fehler(std::move(*fehler));
 
     job::sende_gesamt(an, n);
     Namensindex index;
@@ -325,7 +361,7 @@ gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::f
     const auto kanonisches_alt = kanonischer_ordner(alt);
     auto plaetze = job::verarbeite_parallel(
         n, job::UEBERTRAG_ARBEITER, abbrechen, an,
-        [&](std::size_t i) { return pruefe_paar((*zuordnungen)[i], alt, neu, kanonisches_alt, index); },
+        [&](std::size_t i) { return pruefe_paar((*zuordnungen)[i], alt, neu, kanonisches_alt, gruppen, index); },
         [&](std::size_t i) { return (*zuordnungen)[i].alt; });
     if (abbrechen.load()) return gemein::fehler(abgebrochen_text());
 

@@ -28,6 +28,14 @@ struct Namensindex {
     std::optional<std::filesystem::path> finde(const std::string& dateiname);
 };
 
+// For each name the name pass would give originals in a folder (its path, lower-cased as the pass
+// reserves it), the number of pairs that ask for it. Each of them may have left the numbered form
+// it was given free, so an original renamed by an earlier run lies under the name with at most
+// that many forms missing below its own.
+using Namensgruppen = std::map<std::string, std::size_t>;
+Namensgruppen namensgruppen(const std::vector<Zuordnung>& zuordnungen, const std::filesystem::path& alt,
+                            const std::filesystem::path& neu);
+
 // The sort key of the name pass: the file names of original and copy differ, ASCII letters
 // compared without case.
 bool name_weicht_ab(const Paar& paar);
@@ -41,7 +49,8 @@ bool ziel_vergeben(const std::set<std::string>& reserviert, const std::filesyste
 // system resolves it, `kanonisches_alt`) is not found there, one whose path cannot be logged stays
 // unchanged, each with the run's reason as its hint.
 Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu,
-                 const std::optional<std::filesystem::path>& kanonisches_alt, Namensindex& index);
+                 const std::optional<std::filesystem::path>& kanonisches_alt, const Namensgruppen& gruppen,
+                 Namensindex& index);
 
 // The name pass: each pair that will change gets the copy's name in the original's folder, free
 // in that folder and not given to an earlier pair; pairs whose names already match go first.

@@ -101,13 +101,6 @@ struct Szenario : werkstatt::Werkstatt {
         EXPECT_EQ(werkstatt::zeiten(a.alt), vorher_zeiten) << wo;
     }
 
-    // Every original under its new name with its new bytes, and nothing else.
-    void ist_fertig(const std::string& wo) {
-        std::map<std::string, std::string> erwartet;
-        for (const Datei& d : dateien) erwartet[d.nachher] = d.neu;
-        EXPECT_EQ(werkstatt::inhalt(a.alt), erwartet) << wo;
-    }
-
     static bool ist_platzhalter(const fs::path& p) {
         std::error_code f;
         return fs::is_symlink(fs::symlink_status(p)) &&
@@ -211,7 +204,7 @@ TEST(Absturz, AbgebrochenerLaufWirdVonPruefungUndZweitemLaufVollendet) {
         const Vorschau zweite = s.pruefe_jetzt();
         ASSERT_EQ(zweite.paare.size(), s.dateien.size()) << wo;
         (void)s.uebertrage_jetzt(zweite);
-        s.ist_fertig(wo);
+        s.ist_wie_nachher(wo);
         std::size_t erledigt = 0;
         for (const Paar& p : s.pruefe_jetzt().paare) erledigt += p.status == PaarStatus::SchonErledigt;
         EXPECT_EQ(erledigt, s.dateien.size()) << wo;
@@ -221,6 +214,44 @@ TEST(Absturz, AbgebrochenerLaufWirdVonPruefungUndZweitemLaufVollendet) {
         s.ist_wie_vorher(wo);
     });
     EXPECT_GT(getoetet, 20u);
+}
+
+TEST(Absturz, AbgebrochenerLaufMitGleichenNamenWirdVollendet) {
+    // Twenty copies of one name in as many folders, their originals in one folder: the run gives
+    // them the name with numbers. Killed after 18 of them (the next row waits for the log), the
+    // check finds the renamed originals under their numbered names too, and a second run renames
+    // the two that are left.
+    struct Paare : werkstatt::Werkstatt {
+        void TestBody() override {}
+    } s;
+    for (int i = 0; i < 20; ++i)
+        s.a.paar(fmt::format("Scans/scan{:02}.txt", i), fmt::format("Rechnung {}", i),
+                 fmt::format("Absender {:02}/Rechnung.txt", i));
+    const auto vorher = werkstatt::inhalt(s.a.alt);
+    const Vorschau v = s.pruefe_jetzt();
+    std::map<std::string, std::string> nachher;
+    for (const Paar& p : v.paare) nachher[fs::relative(p.ziel, s.a.alt).string()] = lies_datei(p.original);
+    ASSERT_EQ(nachher.size(), 20u);
+    ASSERT_EQ(testhilfe::toete_bei("zeile", 19,
+                                   [&] {
+                                       testhilfe::Kanal k;
+                                       std::atomic<bool> nie{false};
+                                       (void)uebertrage(v, true, k.an, nie);
+                                   }),
+              testhilfe::Absturz::Getoetet);
+
+    const Vorschau zweite = s.pruefe_jetzt();
+    std::size_t offen = 0;
+    for (const Paar& p : zweite.paare) offen += p.ziel != p.original;
+    EXPECT_EQ(offen, 2u);
+    const auto u = s.uebertrage_jetzt(zweite);
+    EXPECT_EQ(u.umbenannt, 2u);
+    EXPECT_EQ(u.fehler, 0u);
+    EXPECT_EQ(werkstatt::inhalt(s.a.alt), nachher);
+    for (const fs::path& protokoll : protokolldateien(protokollordner())) {  // newest first
+        EXPECT_EQ(s.gib_zurueck(protokoll).fehler, 0u) << protokoll;
+    }
+    EXPECT_EQ(werkstatt::inhalt(s.a.alt), vorher);
 }
 
 TEST(Absturz, UebertragungZuZufaelligenZeiten) {
