@@ -65,7 +65,7 @@ void lade_gedaechtnis(Gedaechtnis& g) {
     g.eintraege = std::move(*eintraege);
 }
 
-Abzug ziehe_ab(Gedaechtnis& g) { return {gedaechtnis_text(g.eintraege), g.ungespeichert, ++g.abzuege}; }
+Abzug ziehe_ab(Gedaechtnis& g) { return {gedaechtnis_text(g.eintraege), g.gemerkt, ++g.abzuege}; }
 
 bool schreibe_ab(Gedaechtnis& g, const Abzug& abzug) {
     std::lock_guard<std::mutex> schreiben(g.schreib_sperre);
@@ -89,8 +89,10 @@ bool schreibe_ab(Gedaechtnis& g, const Abzug& abzug) {
     }
     if (!einstellungen::ersetze_datei(ziel, ordner / "gedaechtnis.json.tmp", abzug.text)) return false;
     g.geschrieben = abzug.nummer;
+    // What is unsaved now is what was stored after this text was taken; an older text written
+    // before it has no say (counting down by its own share would count those stores twice).
     std::lock_guard<std::mutex> sperre(g.sperre);
-    g.ungespeichert -= std::min(g.ungespeichert, abzug.eintraege);
+    g.ungespeichert = std::min(g.ungespeichert, g.gemerkt - abzug.stand);
     return true;
 }
 
@@ -102,6 +104,7 @@ void merke_ergebnis(const std::string& schluessel, const Ergebnis& ergebnis) {
         lade_gedaechtnis(GEDAECHTNIS);
         GEDAECHTNIS.eintraege.insert_or_assign(schluessel, ergebnis);
         ++GEDAECHTNIS.ungespeichert;
+        ++GEDAECHTNIS.gemerkt;
         // Counted from the last successful save, so a failed batch is tried again 25 stores later.
         if (GEDAECHTNIS.ungespeichert % SPEICHERTAKT == 0) abzug = ziehe_ab(GEDAECHTNIS);
     }

@@ -16,6 +16,7 @@ struct Gedaechtnis {
     std::mutex sperre;  // guards the fields below but the last two; never held while the file is written
     std::map<std::string, Ergebnis> eintraege;
     std::uint64_t ungespeichert = 0;  // stores not yet in a successful save
+    std::uint64_t gemerkt = 0;        // stores so far in this run
     bool geladen = false;             // loading was tried in this run
     bool beiseite_legen = false;      // the file existed but was unusable: keep it before replacing it
     std::uint64_t abzuege = 0;        // texts taken for saving so far
@@ -48,7 +49,7 @@ void lade_gedaechtnis(Gedaechtnis& g);
 // keeps the count of unsaved entries, so the next save still writes them.
 struct Abzug {
     std::string text;
-    std::uint64_t eintraege = 0;  // unsaved stores it covers
+    std::uint64_t stand = 0;  // the stores it holds: Gedaechtnis.gemerkt when it was taken
     std::uint64_t nummer = 0;
 };
 Abzug ziehe_ab(Gedaechtnis& g);
