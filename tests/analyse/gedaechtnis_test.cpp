@@ -160,38 +160,30 @@ TEST_F(GedaechtnisTest, ThreadsStoreAndLookUpAtOnce) {
 }
 
 TEST_F(GedaechtnisTest, SavesFinishingInTheOrderTheyWereTakenLeaveNothingUnsaved) {
-    // Two workers took their texts one after the other, and the older one was written first: what
-    // was stored after both must still count as unsaved, or the last save of the job is skipped.
-    const auto merke = [](int von, int bis) {
-        for (int i = von; i < bis; ++i) merke_ergebnis(schluessel(i), ergebnis("t"));
+    // Two workers took their texts one after the other (three stores before each, two after both).
+    // Whichever is written first, what was stored after both must still count as unsaved, or the
+    // last save of the job is skipped; an older text written last is passed over.
+    int gemerkt = 0;
+    const auto merke = [&](int anzahl) {
+        for (int i = 0; i < anzahl; ++i, ++gemerkt) merke_ergebnis(schluessel(gemerkt), ergebnis("t"));
     };
     const auto nimm_text = [] {
         std::lock_guard<std::mutex> sperre(GEDAECHTNIS.sperre);
         return ziehe_ab(GEDAECHTNIS);
     };
-    merke(0, 3);
-    const Abzug aelter = nimm_text();
-    merke(3, 6);
-    const Abzug neuer = nimm_text();
-    merke(6, 8);
-    ASSERT_TRUE(schreibe_ab(GEDAECHTNIS, aelter));
-    ASSERT_TRUE(schreibe_ab(GEDAECHTNIS, neuer));
-    EXPECT_EQ(GEDAECHTNIS.ungespeichert, 2u);
-    sichere_gedaechtnis();
-    EXPECT_EQ(eintraege_in(lies_datei(datei)), 8u);
-
-    // Written the other way round, the older text is passed over and counts for nothing.
-    merke(8, 10);
-    const Abzug erster = nimm_text();
-    merke(10, 11);
-    const Abzug zweiter = nimm_text();
-    merke(11, 12);
-    ASSERT_TRUE(schreibe_ab(GEDAECHTNIS, zweiter));
-    ASSERT_TRUE(schreibe_ab(GEDAECHTNIS, erster));
-    EXPECT_EQ(GEDAECHTNIS.ungespeichert, 1u);
-    sichere_gedaechtnis();
-    EXPECT_EQ(eintraege_in(lies_datei(datei)), 12u);
-    EXPECT_EQ(GEDAECHTNIS.ungespeichert, 0u);
+    for (const bool aelter_zuerst : {true, false}) {
+        merke(3);
+        const Abzug aelter = nimm_text();
+        merke(3);
+        const Abzug neuer = nimm_text();
+        merke(2);
+        ASSERT_TRUE(schreibe_ab(GEDAECHTNIS, aelter_zuerst ? aelter : neuer));
+        ASSERT_TRUE(schreibe_ab(GEDAECHTNIS, aelter_zuerst ? neuer : aelter));
+        EXPECT_EQ(GEDAECHTNIS.ungespeichert, 2u) << aelter_zuerst;
+        sichere_gedaechtnis();
+        EXPECT_EQ(eintraege_in(lies_datei(datei)), static_cast<std::size_t>(gemerkt)) << aelter_zuerst;
+        EXPECT_EQ(GEDAECHTNIS.ungespeichert, 0u);
+    }
 }
 
 TEST_F(GedaechtnisTest, TwoInstancesSavingAtOnceAlwaysLeaveAWholeFile) {
