@@ -71,7 +71,7 @@ bool gleiche_schrift(char32_t a, char32_t b) {
 bool verbindet(char32_t joiner, std::u32string_view davor, std::optional<char32_t> nachher) {
     if (davor.empty() || !nachher) return false;
     if (joiner == VERBINDER && verbindet_bildzeichen(davor.back(), *nachher)) return true;
-    // A vowel sign or other mark that belongs to no script of its own (U+0301) counts as the letter it sits on.
+    // A mark of no script of its own (an accent such as U+0301) counts as the letter it sits on.
     std::size_t k = davor.size();
     while (k > 1 && uscript_hasScript(static_cast<UChar32>(davor[k - 1]), USCRIPT_INHERITED)) --k;
     return gleiche_schrift(davor[k - 1], *nachher);
@@ -110,8 +110,8 @@ std::u32string ersetze_und_verdichte(std::string_view text) {
             if (!in_tagfolge) continue;
             in_tagfolge = roh != TAG_ENDE;
         } else if (ist_verbinder(roh)) {
-            if (!verbindet(roh, luecke ? std::u32string_view{} : std::u32string_view(aus), erstes_zeichen(text.substr(i))))
-                continue;
+            const std::u32string_view davor = luecke ? std::u32string_view{} : std::u32string_view(aus);
+            if (!verbindet(roh, davor, erstes_zeichen(text.substr(i)))) continue;
         } else if (roh == SCHWARZE_FAHNE) {
             in_tagfolge = beginnt_tagfolge(text.substr(i));
         }

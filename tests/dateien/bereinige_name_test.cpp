@@ -121,10 +121,10 @@ TEST(BereinigeName, FormatzeichenDieDenTextFormenBleiben) {
     const std::vector<std::string> bleiben = {
         "\u0646\u0627\u0645\u0647\u200C\u0647\u0627",  // Persian plural ending
         "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645",
-        "\u0628\u064E\u200C\u0628",                                    // after a vowel mark
-        "\u0915\u094D\u200D\u0937",                                    // Devanagari half form
-        "\u0915\u094D\u200C\u0937",                                    // Devanagari explicit virama
-        "Seite \u0600\u0661\u0662\u0663",                              // Arabic number sign
+        "\u0628\u064E\u200C\u0628",  // after a vowel mark
+        "\u0915\u094D\u200D\u0937",  // Devanagari half form
+        "\u0915\u094D\u200C\u0937",  // Devanagari explicit virama
+        "Seite \u0600\u0661\u0662\u0663",  // Arabic number sign
         "\u0601\u0662 \u0602\u0663 \u0603\u0664 \u0604\u0665 \u0605\u0666",
         "\u06DD\u0661\u0662 \u070F\u0710\u0712 \u08E2\u0661 \U000110BD\U00011083 \U000110CD\U00011083",
         england,
