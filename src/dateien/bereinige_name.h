@@ -15,12 +15,14 @@ inline constexpr std::size_t ORDNERNAME_ZEICHEN = 60;
 // append ".schlagwort" or ".uebertrag": 255 - 7 - 13 - 11.
 inline constexpr std::size_t NAME_MAX_BYTES = 224;
 
-// Drops the invisible format characters (bidirectional controls, zero-width spaces, soft hyphens;
-// a zero-width joiner only outside an emoji sequence), replaces the characters " * / : < > ? \ |
-// by "-" and control characters by spaces, collapses white space to single spaces, cuts to `limit`
-// characters (and NAME_MAX_BYTES bytes, always at a character boundary), strips spaces, "-" and "."
-// at the end and appends "_" to a reserved device name (CON, PRN, AUX, NUL, COM0-9, LPT0-9). The
-// result may be empty; it is never "." or "..".
+// Drops what hides or reorders text: direction marks and controls, zero-width spaces, invisible
+// operators, soft hyphens, tag characters outside a flag's tag sequence, and a zero-width joiner or
+// non-joiner unless it stands between two letters of one script other than Latin, Greek or Cyrillic
+// or inside an emoji. Format characters that shape what is shown stay. Then replaces the characters
+// " * / : < > ? \ | by "-" and control characters by spaces, collapses white space to single spaces,
+// cuts to `limit` characters (and NAME_MAX_BYTES bytes, always at a character boundary), strips
+// spaces, "-" and "." at the end and appends "_" to a reserved device name (CON, PRN, AUX, NUL,
+// COM0-9, LPT0-9). The result may be empty; it is never "." or "..".
 std::string bereinige_name(std::string_view text, std::size_t limit);
 
 // bereinige_name, for a name the system gives a file or folder, which the listings must not skip:

@@ -113,6 +113,59 @@ TEST(BereinigeName, UnsichtbareFormatzeichenFallenWeg) {
     EXPECT_EQ(bereinige_name("\U0001F468\u200D\U0001F469", 1), "\U0001F468");
 }
 
+TEST(BereinigeName, FormatzeichenDieDenTextFormenBleiben) {
+    // Joiners choose the shapes of Arabic and Indic letters, the Arabic number signs span the digits
+    // after them, a flag's tags make it England's. What stays must survive a second cleaning, which
+    // the apply job gives every suggested name.
+    const std::string england = "\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F";
+    const std::vector<std::string> bleiben = {
+        "\u0646\u0627\u0645\u0647\u200C\u0647\u0627",  // Persian plural ending
+        "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645",
+        "\u0628\u064E\u200C\u0628",  // after a vowel mark
+        "\u0915\u094D\u200D\u0937",  // Devanagari half form
+        "\u0915\u094D\u200C\u0937",  // Devanagari explicit virama
+        "Seite \u0600\u0661\u0662\u0663",  // Arabic number sign
+        "\u0601\u0662 \u0602\u0663 \u0603\u0664 \u0604\u0665 \u0605\u0666",
+        "\u06DD\u0661\u0662 \u070F\u0710\u0712 \u08E2\u0661 \U000110BD\U00011083 \U000110CD\U00011083",
+        england,
+        "Urlaub " + england + " 2024",
+        england + england,
+        "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+    };
+    for (const std::string& text : bleiben) {
+        EXPECT_EQ(bereinige_name(text, 140), text) << text;
+        EXPECT_EQ(bereinige_name(bereinige_name(text, 140), 140), text) << text;
+    }
+
+    const std::vector<Fall> faelle = {
+        // Tags outside a flag hide text ("Rechnung" + tags spelling "hi").
+        {"Rechnung\U000E0068\U000E0069", "Rechnung"},
+        {"Brief\U000E0067Amt", "BriefAmt"},
+        {"\U000E0067\U000E0062\U000E007F", ""},
+        {"\U0001F3F4\U000E0067\U000E0062 Amt", "\U0001F3F4 Amt"},
+        {"\U0001F3F4\U000E007F", "\U0001F3F4"},
+        {"\U0001F3F4 \U000E0067\U000E007F", "\U0001F3F4"},
+        {"\U0001F3F4\U000E0001\U000E0067\U000E007F", "\U0001F3F4"},
+        // Joiners where they change nothing that is seen.
+        {"a\u200Cb \u03B1\u200D\u03B2 \u0434\u200C\u0436", "ab \u03B1\u03B2 \u0434\u0436"},
+        {"e\u0301\u200Cf", "e\u0301f"},
+        {"a\u200C\u0628 \u0628\u200Ca", "a\u0628 \u0628a"},
+        {"\u0628\u200C1 \u0628\u200C-x", "\u06281 \u0628-x"},
+        {"\u0915\u200D\u0628", "\u0915\u0628"},
+        {"\u200C\u0628 \u200D\u0628\u200C", "\u0628 \u0628"},
+        {"\u0D28\u0D4D\u200D", "\u0D28\u0D4D"},
+        {"\u0628\u200C\u200C\u0628", "\u0628\u200C\u0628"},
+        {"\u0628\u200C\u200E\u0628", "\u0628\u0628"},
+        {"\U0001F468\u200C\U0001F469", "\U0001F468\U0001F469"},
+    };
+    for (const Fall& f : faelle) EXPECT_EQ(bereinige_name(f.text, 140), f.erwartet) << f.text;
+
+    // A cut leaves neither a joiner nor a flag without its cancel tag at the end.
+    EXPECT_EQ(bereinige_name("\u06A9\u062A\u0627\u0628\u200C\u0647\u0627", 5), "\u06A9\u062A\u0627\u0628");
+    EXPECT_EQ(bereinige_name("ab" + england, 5), "ab\U0001F3F4");
+    EXPECT_EQ(bereinige_name("ab" + england, 9), "ab" + england);
+}
+
 TEST(BereinigeName, SichtbarFuerDieListe) {
     // Names the listings skip: hidden ones, Office lock files, and Windows' folder files.
     const struct {

@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "einstellungen/sprache.h"
@@ -13,6 +15,7 @@
 #include "hilfe/jobtest.h"
 #include "hilfe/laufender_job.h"
 #include "hilfe/musterarchiv.h"
+#include "hilfe/pdf_bau.h"
 #include "hilfe/temp.h"
 #include "hilfe/umgebung.h"
 #include "hilfe_gui/bildschirm.h"
@@ -258,6 +261,61 @@ TEST_F(Bildschirmapp, AbgebrocheneAnalyseLaesstKeineZeileImWirdAnalysiert) {
     einstellungen::ENGLISCH = true;
     b.bild(zeichne);
     EXPECT_TRUE(b.zeigt("not analysed – ")) << b.alles();
+}
+
+// Names that hold a joiner of Persian or Devanagari, an Arabic number sign or England's flag are
+// suggested as they are, from the name alone, and applying the suggestions leaves those files
+// alone. Only a zero-width space is cleaned away.
+TEST_F(Bildschirmapp, NamenMitFormzeichenBleibenBeimUebernehmen) {
+    testhilfe::TempOrdner t;
+    testhilfe::Umgebung datenordner{"AKTENLOTSE_DATENORDNER", (t / "daten").c_str()};
+    testhilfe::frischer_zustand();
+    testhilfe::FakeClaude claude;
+    const std::string england = "\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F";
+    const std::string persisch = "\u0646\u0627\u0645\u0647\u200C\u0647\u0627";
+    const std::string halbform = "\u0915\u094D\u200D\u0937\u092E\u093E";
+    const struct {
+        std::string art, thema;
+    } themen[] = {
+        {"Brief", "Steuer " + persisch}, {"Rechnung", halbform},  {"Beleg", "Seite \u0600\u0661\u0662"},
+        {"Brief", "Urlaub " + england},  {"Brief", "Amt\u200B"},
+    };
+    std::map<std::string, nlohmann::json> antworten;
+    std::set<std::string> erwartet;
+    for (const auto& d : themen) {
+        const std::string name = "2024-03-07 " + d.art + " " + d.thema + ".pdf";
+        testhilfe::schreibe_datei(t / "post" / name, testhilfe::einfaches_pdf({d.thema}));
+        antworten[name] = testhilfe::info("2024-03-07", d.art, d.thema, "", {}, "Ein Brief.");
+        erwartet.insert(name);
+    }
+    testhilfe::antworte_nach_namen(claude, antworten);
+    app.seite = main::Seite::Umbenennen;
+    app.einstellungen.api_key = "sk-ant-test";
+    app.einstellungen.schlagwoerter_schreiben = false;
+    app.umbenennen.ordner = {t / "post"};
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Alle Dokumente", zeichne));
+    b.bild(zeichne);
+    ASSERT_TRUE(b.klicke("Analysieren", zeichne));
+    ASSERT_TRUE(warte_auf_job());
+    ASSERT_TRUE(b.zeigt("5 von 5 mit Vorschlag")) << b.alles();
+    EXPECT_EQ(claude.anzahl(), 5u);
+    b.bilder(30, zeichne);
+    ASSERT_TRUE(b.klicke("5 übernehmen", zeichne)) << b.alles();
+    ASSERT_TRUE(warte_auf_job());
+    EXPECT_TRUE(b.zeigt("5 umbenannt, 0 Fehler")) << b.alles();
+
+    erwartet.erase("2024-03-07 Brief Amt\u200B.pdf");
+    erwartet.insert("2024-03-07 Brief Amt.pdf");
+    std::set<std::string> namen;
+    for (const auto& e : fs::directory_iterator(t / "post")) namen.insert(e.path().filename().string());
+    EXPECT_EQ(namen, erwartet);
+    std::lock_guard<std::mutex> sperre(app.umbenennen.vorschlaege->sperre);
+    for (const auto& zeile : app.umbenennen.vorschlaege->wert) {
+        const auto* stand = std::get_if<ui::umbenennen::Umbenannt>(&zeile.stand);
+        ASSERT_NE(stand, nullptr) << zeile.pfad;
+        if (zeile.pfad.filename() != "2024-03-07 Brief Amt\u200B.pdf") EXPECT_EQ(stand->neuer_pfad, zeile.pfad);
+    }
 }
 
 // A creation whose report cannot be written (a copy took the name of its side file) is no success:
