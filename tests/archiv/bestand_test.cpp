@@ -166,7 +166,7 @@ void kuerze(const std::vector<fs::path>& ebenen, const fs::path& wohin) {
 
 }  // namespace
 
-TEST_F(BestandTest, LinksLeadNeitherIntoFoldersNorOutOfTheArchive) {
+TEST_F(BestandTest, NoLinkIsTakenAndEachIsNamedByWhereItLeads) {
     schreibe_datei(tmp / "Woanders/Privat/geheim.pdf", "geheim");
     schreibe_datei(tmp / "Woanders/brief.pdf", "fremd");
     for (const char* name : {"Unter/a.pdf", "Zweiter/b.pdf", "echt.pdf"}) schreibe_datei(archiv / name, "eigen");
@@ -177,11 +177,13 @@ TEST_F(BestandTest, LinksLeadNeitherIntoFoldersNorOutOfTheArchive) {
     fs::create_symlink("/dev/null/aktenlotse-umbenennung-1-1", archiv / "Platzhalter.pdf");  // a rename's placeholder
 
     const Bestand b = nimm_bestand_auf(archiv, {});
-    EXPECT_EQ(rels(b.dateien), (std::vector<std::string>{"Unter/a.pdf", "Zweiter/b.pdf", "Zweiter/kurz.pdf", "echt.pdf"}));
-    EXPECT_EQ(b.bytes, 20u);
+    // A link to a file of the archive would bring that file in twice, once under a name of its own.
+    EXPECT_EQ(rels(b.dateien), (std::vector<std::string>{"Unter/a.pdf", "Zweiter/b.pdf", "echt.pdf"}));
+    EXPECT_EQ(b.bytes, 15u);
     EXPECT_EQ(b.nicht_erfasst, (std::vector<Ausgelassen>{{archiv / "Extern", Auslassung::Ordnerverweis, 0},
                                                          {archiv / "Innen", Auslassung::Ordnerverweis, 0},
-                                                         {archiv / "Zweiter/fremd.pdf", Auslassung::VerweisNachAussen, 0}}));
+                                                         {archiv / "Zweiter/fremd.pdf", Auslassung::VerweisNachAussen, 0},
+                                                         {archiv / "Zweiter/kurz.pdf", Auslassung::Dateiverweis, 0}}));
     // The archive folder reached through a link of its own is judged by where it really is.
     fs::create_directory_symlink(archiv, tmp / "Zugang");
     EXPECT_EQ(rels(nimm_bestand_auf(tmp / "Zugang", {}).dateien), rels(b.dateien));
