@@ -51,6 +51,14 @@ bool ist_ausgeschlossen(const std::string& rel, const std::vector<std::string>& 
     return false;
 }
 
+// The same test for what the listing left out, whose path need not be valid UTF-8: the parts that
+// are not are compared as the exclusion list holds them, with the replacement character.
+bool liegt_ausgeschlossen(const std::vector<std::string_view>& ordner, const fs::path& pfad,
+                          const std::vector<std::string>& formen) {
+    if (formen.empty()) return false;
+    return ist_ausgeschlossen(gemein::utf8_verlustbehaftet(relative_bytes(ordner, pfad.native())), formen);
+}
+
 }  // namespace
 
 std::string ordnerteil(std::string_view rel) {
@@ -74,18 +82,19 @@ Bestand nimm_bestand_auf(const fs::path& quelle, const std::vector<std::string>&
 
     Bestand bestand;
     dateien::Archivliste liste = dateien::sammle_archiv(quelle);
-    bestand.nicht_erfasst = std::move(liste.ausgelassen);
+    for (dateien::Ausgelassen& a : liste.ausgelassen)
+        if (!liegt_ausgeschlossen(ordner, a.pfad, formen)) bestand.nicht_erfasst.push_back(std::move(a));
     for (fs::path& pfad : liste.dateien) {
         BestandDatei datei;
         if (!lies_dateiangaben(pfad, datei.groesse, datei.geaendert)) {
             // A file removed since the listing is simply gone; any other failure leaves one out.
-            if (const int fehler = errno; fehler != ENOENT)
+            if (const int fehler = errno; fehler != ENOENT && !liegt_ausgeschlossen(ordner, pfad, formen))
                 bestand.nicht_erfasst.push_back({std::move(pfad), dateien::Auslassung::DateiNichtLesbar, fehler});
             continue;
         }
         datei.rel = relative_bytes(ordner, pfad.native());
         if (!gemein::ist_utf8(datei.rel)) {
-            bestand.ungueltige_namen.push_back(std::move(pfad));
+            if (!liegt_ausgeschlossen(ordner, pfad, formen)) bestand.ungueltige_namen.push_back(std::move(pfad));
             continue;
         }
         datei.pfad = std::move(pfad);

@@ -39,12 +39,13 @@ struct Bestand {
 // The folder part of a rel, the text before its last "/"; empty for a file at the top.
 std::string ordnerteil(std::string_view rel);
 
-// Lists the folder (dateien::sammle_archiv: no link into a folder is followed, a link to a file is
-// taken only when it leads inside the folder) and sorts each file into `dateien` or
-// `ausgeschlossen`. An excluded subfolder is a "/"-separated path relative to the
-// folder; "/" at its ends is dropped, an empty one excludes nothing, and it matches a file's rel
-// equal to it or beginning with it and "/", both compared after full Unicode lower-casing.
-// Never fails: what cannot be read is left out and named in `nicht_erfasst`.
+// Lists the folder (dateien::sammle_archiv: no link is taken, neither into a folder nor to a file)
+// and sorts each file into `dateien` or `ausgeschlossen`. An excluded subfolder is a "/"-separated
+// path relative to the folder; "/" at its ends is dropped, an empty one excludes nothing, and it
+// matches a file's rel equal to it or beginning with it and "/", both compared after full Unicode
+// lower-casing. Never fails: what cannot be read is left out and named in `nicht_erfasst` or
+// `ungueltige_namen`, unless it lies in an excluded subfolder (or is one): the user set those
+// aside, so nothing in them is reported.
 Bestand nimm_bestand_auf(const std::filesystem::path& quelle, const std::vector<std::string>& ausgeschlossen);
 
 // Size and modification time of the file (links followed), the time in whole seconds since 1970

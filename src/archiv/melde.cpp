@@ -31,6 +31,9 @@ std::string grund_text(const dateien::Ausgelassen& a) {
         case dateien::Auslassung::VerweisNachAussen:
             return tr("Verweis auf eine Datei außerhalb des Archivs – ausgelassen",
                       "Link to a file outside the archive – left out");
+        case dateien::Auslassung::Dateiverweis:
+            return tr("Verweis auf eine Datei im Archiv – ausgelassen, die Datei zählt an ihrem eigenen Ort",
+                      "Link to a file inside the archive – left out, the file counts at its own place");
         case dateien::Auslassung::DateiNichtLesbar:
             return mit_fehler("Datei nicht lesbar ({}) – ausgelassen", "File cannot be read ({}) – left out");
         case dateien::Auslassung::Nebendatei:

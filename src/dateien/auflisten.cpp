@@ -33,7 +33,7 @@ using Betreten = std::set<std::pair<dev_t, ino_t>>;
 enum class Art : std::uint8_t { Ordner, Datei, Ausgelassen };
 
 // How a listing treats links: as what they lead to, or, for an archive (its real path given),
-// never into a folder and to a file only inside the archive.
+// not at all; they are named by where they lead.
 struct Regel {
     bool nach_namen;                      // each folder's entries by name, which gives the whole listing in path order
     const std::string* archiv = nullptr;  // the archive's real path
@@ -83,7 +83,7 @@ std::optional<Einordnung> ordne_ein(unsigned char typ, int ordner_fd, const std:
     if (echt == nullptr) return Einordnung{Art::Ausgelassen, Auslassung::DateiNichtLesbar, errno};
     const bool innen = liegt_im_archiv(echt, *regel.archiv);
     std::free(echt);
-    return innen ? Einordnung{Art::Datei} : Einordnung{Art::Ausgelassen, Auslassung::VerweisNachAussen};
+    return Einordnung{Art::Ausgelassen, innen ? Auslassung::Dateiverweis : Auslassung::VerweisNachAussen};
 }
 
 struct Verzeichnis {
@@ -126,7 +126,9 @@ struct Eintraege {
 
 constexpr int SCHON_BETRETEN = -1;
 
-// Reads the folder: 0, SCHON_BETRETEN, or the error (errno) that keeps it from being listed.
+// Reads the folder: 0, SCHON_BETRETEN, or the error (errno) that keeps it from being listed. A
+// read that fails part way (a network share that drops) lists nothing of it: what came before
+// the failure is not the folder.
 int lies_ordner(const std::string& ordner, const Regel& regel, Betreten& betreten, Eintraege& aus) {
     const auto os_fehler = [] { return errno != 0 ? errno : EIO; };
     Verzeichnis v;
@@ -135,7 +137,16 @@ int lies_ordner(const std::string& ordner, const Regel& regel, Betreten& betrete
     struct stat st {};
     if (::fstat(::dirfd(v.d), &st) != 0) return os_fehler();
     if (!betreten.emplace(st.st_dev, st.st_ino).second) return SCHON_BETRETEN;
-    while (const dirent* e = ::readdir(v.d)) {
+    const Eintragsleser lies = EINTRAGSLESER.load(std::memory_order_relaxed);
+    for (;;) {
+        errno = 0;
+        const dirent* e = lies(v.d);
+        if (e == nullptr) {
+            if (errno == 0) break;
+            const int fehler = errno;
+            aus = {};
+            return fehler;
+        }
         const std::size_t laenge = std::strlen(e->d_name);
         const std::string_view name(e->d_name, laenge);
         if (wird_uebergangen(name)) continue;
@@ -298,6 +309,8 @@ void liste(const std::string& start, bool rekursiv, const Regel& regel, std::vec
 }
 
 }  // namespace
+
+std::atomic<Eintragsleser> EINTRAGSLESER{&::readdir};
 
 bool wird_uebergangen(std::string_view name) {
     if (name.starts_with('.') || name.starts_with("~$")) return true;

@@ -3,10 +3,15 @@
 // desktop.ini and thumbs.db in any ASCII case, are skipped, files and folders alike, and so are the
 // side files this system writes beside documents (see ist_eigene_nebendatei). Links count as what
 // they lead to; a folder already entered (same device and inode) is not entered again, so links
-// back to a parent end. Listings never fail: what cannot be read is left out. An archive's listing
-// follows no link into a folder, takes a link to a file only when its target lies inside the
-// archive, and names what it left out, the side files among it. Recursive listings walk the folders of a start folder on
-// several threads where there are processors for them; the result is always that of one pass.
+// back to a parent end. Listings never fail: what cannot be read is left out, and a folder whose
+// reading fails part way counts as one that cannot be read at all. An archive's listing takes no
+// link (it follows none into a folder and takes none to a file, whose target, when it lies in the
+// archive, is listed where it lies) and names what it left out, the side files among it.
+// Recursive listings walk the folders of a start folder on several threads where there are
+// processors for them; the result is always that of one pass.
+#include <dirent.h>
+
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -26,9 +31,10 @@ bool ist_eigene_nebendatei(std::string_view name);
 
 // What an archive's listing left out, and why.
 enum class Auslassung : std::uint8_t {
-    OrdnerNichtLesbar,  // a folder that could not be entered (fehler: errno)
+    OrdnerNichtLesbar,  // a folder that could not be entered or read to its end (fehler: errno)
     Ordnerverweis,      // a link to a folder, not followed
     VerweisNachAussen,  // a link to a file outside the archive
+    Dateiverweis,       // a link to a file inside the archive, which is listed where it lies
     DateiNichtLesbar,   // a file whose place or metadata could not be read (fehler: errno)
     Nebendatei,         // a file in the form of this system's side files (a user's file may have it too)
 };
@@ -56,5 +62,10 @@ std::vector<std::filesystem::path> sammle_dateien(const std::vector<std::filesys
 
 // The files below an archive folder, sub-folders included, by the archive's rule above.
 Archivliste sammle_archiv(const std::filesystem::path& ordner);
+
+// Reads the next entry of an open folder, as readdir(3) does: nullptr with errno 0 at the end,
+// with errno set when the read failed. Tests put one here that fails at a chosen entry.
+using Eintragsleser = dirent* (*)(DIR* ordner);
+extern std::atomic<Eintragsleser> EINTRAGSLESER;
 
 }  // namespace dateien

@@ -246,7 +246,9 @@ std::optional<std::filesystem::path> Namensindex::finde(const std::string& datei
     std::lock_guard<std::mutex> g(sperre);
     if (!namen) {
         namen.emplace();
-        for (auto& pfad : dateien::sammle_dateien({archiv}, true))
+        // The archive's own files, as its inventory takes them: a link leads to a file listed
+        // where it lies, or out of the archive.
+        for (auto& pfad : dateien::sammle_archiv(archiv).dateien)
             (*namen)[gemein::klein(dateien::dateiname(pfad))].push_back(std::move(pfad));
     }
     const auto treffer = namen->find(gemein::klein(dateiname));

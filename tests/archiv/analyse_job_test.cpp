@@ -18,6 +18,7 @@
 #include "einstellungen/sprache.h"
 #include "hilfe/fake_claude.h"
 #include "hilfe/jobtest.h"
+#include "hilfe/lesefehler.h"
 #include "hilfe/pdf_bau.h"
 #include "hilfe/planung_fake.h"
 #include "hilfe/rechte.h"
@@ -214,10 +215,21 @@ TEST_F(ArchivJobTest, WhatTheScanLeavesOutIsSaidAndNeitherAnalysedNorPlanned) {
     schreibe_datei(archiv / "Gesperrt/Brief.txt", testhilfe::brieftext("gesperrt"));
     fs::permissions(archiv / "Gesperrt", fs::perms::none);
     schreibe_datei(archiv / "Post/Notiz.teil", "eine Notiz ohne Endung, gestückelt");  // a side file's form
+    fs::create_symlink("Brief 100.txt", archiv / "Post/Kopie.txt");  // the file itself is listed
+    // A folder whose reading breaks off (a network share that drops).
+    schreibe_datei(archiv / "Netz/Brief.txt", testhilfe::brieftext("halb"));
+    schreibe_datei(archiv / "Netz/weg.txt", testhilfe::brieftext("weg"));
+    testhilfe::Lesefehler bricht_ab("weg.txt");
     const std::vector<job::Protokollzeile> erwartet{
         {(archiv / "Extern").string(), "Verweis auf einen Ordner – nicht verfolgt", job::ProtokollArt::Warnung},
         {(archiv / "Gesperrt").string(),
          "Ordner nicht lesbar (Permission denied (os error 13)) – seine Dateien fehlen im Bestand",
+         job::ProtokollArt::Warnung},
+        {(archiv / "Netz").string(),
+         "Ordner nicht lesbar (Input/output error (os error 5)) – seine Dateien fehlen im Bestand",
+         job::ProtokollArt::Warnung},
+        {(archiv / "Post/Kopie.txt").string(),
+         "Verweis auf eine Datei im Archiv – ausgelassen, die Datei zählt an ihrem eigenen Ort",
          job::ProtokollArt::Warnung},
         {(archiv / "Post/Notiz.teil").string(), "Hat die Form einer Nebendatei von Aktenlotse – ausgelassen",
          job::ProtokollArt::Warnung},
@@ -230,7 +242,16 @@ TEST_F(ArchivJobTest, WhatTheScanLeavesOutIsSaidAndNeitherAnalysedNorPlanned) {
     EXPECT_EQ(scan.zeilen(job::ProtokollArt::Warnung), erwartet);
     EXPECT_EQ(scan.hole().ergebnis, "3 Dateien erfasst");
     ASSERT_TRUE(im_platz());
-    EXPECT_EQ(im_platz()->nicht_erfasst.size(), 4u);
+    EXPECT_EQ(im_platz()->nicht_erfasst.size(), 6u);
+    einstellungen::ENGLISCH = true;
+    testhilfe::Kanal englisch;
+    ui::archiv::erfasse_bestand(englisch.an, abbrechen, archiv, optionen.ausgeschlossen, bestand);
+    einstellungen::ENGLISCH = false;
+    const auto zeilen_englisch = englisch.zeilen(job::ProtokollArt::Warnung);
+    ASSERT_EQ(zeilen_englisch.size(), erwartet.size());
+    EXPECT_EQ(zeilen_englisch[2].detail,
+              "Folder cannot be read (Input/output error (os error 5)) – its files are missing from the inventory");
+    EXPECT_EQ(zeilen_englisch[3].detail, "Link to a file inside the archive – left out, the file counts at its own place");
 
     // The analysis takes the inventory anew, says the same, and neither asks about nor plans them.
     testhilfe::Kanal kanal;

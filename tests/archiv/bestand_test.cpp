@@ -166,7 +166,7 @@ void kuerze(const std::vector<fs::path>& ebenen, const fs::path& wohin) {
 
 }  // namespace
 
-TEST_F(BestandTest, LinksLeadNeitherIntoFoldersNorOutOfTheArchive) {
+TEST_F(BestandTest, NoLinkIsTakenAndEachIsNamedByWhereItLeads) {
     schreibe_datei(tmp / "Woanders/Privat/geheim.pdf", "geheim");
     schreibe_datei(tmp / "Woanders/brief.pdf", "fremd");
     for (const char* name : {"Unter/a.pdf", "Zweiter/b.pdf", "echt.pdf"}) schreibe_datei(archiv / name, "eigen");
@@ -177,11 +177,13 @@ TEST_F(BestandTest, LinksLeadNeitherIntoFoldersNorOutOfTheArchive) {
     fs::create_symlink("/dev/null/aktenlotse-umbenennung-1-1", archiv / "Platzhalter.pdf");  // a rename's placeholder
 
     const Bestand b = nimm_bestand_auf(archiv, {});
-    EXPECT_EQ(rels(b.dateien), (std::vector<std::string>{"Unter/a.pdf", "Zweiter/b.pdf", "Zweiter/kurz.pdf", "echt.pdf"}));
-    EXPECT_EQ(b.bytes, 20u);
+    // A link to a file of the archive would bring that file in twice, once under a name of its own.
+    EXPECT_EQ(rels(b.dateien), (std::vector<std::string>{"Unter/a.pdf", "Zweiter/b.pdf", "echt.pdf"}));
+    EXPECT_EQ(b.bytes, 15u);
     EXPECT_EQ(b.nicht_erfasst, (std::vector<Ausgelassen>{{archiv / "Extern", Auslassung::Ordnerverweis, 0},
                                                          {archiv / "Innen", Auslassung::Ordnerverweis, 0},
-                                                         {archiv / "Zweiter/fremd.pdf", Auslassung::VerweisNachAussen, 0}}));
+                                                         {archiv / "Zweiter/fremd.pdf", Auslassung::VerweisNachAussen, 0},
+                                                         {archiv / "Zweiter/kurz.pdf", Auslassung::Dateiverweis, 0}}));
     // The archive folder reached through a link of its own is judged by where it really is.
     fs::create_directory_symlink(archiv, tmp / "Zugang");
     EXPECT_EQ(rels(nimm_bestand_auf(tmp / "Zugang", {}).dateien), rels(b.dateien));
@@ -223,4 +225,40 @@ TEST_F(BestandTest, WhatCannotBeReadIsNamedWithItsReason) {
     EXPECT_EQ(b.nicht_erfasst, (std::vector<Ausgelassen>{{archiv / "Gesperrt", Auslassung::OrdnerNichtLesbar, EACCES},
                                                          {archiv / "Nur lesen/Unter", Auslassung::OrdnerNichtLesbar, EACCES},
                                                          {archiv / "Nur lesen/b.pdf", Auslassung::DateiNichtLesbar, EACCES}}));
+}
+
+TEST_F(BestandTest, NothingInAnExcludedFolderIsNamed) {
+    // Inside the excluded folder Privat: a folder that cannot be entered, links of every kind, a name
+    // that is no UTF-8. Beside it a link out of the archive that is excluded itself, and one that is not.
+    schreibe_datei(tmp / "Woanders/brief.pdf", "fremd");
+    schreibe_datei(archiv / "Privat/Gesperrt/a.pdf", "x");
+    schreibe_datei(archiv / "Privat/offen.pdf", "x");
+    schreibe_datei(archiv / "Privat/Latin-\xe4.pdf", "x");
+    schreibe_datei(archiv / "Gesperrt/b.pdf", "x");
+    schreibe_datei(archiv / "oben.pdf", "x");
+    fs::create_directory_symlink(tmp / "Woanders", archiv / "Privat/Extern");
+    fs::create_symlink(tmp / "Woanders/brief.pdf", archiv / "Privat/fremd.pdf");
+    fs::create_symlink("offen.pdf", archiv / "Privat/kurz.pdf");
+    fs::create_directory_symlink(tmp / "Woanders", archiv / "Draussen");
+    fs::create_directory_symlink(tmp / "Woanders", archiv / "Auch draussen");
+    fs::permissions(archiv / "Privat/Gesperrt", fs::perms::none);
+    fs::permissions(archiv / "Gesperrt", fs::perms::none);
+    testhilfe::OhneUmgehungDerRechte wie_der_eigentuemer;
+
+    const Bestand ohne = nimm_bestand_auf(archiv, {});
+    EXPECT_EQ(ohne.nicht_erfasst.size(), 7u);
+    EXPECT_EQ(ohne.ungueltige_namen.size(), 1u);
+    // The exclusion is compared as every exclusion is: in any case, "/" at its ends dropped.
+    for (const std::vector<std::string>& ausgeschlossen :
+         {std::vector<std::string>{"Privat", "Draussen"}, std::vector<std::string>{"/privat/", "DRAUSSEN"}}) {
+        const Bestand b = nimm_bestand_auf(archiv, ausgeschlossen);
+        EXPECT_EQ(b.nicht_erfasst, (std::vector<Ausgelassen>{{archiv / "Auch draussen", Auslassung::Ordnerverweis, 0},
+                                                             {archiv / "Gesperrt", Auslassung::OrdnerNichtLesbar, EACCES}}))
+            << ausgeschlossen[0];
+        EXPECT_TRUE(b.ungueltige_namen.empty());
+        EXPECT_EQ(rels(b.ausgeschlossen), std::vector<std::string>{"Privat/offen.pdf"});
+        EXPECT_EQ(rels(b.dateien), std::vector<std::string>{"oben.pdf"});
+    }
+    // A folder that cannot be entered is silenced by excluding it or a folder above it.
+    EXPECT_EQ(nimm_bestand_auf(archiv, {"Privat/Gesperrt", "Gesperrt"}).nicht_erfasst.size(), 5u);
 }

@@ -9,6 +9,7 @@
 #include "dateien/auflisten.h"
 #include "dateien/neue_datei.h"
 #include "tags/nebendatei.h"
+#include "hilfe/lesefehler.h"
 #include "hilfe/temp.h"
 
 using namespace dateien;
@@ -98,6 +99,26 @@ TEST(Auflisten, OrdnerNebeneinanderGebenWasEinDurchgangGibt) {
     for (const fs::path& p : folge) namen.push_back(p.filename());
     std::sort(namen.begin(), namen.end());
     EXPECT_EQ(namen, (std::vector<std::string>{"0.pdf", "r.pdf", "x.pdf", "y.pdf", "z.pdf"}));
+}
+
+TEST(Auflisten, AbgebrochenGelesenerOrdnerZaehltAlsNichtLesbar) {
+    TempOrdner t;
+    for (const char* name : {"oben.pdf", "Netz/a.pdf", "Netz/b.pdf", "Netz/c.pdf", "Netz/Unter/d.pdf", "Z/z.pdf"})
+        testhilfe::schreibe_datei(t / name, "x");
+    testhilfe::Lesefehler bei_b("b.pdf");
+    // Nothing of a folder read in part: the files before the failure are not the folder.
+    const Archivliste archiv = sammle_archiv(t.pfad);
+    EXPECT_EQ(archiv.dateien, (Pfade{t / "Z/z.pdf", t / "oben.pdf"}));
+    EXPECT_EQ(archiv.ausgelassen, (std::vector<Ausgelassen>{{t / "Netz", Auslassung::OrdnerNichtLesbar, EIO}}));
+    EXPECT_EQ(sammle_dateien({t.pfad}, true), archiv.dateien);
+    // The start folder itself.
+    testhilfe::schreibe_datei(t / "b.pdf", "x");
+    const Archivliste ganz = sammle_archiv(t.pfad);
+    EXPECT_TRUE(ganz.dateien.empty());
+    EXPECT_EQ(ganz.ausgelassen, (std::vector<Ausgelassen>{{t.pfad, Auslassung::OrdnerNichtLesbar, EIO}}));
+    Pfade flach;
+    durchsuche_ordner(t.pfad, false, flach);
+    EXPECT_TRUE(flach.empty());
 }
 
 TEST(Auflisten, VieleDateienVollstaendigUndGeordnet) {

@@ -16,6 +16,7 @@
 #include "hilfe/laufender_job.h"
 #include "hilfe/musterarchiv.h"
 #include "hilfe/pdf_bau.h"
+#include "hilfe/rechte.h"
 #include "hilfe/temp.h"
 #include "hilfe/umgebung.h"
 #include "hilfe_gui/bildschirm.h"
@@ -24,6 +25,7 @@
 #include "main/nahtstellen.h"
 #include "stil/symbole.h"
 #include "stil/thema.h"
+#include "ui/mod/plattformdienste.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -351,6 +353,53 @@ TEST_F(Bildschirmapp, AnlegenOhneBerichtIstFehlgeschlagenUndNenntNurWasDaIst) {
     EXPECT_TRUE(b.zeigt("Nicht geschrieben: _Aktenlotse-Bericht.csv – siehe Protokoll."));
     EXPECT_FALSE(b.zeigt("(alt → neu)"));
     for (const auto& d : a.dateien) EXPECT_TRUE(a.unveraendert(d)) << d.rel;
+}
+
+// What the user excluded is set aside whole: the scan names nothing inside it, neither in its log
+// nor in the scan line, and an excluded link out of the archive is no longer named either.
+TEST_F(Bildschirmapp, AusgeschlossenesNenntDerScanNicht) {
+    testhilfe::TempOrdner t;
+    testhilfe::Umgebung datenordner{"AKTENLOTSE_DATENORDNER", (t / "daten").c_str()};
+    const fs::path archiv = fs::canonical(t.pfad) / "Archiv";
+    testhilfe::schreibe_datei(archiv / "a.pdf", "x");
+    testhilfe::schreibe_datei(archiv / "Privat" / "Gesperrt" / "b.pdf", "x");
+    testhilfe::schreibe_datei(t / "Woanders" / "c.pdf", "x");
+    fs::create_directory_symlink(t / "Woanders", archiv / "Extern");
+    fs::permissions(archiv / "Privat" / "Gesperrt", fs::perms::none);
+    struct OhneDialog {
+        ~OhneDialog() { ui::ORDNERWAHL = nullptr; }
+    } ohne_dialog;
+    std::optional<fs::path> gewaehlt = archiv;
+    ui::ORDNERWAHL = [&](const std::optional<fs::path>&) { return gewaehlt; };
+    const auto scanne = [&](std::string_view knopf) {
+        b.bild(zeichne);
+        ASSERT_TRUE(b.klicke(knopf, zeichne)) << b.alles();
+        for (int i = 0; i < 1000 && job::beschaeftigt(app.archiv.job); ++i) {
+            std::this_thread::sleep_for(5ms);
+            b.bild(zeichne);
+        }
+        ASSERT_TRUE(app.archiv.job && app.archiv.job->ergebnis);
+        b.bilder(2, zeichne);
+    };
+    app.seite = main::Seite::Archiv;
+    testhilfe::OhneUmgehungDerRechte wie_der_eigentuemer;  // the scan's thread is started by the click
+    scanne("Ordner wählen");
+    EXPECT_TRUE(b.zeigt("1 Dateien · 1 B · davon 0 schon analysiert · 1 Ordner nicht lesbar")) << b.alles();
+    ASSERT_TRUE(b.klicke("Protokoll (3 Einträge, 0 Fehler)", zeichne)) << b.alles();  // it stays open
+    b.bild(zeichne);
+    EXPECT_TRUE(b.zeigt("Ordner nicht lesbar (Permission denied (os error 13))")) << b.alles();
+    EXPECT_TRUE(b.zeigt("Verweis auf einen Ordner – nicht verfolgt")) << b.alles();
+    for (const fs::path& ordner : {archiv / "Privat", archiv / "Extern"}) {
+        gewaehlt = ordner;
+        scanne("Ordner ausschließen");
+    }
+    EXPECT_EQ(app.archiv.optionen.ausgeschlossen, (std::vector<std::string>{"Privat", "Extern"}));
+    EXPECT_TRUE(b.zeigt("1 Dateien · 1 B · davon 0 schon analysiert")) << b.alles();
+    EXPECT_TRUE(b.zeigt("Protokoll (1 Einträge, 0 Fehler)")) << b.alles();
+    EXPECT_TRUE(b.zeigt("wird erfasst")) << b.alles();
+    EXPECT_FALSE(b.zeigt("nicht lesbar")) << b.alles();
+    EXPECT_FALSE(b.zeigt("nicht verfolgt")) << b.alles();
+    EXPECT_EQ(*app.archiv.job->ergebnis, "1 Dateien erfasst");
 }
 
 }  // namespace

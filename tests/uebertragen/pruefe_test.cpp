@@ -237,6 +237,46 @@ TEST_F(Pruefen, VerschobenesOriginalWirdUeberSeinenNamenGefunden) {
     EXPECT_EQ(paar(*v, "Doppelt.txt").status, PaarStatus::OriginalNichtGefunden);
 }
 
+TEST_F(Pruefen, SucheNachDemNamenNimmtKeinenVerweis) {
+    // A link to a file or folder of the old archive is no second file of that name; what a link
+    // leads to outside of it is none of its files, and is neither offered nor read.
+    schreibe_datei(a.alt / "Post/Brief.txt", "B");
+    fs::create_directories(a.alt / "Kurz");
+    fs::create_symlink("../Post/Brief.txt", a.alt / "Kurz/Brief.txt");
+    schreibe_datei(a.alt / "Unter/Akte.txt", "A");
+    fs::create_directory_symlink(a.alt / "Unter", a.alt / "Innen");
+    schreibe_datei(a.wurzel / "Anderswo/Fort.txt", "F");
+    fs::create_directory_symlink(a.wurzel / "Anderswo", a.alt / "Extern");
+    schreibe_datei(a.wurzel / "Weg.txt", "W");
+    fs::create_symlink(a.wurzel / "Weg.txt", a.alt / "Kurz/Weg.txt");
+    const struct {
+        const char* alt;  // the original's old path in the report; none of them lies there now
+        const char* inhalt;
+        const char* original;
+        PaarStatus status;
+        std::optional<std::string> hinweis;
+    } faelle[] = {
+        {"Brief.txt", "B", "Post/Brief.txt", PaarStatus::WirdUmbenannt, "gefunden unter Post/Brief.txt"},
+        {"Akte.txt", "A", "Unter/Akte.txt", PaarStatus::WirdUmbenannt, "gefunden unter Unter/Akte.txt"},
+        {"Fort.txt", "F", "Fort.txt", PaarStatus::OriginalNichtGefunden, std::nullopt},
+        {"Weg.txt", "W", "Weg.txt", PaarStatus::OriginalNichtGefunden, std::nullopt},
+    };
+    for (const auto& f : faelle) {
+        const std::string kopie = std::string("N/Neu ") + f.alt;
+        schreibe_datei(a.neu / kopie, f.inhalt);
+        a.zeile(kopie, f.alt);
+    }
+    a.paar("da.txt", "da", "N/Da.txt");  // enough originals in place for the sample test
+    a.paar("auch da.txt", "da", "N/Auch da.txt");
+    auto v = pruefe_jetzt();
+    ASSERT_TRUE(v) << v.fehler();
+    for (const auto& f : faelle) {
+        const Paar& p = paar(*v, f.original);
+        EXPECT_EQ(p.status, f.status) << f.alt;
+        EXPECT_EQ(p.hinweis, f.hinweis) << f.alt;
+    }
+}
+
 TEST_F(Pruefen, SchonUmbenanntesOriginalIstErledigt) {
     // A check after a run that renamed some originals: they are found under their new name.
     const std::string pdf = testhilfe::einfaches_pdf({"Brief"});
