@@ -59,16 +59,32 @@ bool kopiere_inhalt(int von, int nach, dateien::Md5Fortlaufend* gelesen) {
     }
 }
 
+// The original is opened without following a link: a path that became a link since planning may
+// lead anywhere, also out of the archive, and its bytes would check out against themselves.
+gemein::Fehler oeffnen_fehler(const std::filesystem::path& quelle, int fehler) {
+    struct stat st {};
+    if (fehler == ELOOP && ::lstat(quelle.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return gemein::fehler(einstellungen::tr("Kopieren: Original ist ein Verweis – nicht verfolgt",
+                                                "Copying: the original is a link – not followed"));
+    return kopierfehler(fehler);
+}
+
+gemein::Fehler keine_datei() {
+    return gemein::fehler(einstellungen::tr("Kopieren: Original ist keine gewöhnliche Datei",
+                                            "Copying: the original is not a regular file"));
+}
+
 }  // namespace
 
 gemein::Resultat<dateien::Geschrieben> kopiere_verifiziert(const std::filesystem::path& quelle,
                                                            const std::filesystem::path& ziel, const std::string& md5) {
-    // Non-blocking, so that a FIFO under the original's name cannot hang the worker.
-    dateien::Deskriptor original(::open(quelle.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!original.offen()) return kopierfehler(errno);
+    // Non-blocking, so that a FIFO under the original's name cannot hang the worker; only what the
+    // opened descriptor shows to be a regular file is copied.
+    dateien::Deskriptor original(::open(quelle.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (!original.offen()) return oeffnen_fehler(quelle, errno);
     struct stat st {};
     if (::fstat(original.fd, &st) != 0) return kopierfehler(errno);
-    if (!S_ISREG(st.st_mode)) return kopierfehler(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    if (!S_ISREG(st.st_mode)) return keine_datei();
     ::posix_fadvise(original.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
     // Created new: a side file of that name that is already there belongs to someone else.

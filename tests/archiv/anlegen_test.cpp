@@ -356,6 +356,35 @@ TEST_F(Anlegen, UnerwarteterFehlerBeimKopierenIstEinFehlerKeinAbbruch) {
     EXPECT_EQ(verlauf().back(), "ARCHIV fertig: 8 kopiert, 1 Fehler");
 }
 
+TEST_F(Anlegen, OriginalDasZumVerweisWurdeWirdNichtKopiert) {
+    // Unreadable while planning (no MD5), its path now a link to a file outside the archive: the
+    // bytes read would match themselves, so only the link itself may stop the copy.
+    schreibe_datei(t / "draussen" / "fremd.pdf", "nicht aus dem Archiv");
+    schreibe_datei(archiv.alt / "Post/kaputt.pdf", "x");
+    archiv.dateien.push_back({"Post/kaputt.pdf", "x", testhilfe::geaendert(archiv.alt / "Post/kaputt.pdf")});
+    auto kaputt = testhilfe::planeintrag(archiv, "Post/kaputt.pdf", "_Nicht lesbar", "kaputt.pdf", PlanArt::NichtLesbar);
+    kaputt.md5.clear();
+    archiv.plan.eintraege.push_back(kaputt);
+    fs::remove(archiv.alt / "Post/kaputt.pdf");
+    ASSERT_EQ(::symlink((t / "draussen" / "fremd.pdf").c_str(), (archiv.alt / "Post/kaputt.pdf").c_str()), 0);
+    archiv.dateien.pop_back();
+
+    auto r = lege_an();
+    ASSERT_TRUE(r) << r.fehler();
+    EXPECT_EQ(*r, (Kopierzahlen{9, 1, 0}));
+    const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0], (job::Protokollzeile{"Post/kaputt.pdf", "Kopieren: Original ist ein Verweis – nicht verfolgt",
+                                              job::ProtokollArt::Fehler}));
+    EXPECT_TRUE(testhilfe::dateien_in(archiv.neu / "_Nicht lesbar").empty());
+    EXPECT_NE(bericht().find("\"_Nicht lesbar/kaputt.pdf\";\"Post/kaputt.pdf\";FEHLER;"
+                             "\"Kopieren: Original ist ein Verweis – nicht verfolgt\"\n"),
+              std::string::npos)
+        << bericht();
+    EXPECT_EQ(lies_datei(t / "draussen" / "fremd.pdf"), "nicht aus dem Archiv");
+    for (const auto& d : archiv.dateien) EXPECT_TRUE(archiv.unveraendert(d)) << d.rel;
+}
+
 TEST_F(Anlegen, DateiUndOrdnerGleichenNamensMitJederZahlVonArbeitern) {
     // An unchanged file Post/Steuer (no extension) and a folder Post/Steuer that Claude planned: the
     // file takes the numbered name, so neither side loses its entries, however the workers meet.

@@ -93,12 +93,36 @@ TEST(KopiereVerifiziert, Fehler) {
     ASSERT_FALSE(fehlt);
     EXPECT_EQ(fehlt.fehler(), "Kopieren: No such file or directory (os error 2)");
 
-    // A FIFO under the original's name must not hang the worker.
+    // Only a regular file under the original's own name is copied: a link is not followed (also
+    // not to a file of the same bytes, nor when no MD5 was planned), and a FIFO must not hang the
+    // worker.
+    fs::create_directories(t / "draussen");
+    schreibe_datei(t / "draussen" / "fremd.pdf", o.bytes);
+    ASSERT_EQ(::symlink((t / "draussen" / "fremd.pdf").c_str(), (t / "verweis.pdf").c_str()), 0);
     ASSERT_EQ(::mkfifo((t / "rohr.pdf").c_str(), 0600), 0);
-    auto rohr = archiv::kopiere_verifiziert(t / "rohr.pdf", t / "c.pdf", o.md5);
-    ASSERT_FALSE(rohr);
-    EXPECT_EQ(rohr.fehler(), "Kopieren: Invalid argument (os error 22)");
-    EXPECT_FALSE(fs::exists(t / "c.pdf.teil"));
+    fs::create_directories(t / "ordner.pdf");
+    const struct {
+        const char* original;
+        std::string md5;
+        bool englisch;
+        const char* meldung;
+    } keine_datei[] = {
+        {"verweis.pdf", o.md5, false, "Kopieren: Original ist ein Verweis – nicht verfolgt"},
+        {"verweis.pdf", "", false, "Kopieren: Original ist ein Verweis – nicht verfolgt"},
+        {"verweis.pdf", "", true, "Copying: the original is a link – not followed"},
+        {"rohr.pdf", o.md5, false, "Kopieren: Original ist keine gewöhnliche Datei"},
+        {"ordner.pdf", "", true, "Copying: the original is not a regular file"},
+    };
+    for (const auto& f : keine_datei) {
+        SCOPED_TRACE(f.original);
+        einstellungen::ENGLISCH = f.englisch;
+        auto r = archiv::kopiere_verifiziert(t / f.original, t / "c.pdf", f.md5);
+        einstellungen::ENGLISCH = false;
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.fehler(), f.meldung);
+        EXPECT_FALSE(fs::exists(t / "c.pdf"));
+        EXPECT_FALSE(fs::exists(t / "c.pdf.teil"));
+    }
 
     // Someone else's side file stays as it is.
     schreibe_datei(t / "d.pdf.teil", "fremd");
