@@ -354,6 +354,9 @@ TEST_F(Anlegen, UnerwarteterFehlerBeimKopierenIstEinFehlerKeinAbbruch) {
     EXPECT_NE(bericht().find("\"Post/Brief.pdf\";FEHLER;\"Speicher erschöpft\"\n"), std::string::npos) << bericht();
     EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());  // nothing said to be cancelled
     EXPECT_EQ(verlauf().back(), "ARCHIV fertig: 8 kopiert, 1 Fehler");
+    // Its side file went with it.
+    EXPECT_EQ(testhilfe::dateien_in(archiv.neu / "Finanzen/Bank"),
+              (std::vector<std::string>{"2024-02-01 brief krankenkasse (2).pdf", "2024-05-03 Kontoauszug Sparkasse Anna.pdf"}));
 }
 
 TEST_F(Anlegen, OriginalDasZumVerweisWurdeWirdNichtKopiert) {

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <random>
+#include <stdexcept>
+#include <string_view>
 
 #include "archiv/kopie.h"
 #include "dateien/md5.h"
 #include "einstellungen/sprache.h"
+#include "gemein/haltepunkt.h"
 #include "hilfe/absturz.h"
 #include "hilfe/temp.h"
 
@@ -132,7 +135,7 @@ TEST(KopiereVerifiziert, Fehler) {
     EXPECT_EQ(lies_datei(t / "d.pdf.teil"), "fremd");
     EXPECT_FALSE(fs::exists(t / "d.pdf"));
 
-    // A file that took the target name meanwhile is never replaced; the verified side file stays.
+    // A file that took the target name meanwhile is never replaced, and the side file goes.
     schreibe_datei(t / "e.pdf", "schon da");
     einstellungen::ENGLISCH = true;
     auto belegt = archiv::kopiere_verifiziert(o.pfad, t / "e.pdf", o.md5);
@@ -140,7 +143,45 @@ TEST(KopiereVerifiziert, Fehler) {
     ASSERT_FALSE(belegt);
     EXPECT_EQ(belegt.fehler(), "Target already exists");
     EXPECT_EQ(lies_datei(t / "e.pdf"), "schon da");
-    EXPECT_TRUE(lies_datei(t / "e.pdf.teil") == o.bytes);
+    EXPECT_FALSE(fs::exists(t / "e.pdf.teil"));
+}
+
+namespace {
+fs::path ERSATZ_TEIL;
+}  // namespace
+
+// A fault that escapes the copy midway takes its side file along, at every step; a file that
+// someone put in place of the side file meanwhile is not ours and stays.
+TEST(KopiereVerifiziert, FehlerMittendrinRaeumtNebendateiAuf) {
+    TempOrdner t;
+    const Original o = lege_original(t / "Brief.pdf", std::size_t{10} << 20);
+    for (const char* punkt : {"kopie_halb", "kopie_geprueft", "kopie_synchron"}) {
+        for (const bool ersetzt : {false, true}) {
+            const std::string fall = std::string(punkt) + (ersetzt ? " ersetzt" : "");
+            SCOPED_TRACE(fall);
+            const fs::path ziel = t / (fall + ".pdf");
+            ERSATZ_TEIL = ersetzt ? fs::path(ziel.string() + ".teil") : fs::path();
+            static std::string gesucht;
+            gesucht = punkt;
+            gemein::HALTEFUNKTION.store([](std::string_view p) {
+                if (p != gesucht) return;
+                if (!ERSATZ_TEIL.empty()) {
+                    fs::remove(ERSATZ_TEIL);
+                    schreibe_datei(ERSATZ_TEIL, "fremd");
+                }
+                throw std::runtime_error("Speicher erschöpft");
+            });
+            EXPECT_THROW((void)archiv::kopiere_verifiziert(o.pfad, ziel, o.md5), std::runtime_error);
+            gemein::HALTEFUNKTION.store(nullptr);
+            EXPECT_FALSE(fs::exists(ziel));
+            if (ersetzt) {
+                EXPECT_EQ(lies_datei(ziel.string() + ".teil"), "fremd");
+            } else {
+                EXPECT_FALSE(fs::exists(ziel.string() + ".teil"));
+            }
+        }
+    }
+    EXPECT_TRUE(lies_datei(o.pfad) == o.bytes);
 }
 
 // Killed at every step, the final name holds either nothing or the whole verified copy, and the
