@@ -158,6 +158,14 @@ gemein::Resultat<Ziele> berechne_ziele(const Plan& plan) {
     // archive reorganised once more holds the earlier report files, kept under their names).
     for (const char* datei : {BERICHT_DATEI, CHRONIK_DATEI, STRUKTUR_DATEI})
         vergeben.insert(gemein::klein(dateien::pfadtext(plan.ziel / datei)));
+    // So does every folder that an entry needs, at each of its levels: a file of such a name would
+    // leave either the file or the folder's entries without a place, depending on which worker
+    // comes first. The file takes the numbered name instead.
+    for (const PlanEintrag& eintrag : plan.eintraege)
+        for (fs::path ordner = uebertragen::verbinde_relativ(plan.ziel, eintrag.neuer_ordner);
+             uebertragen::liegt_in(ordner, plan.ziel) && !uebertragen::liegt_in(plan.ziel, ordner);
+             ordner = ordner.parent_path())
+            vergeben.insert(gemein::klein(dateien::pfadtext(ordner)));
     const uebertragen::Belegt belegt = [&](const fs::path& kandidat) { return name_vergeben(vergeben, kandidat); };
     for (const PlanEintrag& eintrag : plan.eintraege) {
         const fs::path ordner = uebertragen::verbinde_relativ(plan.ziel, eintrag.neuer_ordner);

@@ -41,8 +41,8 @@ struct Ziele {
 
 // Folder from neuer_ordner (only its "/"-separated names; "..", "." and empty parts are skipped),
 // stem sanitised (kept exactly for unchanged files), lower-case extension, then the first name free
-// on disk and among the entries before (the report files count as taken in the root),
-// case-insensitively; names are cut so that they and their
+// on disk, among the entries before and among the folders of all entries (the report files count
+// as taken in the root), case-insensitively; names are cut so that they and their
 // side file fit 255 bytes. Error: the safety lock, when a target would lie in the old archive.
 gemein::Resultat<Ziele> berechne_ziele(const Plan& plan);
 

@@ -13,10 +13,13 @@ namespace archiv {
 
 // Copies quelle to ziel (which must not exist; its folder must). md5 is the original's as planned;
 // when it is empty (the original could not be read then) the copy is checked against the MD5 of
-// the bytes read from the original while copying. Errors, in the user's language: "Kopieren: {}"
-// (reading the original or writing the side file), "Kopie weicht vom Original ab – verworfen" (the
-// copy read back has another MD5; the side file is removed), "Abschließen: {}" (the rename; the
-// verified side file stays). A modification time that did not stick comes back as zeit_verloren.
+// the bytes read from the original while copying. Only a regular file under quelle itself is
+// copied: "Kopieren: Original ist ein Verweis – nicht verfolgt" for a link, "Kopieren: Original ist
+// keine gewöhnliche Datei" for anything else. Further errors, in the user's language: "Kopieren:
+// {}" (reading the original or writing the side file), "Kopie weicht vom Original ab – verworfen"
+// (the copy read back has another MD5), "Ziel existiert bereits" or "Abschließen: {}" (the rename).
+// However the copy ends short of its target, also by a thrown fault, its side file is removed.
+// A modification time that did not stick comes back as zeit_verloren.
 gemein::Resultat<dateien::Geschrieben> kopiere_verifiziert(const std::filesystem::path& quelle,
                                                            const std::filesystem::path& ziel, const std::string& md5);
 

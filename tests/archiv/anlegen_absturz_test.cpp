@@ -90,6 +90,10 @@ TEST(AnlegenAbsturz, KeineHalbeDateiUnterEndgueltigemNamen) {
             e.schlagwoerter = {"Stapel"};
             a.plan.eintraege.push_back(std::move(e));
         }
+        // A kept file of the name of that folder, which the workers must not race for.
+        testhilfe::schreibe_datei(a.alt / "Privat/Stapel", "Stapelliste");
+        a.dateien.push_back({"Privat/Stapel", "Stapelliste", testhilfe::geaendert(a.alt / "Privat/Stapel")});
+        a.plan.eintraege.push_back(testhilfe::planeintrag(a, "Privat/Stapel", "", "Stapel", archiv::PlanArt::Unveraendert));
         // The targets as the run computes them, before any file is there.
         const auto ziele = archiv::berechne_ziele(a.plan);
         ASSERT_TRUE(ziele);

@@ -354,6 +354,65 @@ TEST_F(Anlegen, UnerwarteterFehlerBeimKopierenIstEinFehlerKeinAbbruch) {
     EXPECT_NE(bericht().find("\"Post/Brief.pdf\";FEHLER;\"Speicher erschöpft\"\n"), std::string::npos) << bericht();
     EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());  // nothing said to be cancelled
     EXPECT_EQ(verlauf().back(), "ARCHIV fertig: 8 kopiert, 1 Fehler");
+    // Its side file went with it.
+    EXPECT_EQ(testhilfe::dateien_in(archiv.neu / "Finanzen/Bank"),
+              (std::vector<std::string>{"2024-02-01 brief krankenkasse (2).pdf", "2024-05-03 Kontoauszug Sparkasse Anna.pdf"}));
+}
+
+TEST_F(Anlegen, OriginalDasZumVerweisWurdeWirdNichtKopiert) {
+    // Unreadable while planning (no MD5), its path now a link to a file outside the archive: the
+    // bytes read would match themselves, so only the link itself may stop the copy.
+    schreibe_datei(t / "draussen" / "fremd.pdf", "nicht aus dem Archiv");
+    schreibe_datei(archiv.alt / "Post/kaputt.pdf", "x");
+    archiv.dateien.push_back({"Post/kaputt.pdf", "x", testhilfe::geaendert(archiv.alt / "Post/kaputt.pdf")});
+    auto kaputt = testhilfe::planeintrag(archiv, "Post/kaputt.pdf", "_Nicht lesbar", "kaputt.pdf", PlanArt::NichtLesbar);
+    kaputt.md5.clear();
+    archiv.plan.eintraege.push_back(kaputt);
+    fs::remove(archiv.alt / "Post/kaputt.pdf");
+    ASSERT_EQ(::symlink((t / "draussen" / "fremd.pdf").c_str(), (archiv.alt / "Post/kaputt.pdf").c_str()), 0);
+    archiv.dateien.pop_back();
+
+    auto r = lege_an();
+    ASSERT_TRUE(r) << r.fehler();
+    EXPECT_EQ(*r, (Kopierzahlen{9, 1, 0}));
+    const auto fehler = kanal.zeilen(job::ProtokollArt::Fehler);
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0], (job::Protokollzeile{"Post/kaputt.pdf", "Kopieren: Original ist ein Verweis – nicht verfolgt",
+                                              job::ProtokollArt::Fehler}));
+    EXPECT_TRUE(testhilfe::dateien_in(archiv.neu / "_Nicht lesbar").empty());
+    EXPECT_NE(bericht().find("\"_Nicht lesbar/kaputt.pdf\";\"Post/kaputt.pdf\";FEHLER;"
+                             "\"Kopieren: Original ist ein Verweis – nicht verfolgt\"\n"),
+              std::string::npos)
+        << bericht();
+    EXPECT_EQ(lies_datei(t / "draussen" / "fremd.pdf"), "nicht aus dem Archiv");
+    for (const auto& d : archiv.dateien) EXPECT_TRUE(archiv.unveraendert(d)) << d.rel;
+}
+
+TEST_F(Anlegen, DateiUndOrdnerGleichenNamensMitJederZahlVonArbeitern) {
+    // An unchanged file Post/Steuer (no extension) and a folder Post/Steuer that Claude planned: the
+    // file takes the numbered name, so neither side loses its entries, however the workers meet.
+    schreibe_datei(archiv.alt / "Post/Steuer", "Steuerakte");
+    archiv.dateien.push_back({"Post/Steuer", "Steuerakte", testhilfe::geaendert(archiv.alt / "Post/Steuer")});
+    auto& e = archiv.plan.eintraege;
+    e.push_back(testhilfe::planeintrag(archiv, "Post/Steuer", "Post", "Steuer", PlanArt::Unveraendert));
+    for (int i = 1; i <= 5; ++i) {
+        const std::string rel = "Stapel/s" + std::to_string(i) + ".pdf";
+        schreibe_datei(archiv.alt / rel, std::string(200000 * i, static_cast<char>('a' + i)));
+        archiv.dateien.push_back({rel, lies_datei(archiv.alt / rel), testhilfe::geaendert(archiv.alt / rel)});
+        e.push_back(testhilfe::planeintrag(archiv, rel, "Post/Steuer", "2024-0" + std::to_string(i) + "-01 Bescheid.pdf"));
+    }
+    for (const std::uint64_t arbeiter : {1, 4}) {
+        SCOPED_TRACE(arbeiter);
+        settings.parallel = arbeiter;
+        archiv.plan.ziel = t / ("Neu mit " + std::to_string(arbeiter));
+        auto r = lege_an();
+        ASSERT_TRUE(r) << r.fehler();
+        EXPECT_EQ(*r, (Kopierzahlen{15, 0, 0}));
+        EXPECT_EQ(lies_datei(archiv.plan.ziel / "Post/Steuer (2)"), "Steuerakte");
+        ASSERT_TRUE(fs::is_directory(archiv.plan.ziel / "Post/Steuer"));
+        EXPECT_EQ(testhilfe::dateien_in(archiv.plan.ziel / "Post/Steuer").size(), 5u);
+    }
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Fehler).empty());
 }
 
 TEST_F(Anlegen, ZeilenumbruchImPfadWirdUebersprungen) {
@@ -422,6 +481,43 @@ TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
     std::set<std::string> vergeben = {"/neu/a/brief.pdf"};
     EXPECT_TRUE(name_vergeben(vergeben, "/neu/A/Brief.PDF"));
     EXPECT_FALSE(name_vergeben(vergeben, "/neu/A/Brief (2).pdf"));
+}
+
+TEST(BerechneZiele, DateiWeichtOrdnerGleichenNamens) {
+    // A file never takes the name of a folder that an entry needs, at any level and in any case,
+    // whether it comes before or after the folder's entries; a name that is only a folder's prefix
+    // is free.
+    testhilfe::TempOrdner t;
+    Plan plan;
+    plan.quelle = t / "alt";
+    plan.ziel = t / "neu";
+    const auto eintrag = [](std::string ordner, std::string name, PlanArt art = PlanArt::Normal) {
+        PlanEintrag e;
+        e.neuer_ordner = std::move(ordner);
+        e.neuer_name = std::move(name);
+        e.art = art;
+        return e;
+    };
+    const struct {
+        PlanEintrag eintrag;
+        std::string ziel;
+    } faelle[] = {
+        {eintrag("Post", "Steuer", PlanArt::Unveraendert), "Post/Steuer (3)"},
+        {eintrag("", "post", PlanArt::Unveraendert), "post (2)"},  // the level above, in another case
+        {eintrag("Post/Steuer", "Bescheid.pdf"), "Post/Steuer/Bescheid.pdf"},
+        {eintrag("Post//Steuer (2)/", "Beleg.pdf"), "Post/Steuer (2)/Beleg.pdf"},  // the number taken too
+        {eintrag("Post", "Steu", PlanArt::Unveraendert), "Post/Steu"},
+        {eintrag("Post/Steuer/2024", "Akte.pdf"), "Post/Steuer/2024/Akte.pdf"},
+        {eintrag("Post/Steuer", "2024", PlanArt::Unveraendert), "Post/Steuer/2024 (2)"},  // after the folder
+    };
+    for (const auto& f : faelle) plan.eintraege.push_back(f.eintrag);
+    auto ziele = berechne_ziele(plan);
+    ASSERT_TRUE(ziele) << ziele.fehler();
+    ASSERT_EQ(ziele->pfade.size(), std::size(faelle));
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        EXPECT_EQ(fs::relative(ziele->pfade[i], plan.ziel).string(), faelle[i].ziel);
+        EXPECT_FALSE(ziele->vorab_fehler[i]) << faelle[i].ziel;
+    }
 }
 
 TEST_F(Anlegen, VolleZielplatte) {

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <random>
+#include <stdexcept>
+#include <string_view>
 
 #include "archiv/kopie.h"
 #include "dateien/md5.h"
 #include "einstellungen/sprache.h"
+#include "gemein/haltepunkt.h"
 #include "hilfe/absturz.h"
 #include "hilfe/temp.h"
 
@@ -93,12 +96,36 @@ TEST(KopiereVerifiziert, Fehler) {
     ASSERT_FALSE(fehlt);
     EXPECT_EQ(fehlt.fehler(), "Kopieren: No such file or directory (os error 2)");
 
-    // A FIFO under the original's name must not hang the worker.
+    // Only a regular file under the original's own name is copied: a link is not followed (also
+    // not to a file of the same bytes, nor when no MD5 was planned), and a FIFO must not hang the
+    // worker.
+    fs::create_directories(t / "draussen");
+    schreibe_datei(t / "draussen" / "fremd.pdf", o.bytes);
+    ASSERT_EQ(::symlink((t / "draussen" / "fremd.pdf").c_str(), (t / "verweis.pdf").c_str()), 0);
     ASSERT_EQ(::mkfifo((t / "rohr.pdf").c_str(), 0600), 0);
-    auto rohr = archiv::kopiere_verifiziert(t / "rohr.pdf", t / "c.pdf", o.md5);
-    ASSERT_FALSE(rohr);
-    EXPECT_EQ(rohr.fehler(), "Kopieren: Invalid argument (os error 22)");
-    EXPECT_FALSE(fs::exists(t / "c.pdf.teil"));
+    fs::create_directories(t / "ordner.pdf");
+    const struct {
+        const char* original;
+        std::string md5;
+        bool englisch;
+        const char* meldung;
+    } keine_datei[] = {
+        {"verweis.pdf", o.md5, false, "Kopieren: Original ist ein Verweis – nicht verfolgt"},
+        {"verweis.pdf", "", false, "Kopieren: Original ist ein Verweis – nicht verfolgt"},
+        {"verweis.pdf", "", true, "Copying: the original is a link – not followed"},
+        {"rohr.pdf", o.md5, false, "Kopieren: Original ist keine gewöhnliche Datei"},
+        {"ordner.pdf", "", true, "Copying: the original is not a regular file"},
+    };
+    for (const auto& f : keine_datei) {
+        SCOPED_TRACE(f.original);
+        einstellungen::ENGLISCH = f.englisch;
+        auto r = archiv::kopiere_verifiziert(t / f.original, t / "c.pdf", f.md5);
+        einstellungen::ENGLISCH = false;
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.fehler(), f.meldung);
+        EXPECT_FALSE(fs::exists(t / "c.pdf"));
+        EXPECT_FALSE(fs::exists(t / "c.pdf.teil"));
+    }
 
     // Someone else's side file stays as it is.
     schreibe_datei(t / "d.pdf.teil", "fremd");
@@ -108,7 +135,7 @@ TEST(KopiereVerifiziert, Fehler) {
     EXPECT_EQ(lies_datei(t / "d.pdf.teil"), "fremd");
     EXPECT_FALSE(fs::exists(t / "d.pdf"));
 
-    // A file that took the target name meanwhile is never replaced; the verified side file stays.
+    // A file that took the target name meanwhile is never replaced, and the side file goes.
     schreibe_datei(t / "e.pdf", "schon da");
     einstellungen::ENGLISCH = true;
     auto belegt = archiv::kopiere_verifiziert(o.pfad, t / "e.pdf", o.md5);
@@ -116,7 +143,45 @@ TEST(KopiereVerifiziert, Fehler) {
     ASSERT_FALSE(belegt);
     EXPECT_EQ(belegt.fehler(), "Target already exists");
     EXPECT_EQ(lies_datei(t / "e.pdf"), "schon da");
-    EXPECT_TRUE(lies_datei(t / "e.pdf.teil") == o.bytes);
+    EXPECT_FALSE(fs::exists(t / "e.pdf.teil"));
+}
+
+namespace {
+fs::path ERSATZ_TEIL;
+}  // namespace
+
+// A fault that escapes the copy midway takes its side file along, at every step; a file that
+// someone put in place of the side file meanwhile is not ours and stays.
+TEST(KopiereVerifiziert, FehlerMittendrinRaeumtNebendateiAuf) {
+    TempOrdner t;
+    const Original o = lege_original(t / "Brief.pdf", std::size_t{10} << 20);
+    for (const char* punkt : {"kopie_halb", "kopie_geprueft", "kopie_synchron"}) {
+        for (const bool ersetzt : {false, true}) {
+            const std::string fall = std::string(punkt) + (ersetzt ? " ersetzt" : "");
+            SCOPED_TRACE(fall);
+            const fs::path ziel = t / (fall + ".pdf");
+            ERSATZ_TEIL = ersetzt ? fs::path(ziel.string() + ".teil") : fs::path();
+            static std::string gesucht;
+            gesucht = punkt;
+            gemein::HALTEFUNKTION.store([](std::string_view p) {
+                if (p != gesucht) return;
+                if (!ERSATZ_TEIL.empty()) {
+                    fs::remove(ERSATZ_TEIL);
+                    schreibe_datei(ERSATZ_TEIL, "fremd");
+                }
+                throw std::runtime_error("Speicher erschöpft");
+            });
+            EXPECT_THROW((void)archiv::kopiere_verifiziert(o.pfad, ziel, o.md5), std::runtime_error);
+            gemein::HALTEFUNKTION.store(nullptr);
+            EXPECT_FALSE(fs::exists(ziel));
+            if (ersetzt) {
+                EXPECT_EQ(lies_datei(ziel.string() + ".teil"), "fremd");
+            } else {
+                EXPECT_FALSE(fs::exists(ziel.string() + ".teil"));
+            }
+        }
+    }
+    EXPECT_TRUE(lies_datei(o.pfad) == o.bytes);
 }
 
 // Killed at every step, the final name holds either nothing or the whole verified copy, and the
