@@ -42,15 +42,17 @@ std::string berichtszusatz(const ::archiv::Kopierzahlen& zahlen) {
                        fmt::join(zahlen.nicht_geschrieben, ", "));
 }
 
-// A new archive without all its report files is not what was asked for.
-job::Ausgang ausgang_der_kopien(const ::archiv::Kopierzahlen& zahlen) {
-    if (!zahlen.nicht_geschrieben.empty()) return job::Ausgang::Fehlschlag;
-    return job::ausgang_nach(zahlen.kopiert, zahlen.fehler, zahlen.offen > 0);
-}
-
 bool ohne_bericht(const ::archiv::Kopierzahlen& zahlen) {
     return std::find(zahlen.nicht_geschrieben.begin(), zahlen.nicht_geschrieben.end(), ::archiv::BERICHT_DATEI) !=
            zahlen.nicht_geschrieben.end();
+}
+
+// Without its report the new archive cannot be used for the transfer: failed. A missing structure
+// text or chronicle leaves it usable, so it is a warning.
+job::Ausgang ausgang_der_kopien(const ::archiv::Kopierzahlen& zahlen) {
+    if (ohne_bericht(zahlen)) return job::Ausgang::Fehlschlag;
+    const job::Ausgang kopien = job::ausgang_nach(zahlen.kopiert, zahlen.fehler, zahlen.offen > 0);
+    return zahlen.nicht_geschrieben.empty() ? kopien : job::schlechter(kopien, job::Ausgang::Warnung);
 }
 
 void originale_nicht_umbenannt(const job::Absender& an, const ::archiv::Kopierzahlen& zahlen, const std::string& grund,
