@@ -156,6 +156,30 @@ TEST_F(AnlegenJob, StartNurMitPlan) {
     EXPECT_EQ(zustand.job->ergebnis, "9 Dateien kopiert, 0 Fehler – Original unverändert");
 }
 
+// Between the copies and the check, one original is changed and another removed: the check cannot
+// match them, so they are named with their reason and counted as not done.
+TEST_F(AnlegenJob, OriginaleOhneZuordnungSindNichtErledigt) {
+    const fs::path entwurf = a.alt / "Post/2023/Entwurf Widerspruch.docx", brief = a.alt / "Post/2023/Brief Müller.pdf";
+    DAZWISCHEN = [&](std::string_view punkt) {
+        // The report files are written after the last copy.
+        if (punkt != "neue_datei_geschrieben" || !fs::exists(brief)) return;
+        testhilfe::schreibe_datei(entwurf, a.datei("Post/2023/Entwurf Widerspruch.docx").bytes + "geändert");
+        fs::remove(brief);
+    };
+    gemein::HALTEFUNKTION.store(&dazwischen);
+    EXPECT_EQ(lauf(true), "9 Dateien kopiert, 0 Fehler · 4 Originale umbenannt, 0 Fehler, 2 nicht zuzuordnen "
+                          "(rückgängig unter „Namen übertragen\")");
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Warnung);
+    EXPECT_EQ(kanal.zeilen(job::ProtokollArt::Warnung),
+              (std::vector<job::Protokollzeile>{
+                  {"Post/2023/Brief Müller.pdf", "Original nicht gefunden", job::ProtokollArt::Warnung},
+                  {"Post/2023/Entwurf Widerspruch.docx", "Inhalt weicht ab – bleibt unverändert",
+                   job::ProtokollArt::Warnung}}));
+    EXPECT_TRUE(fs::exists(entwurf));  // not renamed
+    EXPECT_TRUE(fs::exists(a.alt / "Post/2024-02-01 Brief Krankenkasse.pdf"));
+    EXPECT_EQ(kanal.fehlerzeilen(), 0u);
+}
+
 // All copies made and the report written: a structure text or chronicle that could not be written
 // is a warning and the originals are renamed; only without the report is the creation failed.
 TEST_F(AnlegenJob, NurOhneBerichtIstDasAnlegenFehlgeschlagen) {
