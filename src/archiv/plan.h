@@ -78,6 +78,7 @@ struct Plan {
     std::filesystem::path ziel;          // proposed folder of the new archive
     std::vector<PlanOrdner> ordner;      // in the order of the structure
     std::vector<PlanEintrag> eintraege;  // by neuer_ordner, then neuer_name (bytes); ties keep building order
+    std::uint64_t nicht_zugeordnet = 0;  // documents a cancel kept from being assigned; they lie in "_Unklar"
 
     bool operator==(const Plan&) const = default;
 };

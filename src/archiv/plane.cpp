@@ -141,12 +141,15 @@ gemein::Resultat<Plan> plane_bestand(const std::filesystem::path& archiv, Bestan
     const Zuordnung zuordnung = ordne_zu(dokumente, *vorschlaege, settings, an, abbrechen);
     malloc_trim(0);  // what the request workers freed stays in their heaps otherwise, beside the plan to come
     std::vector<std::string> ordner_je_dokument = wende_zuordnung_an(dokumente, zuordnung, verweise);
-    melde_ohne_ordner(zaehle_ohne_ordner(dokumente, zuordnung, verweise, ordner_je_dokument), an);
+    const OhneOrdner ohne_ordner = zaehle_ohne_ordner(dokumente, zuordnung, verweise, ordner_je_dokument);
+    melde_ohne_ordner(ohne_ordner, an);
     std::vector<PlanOrdner> ordner = fasse_zusammen(ordner_je_dokument, std::move(*vorschlaege), an);
 
     Planstand stand{std::move(sichtung.sonder), std::move(dokumente), std::move(ordner_je_dokument),
                     std::move(sichtung.doppelte), std::move(ordner)};
-    return schliesse_plan_ab(archiv, optionen, bestand, std::move(stand), an);
+    Plan plan = schliesse_plan_ab(archiv, optionen, bestand, std::move(stand), an);
+    plan.nicht_zugeordnet = ohne_ordner.ungefragt;
+    return plan;
 }
 
 }  // namespace archiv

@@ -16,7 +16,8 @@ namespace archiv {
 
 // Loads the journal, takes a fresh inventory and plans it. Refuses while a file of the inventory
 // has no journal entry. The stages report on the channel; a cancel shortens the naming and the
-// assignment, and the plan is still made. Writes no file.
+// assignment, and the plan is still made, counting in nicht_zugeordnet the documents the cancel
+// kept from being assigned. Writes no file.
 gemein::Resultat<Plan> plane(const std::filesystem::path& archiv, const Settings& settings,
                              const ArchivOptionen& optionen, const job::Absender& an,
                              const std::atomic<bool>& abbrechen);

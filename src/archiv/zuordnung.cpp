@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "archiv/melde.h"
@@ -116,29 +117,33 @@ Zuordnung ordne_zu(const std::vector<Dokument>& dokumente, const std::vector<Pla
                       anzahl));
     Zuordnung zuordnung;
     zuordnung.beantwortet.assign(dokumente.size(), false);
+    zuordnung.gefragt.assign(dokumente.size(), false);
     if (anzahl == 0) return zuordnung;
 
     const std::string zeilen = ordnerzeilen(ordner);
     const Ordnerindex index = ordnerindex(ordner);
     // Each answer is read at once, so only the places it names wait for the pool's end.
+    std::vector<std::atomic<bool>> genommen(anzahl);
     auto antworten = job::verarbeite_parallel(
         anzahl, job::anfrage_arbeiter(settings.parallel), abbrechen, an,
         [&](std::size_t p) -> gemein::Resultat<std::vector<Platzierung>> {
+            genommen[p] = true;
             auto antwort = frage_planung(settings, zuordnung_prompt(dokumente, p, zeilen), ZUORDNUNG_SCHEMA);
             if (!antwort) return gemein::fehler(antwort.fehler());
             return lies_paket(*antwort, p, dokumente.size(), index);
         });
 
     for (std::size_t p = 0; p < anzahl; ++p) {
+        const auto von = static_cast<std::ptrdiff_t>(p * PAKET_GROESSE);
+        const auto bis = static_cast<std::ptrdiff_t>(std::min(dokumente.size(), (p + 1) * PAKET_GROESSE));
+        std::fill(zuordnung.gefragt.begin() + von, zuordnung.gefragt.begin() + bis, genommen[p].load());
         if (!antworten[p]) continue;
         if (!*antworten[p]) {
             job::sende_zeile(an, tr("Zuordnen", "Assigning"), antworten[p]->fehler(), job::ProtokollArt::Fehler);
             continue;
         }
         for (const auto& [id, stelle] : antworten[p]->wert()) zuordnung.ordner[id] = ordner[stelle].pfad;
-        const std::size_t bis = std::min(dokumente.size(), (p + 1) * PAKET_GROESSE);
-        std::fill(zuordnung.beantwortet.begin() + static_cast<std::ptrdiff_t>(p * PAKET_GROESSE),
-                  zuordnung.beantwortet.begin() + static_cast<std::ptrdiff_t>(bis), true);
+        std::fill(zuordnung.beantwortet.begin() + von, zuordnung.beantwortet.begin() + bis, true);
     }
     return zuordnung;
 }
@@ -164,8 +169,12 @@ OhneOrdner zaehle_ohne_ordner(const std::vector<Dokument>& dokumente, const Zuor
     for (std::size_t i = 0; i < dokumente.size(); ++i) {
         if (ordner[i] != ORDNER_UNKLAR || dokumente[i].info.sicherheit == NIEDRIG) continue;
         const std::uint64_t k = schluessel(dokumente[i], verweise);
-        if (k < zuordnung.beantwortet.size() && zuordnung.beantwortet[k]) ++zahl.ausgelassen;
-        else ++zahl.unbeantwortet;
+        if (k < zuordnung.beantwortet.size() && zuordnung.beantwortet[k]) {
+            ++zahl.ausgelassen;
+            continue;
+        }
+        ++zahl.unbeantwortet;
+        if (k >= zuordnung.gefragt.size() || !zuordnung.gefragt[k]) ++zahl.ungefragt;
     }
     return zahl;
 }

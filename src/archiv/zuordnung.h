@@ -31,6 +31,7 @@ using Entwurfsverweise = std::unordered_map<std::uint64_t, std::uint64_t>;
 struct Zuordnung {
     std::unordered_map<std::uint64_t, std::string> ordner;  // id → folder path as the folder list spells it
     std::vector<bool> beantwortet;                          // per id: Claude answered the document's batch
+    std::vector<bool> gefragt;                              // per id: its batch was sent (a cancel leaves the rest)
 };
 
 // One line "- {path}: {description}" per folder.
@@ -57,10 +58,12 @@ std::vector<std::string> wende_zuordnung_an(const std::vector<Dokument>& dokumen
                                             const Entwurfsverweise& verweise);
 
 // Of the documents in "_Unklar" not for their low certainty: those Claude answered for without a
-// usable folder, and those whose batch brought no answer (failed or never sent).
+// usable folder, and those whose batch brought no answer (failed or never sent); of the latter,
+// those whose batch a cancel kept from being sent.
 struct OhneOrdner {
     std::uint64_t ausgelassen = 0;
     std::uint64_t unbeantwortet = 0;
+    std::uint64_t ungefragt = 0;
 };
 OhneOrdner zaehle_ohne_ordner(const std::vector<Dokument>& dokumente, const Zuordnung& zuordnung,
                               const Entwurfsverweise& verweise, const std::vector<std::string>& ordner);

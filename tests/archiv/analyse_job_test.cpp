@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "archiv/analyselauf.h"
@@ -18,6 +20,7 @@
 #include "einstellungen/sprache.h"
 #include "hilfe/fake_claude.h"
 #include "hilfe/jobtest.h"
+#include "hilfe/laufender_job.h"
 #include "hilfe/lesefehler.h"
 #include "hilfe/pdf_bau.h"
 #include "hilfe/planung_fake.h"
@@ -318,6 +321,63 @@ TEST_F(ArchivJobTest, ACancelAtAnyMomentOfTheAnalysisIsCarriedOnWithoutPayingTwi
         EXPECT_EQ(analysiere(zweiter).ergebnis, "Plan fertig: 10 Dateien in 1 Ordnern \u2013 bitte prüfen");
         EXPECT_EQ(zweiter.job.gesamt, 10 - erfasst);
         erwarte_jede_einmal_gefragt(10u);
+    }
+}
+
+// The user presses "Abbrechen" while the fake holds the planning at a stage: the plan is still made,
+// but the ending is a warning that says how many documents the cancel left unassigned.
+TEST_F(ArchivJobTest, ACancelDuringPlanningEndsWithAWarningCountingTheDocumentsLeftUnassigned) {
+    briefe(160);  // two assignment batches, of 150 and 10
+    testhilfe::Kanal ganz;
+    EXPECT_EQ(analysiere(ganz).ergebnis, "Plan fertig: 160 Dateien in 1 Ordnern \u2013 bitte prüfen");
+    EXPECT_EQ(ganz.job.ausgang, job::Ausgang::Erfolg);  // no cancel, no change
+
+    settings.parallel = 1;  // the batch in flight is the only one taken before the cancel
+    struct Fall {
+        testhilfe::Planungsstufe stufe;
+        bool englisch;
+        std::string summe;
+        std::size_t unklar;
+    };
+    const Fall faelle[] = {
+        {testhilfe::Planungsstufe::Struktur, false,
+         "Planung abgebrochen: 160 Dokumente nicht zugeordnet, sie liegen in \u201e_Unklar\" \u2013 Plan mit 160 "
+         "Dateien in 0 Ordnern bitte prüfen",
+         160},
+        {testhilfe::Planungsstufe::Zuordnung, true,
+         "Planning cut short: 10 documents not assigned, they lie in \u201c_Unklar\u201d \u2013 please review the "
+         "plan of 160 files in 1 folders",
+         10},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(static_cast<int>(fall.stufe));
+        std::atomic<bool> angehalten{false}, weiter{false};
+        claude.beantworter([&](const testhilfe::FakeAnfrage& a) {
+            if (testhilfe::planungsstufe(a) == fall.stufe && !angehalten.exchange(true))
+                for (int i = 0; i < 2000 && !weiter; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return planung(a);
+        });
+        einstellungen::ENGLISCH = fall.englisch;
+        plan->wert.reset();
+        std::optional<job::Job> slot;
+        job::starte(slot, ui::archiv::analysiere_und_plane, archiv, optionen, settings, bestand, plan,
+                    std::uint64_t{0}, true, true, inhalt::Texterkennung::NurWoNoetig);
+        for (int i = 0; i < 2000 && !angehalten; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(angehalten);
+        slot->abbrechen->store(true);  // what the job panel's button does
+        weiter = true;
+        ASSERT_TRUE(testhilfe::warte_auf_ende(slot));
+        EXPECT_EQ(slot->ergebnis, fall.summe);
+        EXPECT_EQ(slot->ausgang, job::Ausgang::Warnung);
+        ASSERT_TRUE(plan->wert);
+        ASSERT_EQ(plan->wert->eintraege.size(), 160u);
+        std::size_t unklar = 0;
+        for (const auto& e : plan->wert->eintraege) {
+            if (e.neuer_ordner != "_Unklar") continue;
+            ++unklar;
+            EXPECT_EQ(e.hinweis, fall.englisch ? "Placement uncertain" : "Einordnung unsicher") << e.alter_pfad;
+        }
+        EXPECT_EQ(unklar, fall.unklar);
     }
 }
 

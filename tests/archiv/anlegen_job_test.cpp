@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <string_view>
 #include <thread>
 
 #include "einstellungen/sprache.h"
+#include "gemein/haltepunkt.h"
 #include "hilfe/jobtest.h"
 #include "hilfe/kleine_platte.h"
 #include "hilfe/musterarchiv.h"
@@ -29,13 +32,22 @@ struct AnlegenJob : ::testing::Test {
         testhilfe::frischer_zustand();
         plan->wert = std::make_shared<archiv::Plan>(a.plan);
     }
-    ~AnlegenJob() override { einstellungen::ENGLISCH = false; }
+    ~AnlegenJob() override {
+        gemein::HALTEFUNKTION.store(nullptr);
+        einstellungen::ENGLISCH = false;
+    }
 
     std::string lauf(bool umbenennen) {
         ui::archiv::lege_archiv_an(kanal.an, abbrechen, a.plan, settings, angelegt, plan, umbenennen);
         return kanal.hole().ergebnis.value_or("");
     }
 };
+
+// What a test does to the archives at a point of the run, as another program could at that moment.
+std::function<void(std::string_view)> DAZWISCHEN;
+void dazwischen(std::string_view punkt) {
+    if (DAZWISCHEN) DAZWISCHEN(punkt);
+}
 
 }  // namespace
 
@@ -142,4 +154,73 @@ TEST_F(AnlegenJob, StartNurMitPlan) {
         if (!zustand.job->ergebnis) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(zustand.job->ergebnis, "9 Dateien kopiert, 0 Fehler – Original unverändert");
+}
+
+// Between the copies and the check, one original is changed and another removed: the check cannot
+// match them, so they are named with their reason and counted as not done.
+TEST_F(AnlegenJob, OriginaleOhneZuordnungSindNichtErledigt) {
+    const fs::path entwurf = a.alt / "Post/2023/Entwurf Widerspruch.docx", brief = a.alt / "Post/2023/Brief Müller.pdf";
+    DAZWISCHEN = [&](std::string_view punkt) {
+        // The report files are written after the last copy.
+        if (punkt != "neue_datei_geschrieben" || !fs::exists(brief)) return;
+        testhilfe::schreibe_datei(entwurf, a.datei("Post/2023/Entwurf Widerspruch.docx").bytes + "geändert");
+        fs::remove(brief);
+    };
+    gemein::HALTEFUNKTION.store(&dazwischen);
+    EXPECT_EQ(lauf(true), "9 Dateien kopiert, 0 Fehler · 4 Originale umbenannt, 0 Fehler, 2 nicht zuzuordnen "
+                          "(rückgängig unter „Namen übertragen\")");
+    EXPECT_EQ(kanal.job.ausgang, job::Ausgang::Warnung);
+    EXPECT_EQ(kanal.zeilen(job::ProtokollArt::Warnung),
+              (std::vector<job::Protokollzeile>{
+                  {"Post/2023/Brief Müller.pdf", "Original nicht gefunden", job::ProtokollArt::Warnung},
+                  {"Post/2023/Entwurf Widerspruch.docx", "Inhalt weicht ab – bleibt unverändert",
+                   job::ProtokollArt::Warnung}}));
+    EXPECT_TRUE(fs::exists(entwurf));  // not renamed
+    EXPECT_TRUE(fs::exists(a.alt / "Post/2024-02-01 Brief Krankenkasse.pdf"));
+    EXPECT_EQ(kanal.fehlerzeilen(), 0u);
+}
+
+// All copies made and the report written: a structure text or chronicle that could not be written
+// is a warning and the originals are renamed; only without the report is the creation failed.
+TEST_F(AnlegenJob, NurOhneBerichtIstDasAnlegenFehlgeschlagen) {
+    struct Fall {
+        const char* datei;
+        job::Ausgang ausgang;
+        std::string summe;
+    };
+    const std::string umbenannt = "9 Dateien kopiert, 0 Fehler · 6 Originale umbenannt, 0 Fehler (rückgängig unter "
+                                  "„Namen übertragen\")";
+    const Fall faelle[] = {
+        {"_Chronik.html", job::Ausgang::Warnung, umbenannt + " · nicht geschrieben: _Chronik.html"},
+        {"_Ordnerstruktur.txt", job::Ausgang::Warnung, umbenannt + " · nicht geschrieben: _Ordnerstruktur.txt"},
+        {"_Aktenlotse-Bericht.csv", job::Ausgang::Fehlschlag,
+         "9 Dateien kopiert · Originale NICHT umbenannt: _Aktenlotse-Bericht.csv fehlt · nicht geschrieben: "
+         "_Aktenlotse-Bericht.csv"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.datei);
+        fs::create_directories(t / fall.datei);
+        const testhilfe::Musterarchiv m = testhilfe::baue_musterarchiv(t / fall.datei);
+        const fs::path fremd = m.neu / fall.datei;
+        // Another program takes the file's name while its side file is written.
+        DAZWISCHEN = [&](std::string_view punkt) {
+            if (punkt == "neue_datei_geschrieben" && fs::exists(fs::path(fremd) += ".teil") && !fs::exists(fremd))
+                testhilfe::schreibe_datei(fremd, "fremd");
+        };
+        gemein::HALTEFUNKTION.store(&dazwischen);
+        testhilfe::Kanal k;
+        ui::archiv::lege_archiv_an(k.an, abbrechen, m.plan, settings, angelegt, plan, true);
+        EXPECT_EQ(k.hole().ergebnis, fall.summe);
+        EXPECT_EQ(k.job.ausgang, fall.ausgang);
+        EXPECT_EQ(angelegt->wert, (ui::archiv::Angelegt{m.neu, {fall.datei}, fall.ausgang}));
+        const auto fehler = k.zeilen(job::ProtokollArt::Fehler);
+        ASSERT_FALSE(fehler.empty());
+        EXPECT_EQ(fehler.front(), (job::Protokollzeile{fall.datei, "nicht geschrieben: File exists (os error 17)",
+                                                       job::ProtokollArt::Fehler}));
+        const bool umbenennt = fall.ausgang != job::Ausgang::Fehlschlag;
+        EXPECT_EQ(fs::exists(m.alt / "Post/2024-02-01 Brief Krankenkasse.pdf"), umbenennt);
+        if (!umbenennt) {
+            for (const auto& d : m.dateien) EXPECT_TRUE(m.unveraendert(d)) << d.rel;
+        }
+    }
 }

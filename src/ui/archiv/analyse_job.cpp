@@ -88,6 +88,20 @@ void lege_plan_ab(const Planplatz& platz, a::Plan plan) {
     platz->wert = std::move(neu);
 }
 
+// "Plan fertig: …"; a cancel during planning still leaves a plan, but not the one asked for: the
+// summary says how many documents wait in "_Unklar" for it.
+std::string planzusammenfassung(const a::Plan& plan) {
+    if (plan.nicht_zugeordnet == 0)
+        return fmt::format(fmt::runtime(tr("Plan fertig: {} Dateien in {} Ordnern \u2013 bitte prüfen",
+                                           "Plan ready: {} files in {} folders \u2013 please review")),
+                           plan.eintraege.size(), plan.ordner.size());
+    return fmt::format(fmt::runtime(tr("Planung abgebrochen: {} Dokumente nicht zugeordnet, sie liegen in "
+                                       "\u201e_Unklar\" \u2013 Plan mit {} Dateien in {} Ordnern bitte prüfen",
+                                       "Planning cut short: {} documents not assigned, they lie in \u201c_Unklar\u201d "
+                                       "\u2013 please review the plan of {} files in {} folders")),
+                       plan.nicht_zugeordnet, plan.eintraege.size(), plan.ordner.size());
+}
+
 // Plans the analysed archive; the summary of the run. A failed planning leaves the plan slot empty.
 Ende plane(const job::Absender& an, const std::atomic<bool>& abbrechen, const std::filesystem::path& ordner,
                   const a::ArchivOptionen& optionen, const einstellungen::Settings& settings, const Planplatz& platz,
@@ -99,13 +113,11 @@ Ende plane(const job::Absender& an, const std::atomic<bool>& abbrechen, const st
                         sicherungszusatz(sicherung),
                     Ausgang::Fehlschlag};
     }
-    const std::string summe =
-        fmt::format(fmt::runtime(tr("Plan fertig: {} Dateien in {} Ordnern \u2013 bitte prüfen",
-                                    "Plan ready: {} files in {} folders \u2013 please review")),
-                    plan->eintraege.size(), plan->ordner.size()) +
-        sicherungszusatz(sicherung);
+    const bool gekuerzt = plan->nicht_zugeordnet > 0;
+    const std::string summe = planzusammenfassung(*plan) + sicherungszusatz(sicherung);
     lege_plan_ab(platz, std::move(*plan));
-    return Ende{summe, sicherung.fehler ? Ausgang::Fehlschlag : Ausgang::Erfolg};
+    if (sicherung.fehler) return Ende{summe, Ausgang::Fehlschlag};
+    return Ende{summe, gekuerzt ? Ausgang::Warnung : Ausgang::Erfolg};
 }
 
 // Files a failure outside their document left pending in a run that went on to plan: they are in

@@ -18,7 +18,8 @@ namespace ui::archiv {
 // and stops there. A cancel, a trial run and a failure outside the documents (no connection, key,
 // quota, overload) end it after the analysis with the journal saved; the inventory slot gets the
 // inventory as it stands after the run. Otherwise the archive is planned: the plan slot gets the
-// plan, or stays empty when planning is not possible.
+// plan, or stays empty when planning is not possible. A cancel that cut the planning short still
+// gives the plan, and a warning that says how many documents it left unassigned.
 void analysiere_und_plane(const job::Absender& an, const std::atomic<bool>& abbrechen,
                           const std::filesystem::path& ordner, const ::archiv::ArchivOptionen& optionen,
                           const einstellungen::Settings& settings, const Bestandsplatz& bestand,

@@ -4,12 +4,15 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 #include "archiv/bericht.h"
 #include "einstellungen/sprache.h"
 #include "ui/uebertragen/jobs.h"
+#include "uebertragen/pfade.h"
 #include "uebertragen/pruefe.h"
+#include "uebertragen/records.h"
 #include "uebertragen/uebertrage.h"
 
 namespace ui::archiv {
@@ -18,21 +21,41 @@ namespace {
 
 using einstellungen::tr;
 
-std::string uebertragen_zusammenfassung(const ::archiv::Kopierzahlen& zahlen, const ::uebertragen::Uebertragung& u) {
-    if (u.ausgelassen == 0)
-        return fmt::format(
-            fmt::runtime(tr(
-                "{} Dateien kopiert, {} Fehler \u00b7 {} Originale umbenannt, {} Fehler (r\u00fcckg\u00e4ngig unter "
-                "\u201eNamen \u00fcbertragen\")",
-                "{} files copied, {} errors \u00b7 {} originals renamed, {} errors (undo under \u201cTransfer names\u201d)")),
-            zahlen.kopiert, zahlen.fehler, u.umbenannt, u.fehler);
-    return fmt::format(
-        fmt::runtime(tr(
-            "{} Dateien kopiert, {} Fehler \u00b7 {} Originale umbenannt, {} Fehler, {} nicht umbenannt (abgebrochen) "
-            "(r\u00fcckg\u00e4ngig unter \u201eNamen \u00fcbertragen\")",
-            "{} files copied, {} errors \u00b7 {} originals renamed, {} errors, {} not renamed (cancelled) (undo under "
-            "\u201cTransfer names\u201d)")),
-        zahlen.kopiert, zahlen.fehler, u.umbenannt, u.fehler, u.ausgelassen);
+// "{} Dateien kopiert, {} Fehler · {} Originale umbenannt, {} Fehler (rückgängig …)", saying how many
+// pairs the check could not match and how many a cancel left out.
+std::string uebertragen_zusammenfassung(const ::archiv::Kopierzahlen& zahlen, const ::uebertragen::Uebertragung& u,
+                                        std::uint64_t nicht_zuzuordnen) {
+    std::string text = fmt::format(
+        fmt::runtime(tr("{} Dateien kopiert, {} Fehler \u00b7 {} Originale umbenannt, {} Fehler",
+                        "{} files copied, {} errors \u00b7 {} originals renamed, {} errors")),
+        zahlen.kopiert, zahlen.fehler, u.umbenannt, u.fehler);
+    if (nicht_zuzuordnen > 0)
+        text += fmt::format(fmt::runtime(tr(", {} nicht zuzuordnen", ", {} cannot be matched")), nicht_zuzuordnen);
+    if (u.ausgelassen > 0)
+        text += fmt::format(fmt::runtime(tr(", {} nicht umbenannt (abgebrochen)", ", {} not renamed (cancelled)")),
+                            u.ausgelassen);
+    return text + tr(" (r\u00fcckg\u00e4ngig unter \u201eNamen \u00fcbertragen\")",
+                     " (undo under \u201cTransfer names\u201d)");
+}
+
+bool zuzuordnen(::uebertragen::PaarStatus status) {
+    using ::uebertragen::PaarStatus;
+    return status == PaarStatus::WirdUmbenannt || status == PaarStatus::MitSchlagwoertern ||
+           status == PaarStatus::SchonErledigt;
+}
+
+// Every pair the check could not match is an original left as it was: one line each with its reason.
+std::uint64_t melde_nicht_zuzuordnen(const job::Absender& an, const ::uebertragen::Vorschau& vorschau) {
+    std::uint64_t anzahl = 0;
+    for (const ::uebertragen::Paar& p : vorschau.paare) {
+        if (zuzuordnen(p.status)) continue;
+        ++anzahl;
+        std::string grund = ::uebertragen::status_text(p.status);
+        if (p.hinweis && !p.hinweis->empty()) grund += " (" + *p.hinweis + ")";
+        job::sende_zeile(an, ::uebertragen::relativer_pfad(vorschau.alt, p.original), std::move(grund),
+                         job::ProtokollArt::Warnung);
+    }
+    return anzahl;
 }
 
 // " · nicht geschrieben: _Aktenlotse-Bericht.csv, …" when report files are missing.
@@ -42,15 +65,17 @@ std::string berichtszusatz(const ::archiv::Kopierzahlen& zahlen) {
                        fmt::join(zahlen.nicht_geschrieben, ", "));
 }
 
-// A new archive without all its report files is not what was asked for.
-job::Ausgang ausgang_der_kopien(const ::archiv::Kopierzahlen& zahlen) {
-    if (!zahlen.nicht_geschrieben.empty()) return job::Ausgang::Fehlschlag;
-    return job::ausgang_nach(zahlen.kopiert, zahlen.fehler, zahlen.offen > 0);
-}
-
 bool ohne_bericht(const ::archiv::Kopierzahlen& zahlen) {
     return std::find(zahlen.nicht_geschrieben.begin(), zahlen.nicht_geschrieben.end(), ::archiv::BERICHT_DATEI) !=
            zahlen.nicht_geschrieben.end();
+}
+
+// Without its report the new archive cannot be used for the transfer: failed. A missing structure
+// text or chronicle leaves it usable, so it is a warning.
+job::Ausgang ausgang_der_kopien(const ::archiv::Kopierzahlen& zahlen) {
+    if (ohne_bericht(zahlen)) return job::Ausgang::Fehlschlag;
+    const job::Ausgang kopien = job::ausgang_nach(zahlen.kopiert, zahlen.fehler, zahlen.offen > 0);
+    return zahlen.nicht_geschrieben.empty() ? kopien : job::schlechter(kopien, job::Ausgang::Warnung);
 }
 
 void originale_nicht_umbenannt(const job::Absender& an, const ::archiv::Kopierzahlen& zahlen, const std::string& grund,
@@ -117,6 +142,7 @@ void lege_archiv_an(const job::Absender& an, const std::atomic<bool>& abbrechen,
                         "transferring new names to the old archive \u2026"),
                      job::ProtokollArt::Info);
     auto vorschau = ::uebertragen::pruefe(plan.quelle, plan.ziel, an, abbrechen);
+    const std::uint64_t nicht_zuzuordnen = vorschau ? melde_nicht_zuzuordnen(an, *vorschau) : 0;
     auto lauf = vorschau ? ::uebertragen::uebertrage(*vorschau, settings.schlagwoerter_schreiben, an, abbrechen)
                          : gemein::Resultat<::uebertragen::Uebertragung>(gemein::fehler(vorschau.fehler()));
     if (!lauf) {
@@ -125,8 +151,10 @@ void lege_archiv_an(const job::Absender& an, const std::atomic<bool>& abbrechen,
                                   abgebrochen ? job::schlechter(kopien, job::Ausgang::Warnung) : job::Ausgang::Fehlschlag);
         return;
     }
-    job::sende_fertig(an, uebertragen_zusammenfassung(*zahlen, *lauf) + berichtszusatz(*zahlen),
-                      job::schlechter(kopien, ::ui::uebertragen::ausgang(*lauf)));
+    job::Ausgang ausgang = job::schlechter(kopien, ::ui::uebertragen::ausgang(*lauf));
+    if (nicht_zuzuordnen > 0) ausgang = job::schlechter(ausgang, job::Ausgang::Warnung);
+    job::sende_fertig(an, uebertragen_zusammenfassung(*zahlen, *lauf, nicht_zuzuordnen) + berichtszusatz(*zahlen),
+                      ausgang);
 }
 
 void starte_anlegen(ArchivZustand& zustand, const Settings& settings) {

@@ -20,8 +20,9 @@ std::string kopiert_zusammenfassung(const ::archiv::Kopierzahlen& zahlen);
 
 // The job body. After a creation (also a cancelled one) the new archive is in angelegt and the plan
 // slot is empty; a refused creation leaves both as they were, so the plan can be created again.
-// It ends failed when no entry was copied though some failed, or a report file is missing (without
-// the report the originals are not renamed), and with a warning after errors or a cancel.
+// It ends failed when no entry was copied though some failed, or the report is missing (without it
+// the originals are not renamed), and with a warning after errors, a cancel, a missing structure
+// text or chronicle, or originals the check could not match.
 void lege_archiv_an(const job::Absender& an, const std::atomic<bool>& abbrechen, const ::archiv::Plan& plan,
                     const Settings& settings, const Angelegtplatz& angelegt, const Planplatz& plan_platz,
                     bool originale_umbenennen);
