@@ -28,6 +28,11 @@ std::string mit_fehler(const char* deutsch, const char* englisch, int errnum) {
     return fmt::format(fmt::runtime(einstellungen::tr(deutsch, englisch)), dateien::os_fehlertext(errnum));
 }
 
+// "Protokoll: {0}" with the error text.
+std::string protokollfehler(const std::string& text) {
+    return fmt::format(fmt::runtime(einstellungen::tr("Protokoll: {0}", "Log: {0}")), text);
+}
+
 // Digits with an optional leading "+", up to the largest 64-bit number.
 std::optional<std::uint64_t> als_zahl(std::string_view text) {
     if (text.starts_with('+')) text.remove_prefix(1);
@@ -148,15 +153,15 @@ gemein::Erfolg lege_protokoll_an(Protokoll& p, const std::filesystem::path& ordn
 }
 
 gemein::Erfolg schreibe_zeile(Protokoll& p, std::string_view zeile) {
-    if (p.defekt) return gemein::fehler(*p.defekt);
+    if (p.defekt) return gemein::fehler(protokollfehler(*p.defekt));
     if (dateien::schreibe_alles(p.fd, zeile) && dateien::synchronisiere(p.fd)) {
         p.laenge += static_cast<off_t>(zeile.size());
         return {};
     }
-    const std::string text = mit_fehler("Protokoll: {0}", "Log: {0}", errno);
+    p.defekt = dateien::os_fehlertext(errno);
     // A half row would join the next one into a line the undo cannot read.
-    if (::ftruncate(p.fd, p.laenge) != 0 || !dateien::synchronisiere(p.fd)) p.defekt = text;
-    return gemein::fehler(text);
+    if (::ftruncate(p.fd, p.laenge) == 0) (void)dateien::synchronisiere(p.fd);
+    return gemein::fehler(protokollfehler(*p.defekt));
 }
 
 void nimm_zeile_zurueck(Protokoll& p, off_t bis) {
@@ -164,7 +169,14 @@ void nimm_zeile_zurueck(Protokoll& p, off_t bis) {
         p.laenge = bis;
         return;
     }
-    // The row stays: the undo finds its rename not done and says so.
+    // The row may stay or go, its change did not happen: the undo finds that and says so. But the
+    // next row would be placed by a length no longer known.
+    p.defekt = dateien::os_fehlertext(errno);
+}
+
+bool ist_defekt(Protokoll& p) {
+    std::lock_guard<std::mutex> g(p.sperre);
+    return p.defekt.has_value();
 }
 
 std::optional<std::filesystem::path> naechste_protokolldatei(std::filesystem::directory_iterator& eintraege) {
