@@ -114,8 +114,9 @@ struct Protokollinhalt {
 
 // Reads and checks a log; the header decides its format. Errors, each touching nothing:
 // "Protokoll: {0}" (cannot be read, not UTF-8), "Protokoll: unbekanntes Format" (another header).
-// A last line without its line feed (a run stopped while it wrote the row) is passed over before
-// the text is checked. A row whose paths are not absolute and plain, whose old and new name lie in
+// A last line without its line feed counts as a row when it is text and passes the checks below
+// (in a log of five columns also holding "ja" or "nein"); otherwise (a run stopped while it wrote
+// the row, perhaps inside a character) it is passed over, not as damaged. A row whose paths are not absolute and plain, whose old and new name lie in
 // different folders, or whose other columns do not hold what the run writes there (sizes as
 // decimal numbers, MD5s as 32 lower-case hex digits, "ja" only for PDFs, "ja" or "nein" in a log
 // of seven columns, the same size and MD5 twice for a rename alone in the current log) is passed
