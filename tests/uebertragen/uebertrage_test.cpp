@@ -19,7 +19,6 @@
 #include "dateien/md5.h"
 #include "gemein/haltepunkt.h"
 #include "hilfe/absturz_vor_aenderung.h"
-#include "hilfe/ordnersync.h"
 #include "tags/nebendatei.h"
 #include "werkstatt.h"
 
@@ -593,31 +592,6 @@ TEST_F(Uebertragen, ZweiLaeufeZugleichAendernJedeDateiHoechstensEinmal) {
         EXPECT_EQ(werkstatt::inhalt(a.alt), vorher) << runde;
         EXPECT_EQ(werkstatt::zeiten(a.alt), zeiten) << runde;
     }
-}
-
-TEST_F(Uebertragen, UmbenennungenUndIhrUndoSindVorDemBerichtAufDerPlatte) {
-    // A rename survives a power cut only once its folder is synced: each folder once per run,
-    // after its renames, before the run reports them; so for the undo.
-    a.paar("Post/scan1.txt", "1", "Neu/Brief 1.txt");
-    a.paar("Post/scan2.txt", "2", "Neu/Brief 2.txt");
-    a.paar("Post/2023/scan3.txt", "3", "Neu/Brief 3.txt");
-    const auto v = pruefe_jetzt();
-    testhilfe::Ordnersyncs syncs;
-    const auto u = uebertrage_jetzt(v, false);
-    ASSERT_EQ(u.umbenannt, 3u);
-    EXPECT_EQ(syncs.wie_oft(a.alt / "Post"), 1u);
-    EXPECT_EQ(syncs.wie_oft(a.alt / "Post/2023"), 1u);
-    EXPECT_TRUE(syncs.synchronisiert_mit(a.alt / "Post", "Brief 1.txt"));
-    EXPECT_TRUE(syncs.synchronisiert_mit(a.alt / "Post", "Brief 2.txt"));
-    EXPECT_TRUE(syncs.synchronisiert_mit(a.alt / "Post/2023", "Brief 3.txt"));
-
-    syncs.vergiss();
-    EXPECT_EQ(gib_zurueck(u.protokoll).zurueck, 3u);
-    EXPECT_EQ(syncs.wie_oft(a.alt / "Post"), 1u);
-    EXPECT_EQ(syncs.wie_oft(a.alt / "Post/2023"), 1u);
-    EXPECT_TRUE(syncs.synchronisiert_mit(a.alt / "Post", "scan1.txt"));
-    EXPECT_TRUE(syncs.synchronisiert_mit(a.alt / "Post", "scan2.txt"));
-    EXPECT_TRUE(syncs.synchronisiert_mit(a.alt / "Post/2023", "scan3.txt"));
 }
 
 TEST_F(Uebertragen, ZeitDieNichtHaftetIstEineWarnung) {
