@@ -23,6 +23,7 @@ __int128 nanosekunden(const struct timespec& zeit) {
 }  // namespace
 
 std::atomic<Ordnerbeobachter> ORDNERBEOBACHTER{nullptr};
+std::atomic<Syncstoerung> SYNCSTOERUNG{nullptr};
 
 Deskriptor::~Deskriptor() {
     if (fd >= 0) ::close(fd);
@@ -78,6 +79,12 @@ bool gleicht(int fd, std::string_view erwartet) {
 }
 
 bool synchronisiere(int fd) {
+    if (const Syncstoerung stoerung = SYNCSTOERUNG.load(std::memory_order_relaxed)) {
+        if (const int fehler = stoerung(fd); fehler != 0) {
+            errno = fehler;
+            return false;
+        }
+    }
     while (::fsync(fd) != 0) {
         if (errno == EINTR) continue;
         return errno == EINVAL || errno == ENOTSUP;

@@ -39,6 +39,11 @@ bool gleicht(int fd, std::string_view erwartet);
 // fsync(2); a file system that cannot sync (EINVAL, ENOTSUP) is no failure. False with errno set.
 bool synchronisiere(int fd);
 
+// Tests let chosen syncs fail through this: given the descriptor, it returns the errno the sync is
+// to fail with, or 0 to let it run. None otherwise.
+using Syncstoerung = int (*)(int fd);
+extern std::atomic<Syncstoerung> SYNCSTOERUNG;
+
 // Gives the file the modification time, and its present access time along with it: some FUSE
 // mounts take a call that leaves the access time out, and then set the modification time to now.
 // Reads the result back: false when the time did not stick (the file itself is fine then).

@@ -28,6 +28,11 @@ std::string mit_fehler(const char* deutsch, const char* englisch, int errnum) {
     return fmt::format(fmt::runtime(einstellungen::tr(deutsch, englisch)), dateien::os_fehlertext(errnum));
 }
 
+// "Protokoll: {0}" with the error text.
+std::string protokollfehler(const std::string& text) {
+    return fmt::format(fmt::runtime(einstellungen::tr("Protokoll: {0}", "Log: {0}")), text);
+}
+
 // Digits with an optional leading "+", up to the largest 64-bit number.
 std::optional<std::uint64_t> als_zahl(std::string_view text) {
     if (text.starts_with('+')) text.remove_prefix(1);
@@ -148,15 +153,15 @@ gemein::Erfolg lege_protokoll_an(Protokoll& p, const std::filesystem::path& ordn
 }
 
 gemein::Erfolg schreibe_zeile(Protokoll& p, std::string_view zeile) {
-    if (p.defekt) return gemein::fehler(*p.defekt);
+    if (p.defekt) return gemein::fehler(protokollfehler(*p.defekt));
     if (dateien::schreibe_alles(p.fd, zeile) && dateien::synchronisiere(p.fd)) {
         p.laenge += static_cast<off_t>(zeile.size());
         return {};
     }
-    const std::string text = mit_fehler("Protokoll: {0}", "Log: {0}", errno);
+    p.defekt = dateien::os_fehlertext(errno);
     // A half row would join the next one into a line the undo cannot read.
-    if (::ftruncate(p.fd, p.laenge) != 0 || !dateien::synchronisiere(p.fd)) p.defekt = text;
-    return gemein::fehler(text);
+    if (::ftruncate(p.fd, p.laenge) == 0) (void)dateien::synchronisiere(p.fd);
+    return gemein::fehler(protokollfehler(*p.defekt));
 }
 
 void nimm_zeile_zurueck(Protokoll& p, off_t bis) {
@@ -164,7 +169,14 @@ void nimm_zeile_zurueck(Protokoll& p, off_t bis) {
         p.laenge = bis;
         return;
     }
-    // The row stays: the undo finds its rename not done and says so.
+    // The row may stay or go, its change did not happen: the undo finds that and says so. But the
+    // next row would be placed by a length no longer known.
+    p.defekt = dateien::os_fehlertext(errno);
+}
+
+bool ist_defekt(Protokoll& p) {
+    std::lock_guard<std::mutex> g(p.sperre);
+    return p.defekt.has_value();
 }
 
 std::optional<std::filesystem::path> naechste_protokolldatei(std::filesystem::directory_iterator& eintraege) {
@@ -209,33 +221,38 @@ std::optional<std::vector<std::string>> naechste_protokollzeile(const std::vecto
 
 gemein::Resultat<Protokollinhalt> lies_protokoll(const std::filesystem::path& pfad) {
     auto gelesen = lies_datei(pfad);
-    if (!gelesen) return gemein::fehler(fmt::format(fmt::runtime(einstellungen::tr("Protokoll: {0}", "Log: {0}")), gelesen.fehler()));
+    if (!gelesen) return gemein::fehler(protokollfehler(gelesen.fehler()));
     std::string_view text = *gelesen;
     // A run stopped while it created its log left at most the beginning of the header. It changed
     // nothing (a row is on disk before its change), so there is nothing to give back.
     const std::string kopfzeile = std::string(gemein::CSV_BOM) + std::string(PROTOKOLL_KOPF) + "\n";
     if (kopfzeile.starts_with(text)) return Protokollinhalt{};
-    // A run stopped while it wrote a row left it without its line feed, perhaps cut inside a
-    // character; its change never began. It is passed over before the text is checked.
+    // A last line without its line feed is a row when it is text and sound: a tool or an editor
+    // left it so. A run stopped while it wrote a row left it cut short, perhaps inside a
+    // character; its change never began, and it is passed over (before the text is checked).
     Protokollinhalt inhalt;
     std::optional<std::string> abgeschnitten;
     if (!text.ends_with('\n')) {
         const std::size_t ende = text.rfind('\n');
         const std::size_t ab = ende == std::string_view::npos ? 0 : ende + 1;
-        abgeschnitten = gemein::utf8_verlustbehaftet(text.substr(ab));
-        text = text.substr(0, ab);
+        if (!gemein::ist_utf8(text.substr(ab))) {
+            abgeschnitten = gemein::utf8_verlustbehaftet(text.substr(ab));
+            text = text.substr(0, ab);
+        }
     }
-    if (!gemein::ist_utf8(text))
-        return gemein::fehler(fmt::format(fmt::runtime(einstellungen::tr("Protokoll: {0}", "Log: {0}")),
-                                          dateien::os_fehlertext(EILSEQ)));
+    if (!gemein::ist_utf8(text)) return gemein::fehler(protokollfehler(dateien::os_fehlertext(EILSEQ)));
     const auto zeilen = zerlege_zeilen(text);
     const auto format = zeilen.empty() ? std::nullopt : format_von(zeilen[0].text);
     if (!format) return gemein::fehler(einstellungen::tr("Protokoll: unbekanntes Format", "Log: unknown format"));
 
     std::size_t pos = 0, ueberspringen = 1;
     while (auto felder = naechste_protokollzeile(zeilen, pos, ueberspringen, &inhalt.uebergangen)) {
-        if (auto eintrag = eintrag_aus(*felder, *format)) inhalt.zeilen.push_back(std::move(*eintrag));
-        else inhalt.uebergangen.push_back({pos, std::string(zeilen[pos - 1].text), true});
+        const Textzeile& zeile = zeilen[pos - 1];
+        auto eintrag = eintrag_aus(*felder, *format);
+        // Cut short, the flag of a log of five columns could still read as a rename alone ("j").
+        if (eintrag && !zeile.abgeschlossen && (*felder)[4] != "ja" && (*felder)[4] != "nein") eintrag.reset();
+        if (eintrag) inhalt.zeilen.push_back(std::move(*eintrag));
+        else inhalt.uebergangen.push_back({pos, std::string(zeile.text), zeile.abgeschlossen});
     }
     if (abgeschnitten) inhalt.uebergangen.push_back({zeilen.size() + 1, std::move(*abgeschnitten), false});
     return inhalt;

@@ -59,7 +59,9 @@ struct Protokoll {
     int fd = -1;
     std::mutex sperre;
     off_t laenge = 0;                    // bytes that are rows or the header, on disk
-    std::optional<std::string> defekt;  // set when a failed row could not be taken back
+    // The error text of a write, cut or sync of the log that failed: from then on neither its
+    // length nor the rows before are known to be on disk, so no further row is written.
+    std::optional<std::string> defekt;
 
     Protokoll() = default;
     Protokoll(const Protokoll&) = delete;
@@ -77,12 +79,16 @@ std::string protokollname(const std::tm& zeit, int nummer);
 gemein::Erfolg lege_protokoll_an(Protokoll& protokoll, const std::filesystem::path& ordner, const std::tm& zeit);
 
 // Appends the row and syncs it to disk; the caller holds the lock. On failure the partial row is
-// cut off again, so the log stays readable; when even that fails, the log is marked defective and
-// every later row fails too. Error: "Protokoll: {0}".
+// cut off again, so the log stays readable, and the log is marked defective: every later row fails
+// too. Error: "Protokoll: {0}".
 gemein::Erfolg schreibe_zeile(Protokoll& protokoll, std::string_view zeile);
 
-// Cuts the last row off again (its change did not happen); the caller holds the lock.
+// Cuts the last row off again (its change did not happen); the caller holds the lock. When the cut
+// or its sync fails, the log is marked defective.
 void nimm_zeile_zurueck(Protokoll& protokoll, off_t bis);
+
+// True once the log is marked defective; takes the lock.
+bool ist_defekt(Protokoll& protokoll);
 
 // The next entry of the folder listing whose extension is "csv" (any ASCII case); entries that
 // cannot be read are passed over. None at the end.
@@ -108,8 +114,9 @@ struct Protokollinhalt {
 
 // Reads and checks a log; the header decides its format. Errors, each touching nothing:
 // "Protokoll: {0}" (cannot be read, not UTF-8), "Protokoll: unbekanntes Format" (another header).
-// A last line without its line feed (a run stopped while it wrote the row) is passed over before
-// the text is checked. A row whose paths are not absolute and plain, whose old and new name lie in
+// A last line without its line feed counts as a row when it is text and passes the checks below
+// (in a log of five columns also holding "ja" or "nein"); otherwise (a run stopped while it wrote
+// the row, perhaps inside a character) it is passed over, not as damaged. A row whose paths are not absolute and plain, whose old and new name lie in
 // different folders, or whose other columns do not hold what the run writes there (sizes as
 // decimal numbers, MD5s as 32 lower-case hex digits, "ja" only for PDFs, "ja" or "nein" in a log
 // of seven columns, the same size and MD5 twice for a rename alone in the current log) is passed

@@ -264,14 +264,21 @@ gemein::Resultat<Uebertragung> uebertrage(const Vorschau& vorschau, bool schlagw
 
     Lauf lauf{vorschau, schlagwoerter, protokoll, kanonischer_ordner(vorschau.alt), {}, {}};
     std::vector<std::atomic<bool>> genommen(n);
-    auto ausgaenge = job::verarbeite_parallel(
-        n, job::UEBERTRAG_ARBEITER, abbrechen, an,
+    std::vector<std::optional<Ausgang>> ausgaenge(n);
+    std::mutex ausgaenge_sperre;
+    // A log that can take no further row stops the run: an item changed without its row could not
+    // be undone.
+    job::verteile_bis(
+        n, job::UEBERTRAG_ARBEITER, [&] { return abbrechen.load() || ist_defekt(protokoll); }, an,
         [&](std::size_t i) {
             genommen[i] = true;
-            return uebertrage_paar(lauf, auswahl[i], an);
+            Ausgang ausgang = uebertrage_paar(lauf, auswahl[i], an);
+            std::lock_guard<std::mutex> g(ausgaenge_sperre);
+            ausgaenge[i] = std::move(ausgang);
         },
         [&](std::size_t i) { return dateien::dateiname(auswahl[i].original); });
     dateien::synchronisiere_vorgemerkte(lauf.umbenannt_in);
+    const std::optional<std::string> protokollfehler = protokoll.defekt;
 
     entferne_reste_der_paare(vorschau, auswahl, ausgaenge);
     verschiebe_im_journal(vorschau.alt, lauf.aenderungen, an);
@@ -279,9 +286,10 @@ gemein::Resultat<Uebertragung> uebertrage(const Vorschau& vorschau, bool schlagw
 
     Uebertragung ergebnis;
     ergebnis.protokoll = protokoll.pfad;
+    std::uint64_t nicht_genommen = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (!genommen[i]) {
-            ++ergebnis.ausgelassen;
+            ++nicht_genommen;
         } else if (!ausgaenge[i]) {
             ++ergebnis.fehler;  // its work failed unexpectedly; the pool reported it
         } else if (ausgaenge[i]->erfolg) {
@@ -291,6 +299,19 @@ gemein::Resultat<Uebertragung> uebertrage(const Vorschau& vorschau, bool schlagw
             ++ergebnis.fehler;
             job::sende_zeile(an, dateien::dateiname(auswahl[i].original), ausgaenge[i]->meldung, job::ProtokollArt::Fehler);
         }
+    }
+    if (protokollfehler) {
+        // Items left out for the log are errors, not the user's choice.
+        ergebnis.fehler += nicht_genommen;
+        job::sende_zeile(an, tr("Protokoll", "Log"),
+                         fmt::format(fmt::runtime(tr("{0} nicht mehr beschreibbar ({1}) \u2013 angehalten, {2} von {3} "
+                                                     "Dateien nicht bearbeitet",
+                                                     "{0} can no longer be written ({1}) \u2013 stopped, {2} of {3} "
+                                                     "files not processed")),
+                                     dateien::pfadtext(protokoll.pfad), *protokollfehler, nicht_genommen, n),
+                         job::ProtokollArt::Fehler);
+    } else {
+        ergebnis.ausgelassen = nicht_genommen;
     }
     if (ergebnis.ausgelassen > 0)
         job::sende_zeile(an, tr("Abgebrochen", "Cancelled"),

@@ -46,7 +46,8 @@ struct Lauf {
 Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an);
 
 // The whole run with the log started at local time `start`. The error (the log could not be set
-// up) is the user's text; nothing was changed then.
+// up) is the user's text; nothing was changed then. Once a write, cut or sync of the log fails, no
+// further item is taken: those left count as errors, and a last error line names the log.
 gemein::Resultat<Uebertragung> uebertrage(const Vorschau& vorschau, bool schlagwoerter, const job::Absender& an,
                                           const std::atomic<bool>& abbrechen, const std::tm& start);
 

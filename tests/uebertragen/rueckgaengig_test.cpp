@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include <fmt/format.h>
@@ -300,6 +301,51 @@ TEST_F(Rueckgaengig, AbgeschnitteneLetzteZeileWirdUebergangen) {
         const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
         ASSERT_EQ(warnungen.size(), 1u) << laenge;
         EXPECT_TRUE(warnungen[0].detail.starts_with("Zeile 3 \u00fcbergangen: \"")) << warnungen[0].detail;
+    }
+}
+
+TEST_F(Rueckgaengig, LetzteZeileOhneZeilenendeKommtZurueckWennSieStimmt) {
+    // A log whose last row a tool or an editor left without its line feed, in each format: that
+    // row is given back like the others, without a warning. Cut short after "j" of "ja", the flag
+    // of five columns is no rename alone: that row is passed over, its file keeps name and tail.
+    const std::string pdf = testhilfe::einfaches_pdf({"x"});
+    const std::string lang = pdf_mit_nachtrag(pdf);
+    const std::string ja_kurz = fmt::format("{};{};ja", pdf.size(), md5(pdf));
+    const std::string ja_lang = fmt::format("{};{};ja;{};{}", pdf.size(), md5(pdf), lang.size(), md5(lang));
+    struct Fall {
+        std::string_view kopf;
+        std::string eins;  // columns 3 on of the rename of Eins.txt, then those of the PDF's row
+        std::string brief;
+        bool zurueck;
+    };
+    const Fall faelle[] = {
+        {PROTOKOLL_KOPF, fmt::format("1;{0};nein;1;{0}", md5("e")), ja_lang, true},
+        {PROTOKOLL_KOPF_NUR_ERGAENZT, ";;nein;;", ja_lang, true},
+        {PROTOKOLL_KOPF_KURZ, ";;nein", ja_kurz, true},
+        {PROTOKOLL_KOPF_KURZ, ";;nein", ja_kurz.substr(0, ja_kurz.size() - 1), false},
+    };
+    for (const Fall& fall : faelle) {
+        fs::remove_all(a.alt);
+        schreibe_datei(a.alt / "Eins.txt", "e");
+        schreibe_datei(a.alt / "Brief.pdf", lang);
+        const fs::path p = protokoll({zeile(a.alt / "eins.txt", a.alt / "Eins.txt", fall.eins),
+                                      zeile(a.alt / "brief.pdf", a.alt / "Brief.pdf", fall.brief)},
+                                     fall.kopf);
+        const std::string text = lies_datei(p);
+        schreibe_datei(p, text.substr(0, text.size() - 1));
+        kanal.job.protokoll.clear();
+        const auto r = gib_zurueck(p);
+        EXPECT_EQ(r, (Rueckgabe{fall.zurueck ? 2u : 1u, 0, 0, 0})) << fall.brief;
+        const std::map<std::string, std::string> gegeben{{"eins.txt", "e"}, {"brief.pdf", pdf}};
+        const std::map<std::string, std::string> gelassen{{"eins.txt", "e"}, {"Brief.pdf", lang}};
+        EXPECT_EQ(werkstatt::inhalt(a.alt), fall.zurueck ? gegeben : gelassen) << fall.brief;
+        const auto warnungen = kanal.zeilen(job::ProtokollArt::Warnung);
+        if (fall.zurueck) {
+            EXPECT_TRUE(warnungen.empty()) << fall.brief;
+        } else {
+            ASSERT_EQ(warnungen.size(), 1u);
+            EXPECT_EQ(warnungen[0].detail, "Zeile 3 \u00fcbergangen: " + zeile(a.alt / "brief.pdf", a.alt / "Brief.pdf", fall.brief));
+        }
     }
 }
 

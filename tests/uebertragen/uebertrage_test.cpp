@@ -15,10 +15,10 @@
 #include <fmt/format.h>
 
 #include "archiv/journal.h"
+#include "dateien/deskriptor.h"
 #include "dateien/md5.h"
 #include "gemein/haltepunkt.h"
 #include "hilfe/absturz_vor_aenderung.h"
-#include "hilfe/ordnersync.h"
 #include "tags/nebendatei.h"
 #include "werkstatt.h"
 
@@ -444,6 +444,94 @@ TEST_F(Uebertragen, MisslungeneProtokollzeileVerhindertDieAenderung) {
     EXPECT_TRUE(lies_datei(logs[0]).ends_with("Pr\u00fcfsumme nachher\n"));
 }
 
+namespace {
+
+// A sync of the log that fails once when armed, and the items whose targets a foreign file takes
+// while their row is being written, so that their rename fails and the row is taken back.
+struct Protokollstoerung {
+    static inline fs::path ordner;
+    static inline std::atomic<bool> scharf{false};
+    static inline std::atomic<int> zeilen{0};
+    static inline int scharf_nach = 0;      // armed once this many rows stand
+    static inline std::set<int> blockiert;  // rows whose target is taken before their rename
+
+    static bool ist_protokoll(int fd) {
+        std::error_code f;
+        return fs::read_symlink(fmt::format("/proc/self/fd/{}", fd), f).parent_path() == ordner;
+    }
+    static int sync(int fd) { return ist_protokoll(fd) && scharf.exchange(false) ? EIO : 0; }
+    static void punkt(std::string_view name) {
+        if (name != "zeile") return;
+        const int nummer = ++zeilen;
+        if (blockiert.contains(nummer)) {
+            const auto z = werkstatt::Werkstatt::zeilen(protokolldateien(ordner).at(0));
+            schreibe_datei(csv_felder(z.back()).at(1), "fremd");
+        }
+        if (nummer == scharf_nach) scharf = true;
+    }
+    Protokollstoerung(int nach, std::set<int> gesperrt) {
+        ordner = protokollordner();
+        zeilen = 0;
+        scharf_nach = nach;
+        blockiert = std::move(gesperrt);
+        dateien::SYNCSTOERUNG = &sync;
+        gemein::HALTEFUNKTION = &punkt;
+    }
+    ~Protokollstoerung() {
+        dateien::SYNCSTOERUNG = nullptr;
+        gemein::HALTEFUNKTION = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(Uebertragen, MisslungenesSyncDesProtokollsHaeltDenLaufAn) {
+    // One sync of the log fails: that of the second row, or that of the cut which takes back the
+    // row of an item whose target was taken meanwhile. Not even the rows before are known to be on
+    // disk then, nor where the next one would stand: no further item is taken, an error line names
+    // the log, and the undo gives back every rename of the run.
+    // Rows of different lengths, so that a cut to a length no longer true leaves part of a row or
+    // NUL bytes before the next one.
+    for (int i = 0; i < 8; ++i)
+        a.paar(fmt::format("Post/d{}.txt", i), fmt::format("{}", i), fmt::format("Neu/N{}{}.txt", i, std::string(i, 'x')));
+    const auto vorher = werkstatt::inhalt(a.alt);
+    struct Fall {
+        int scharf_nach;
+        std::set<int> blockiert;  // the fourth would have been cut back to a length no longer true
+    };
+    for (const Fall& fall : {Fall{1, {}}, Fall{2, {2, 4}}}) {
+        const auto v = pruefe_jetzt();
+        Uebertragung u;
+        {
+            Protokollstoerung stoerung(fall.scharf_nach, fall.blockiert);
+            u = uebertrage_jetzt(v, false);
+        }
+        EXPECT_EQ(u.umbenannt, 1u) << fall.scharf_nach;
+        EXPECT_EQ(u.fehler, 7u) << fall.scharf_nach;
+        EXPECT_EQ(u.ausgelassen, 0u) << fall.scharf_nach;
+        EXPECT_EQ(zeilen(u.protokoll).size(), 1u) << fall.scharf_nach;
+        EXPECT_EQ(lies_datei(u.protokoll).find('\0'), std::string::npos) << fall.scharf_nach;
+        const job::Protokollzeile letzte = kanal.zeilen().back();
+        EXPECT_EQ(letzte.art, job::ProtokollArt::Fehler);
+        EXPECT_EQ(letzte.titel, "Protokoll");
+        EXPECT_TRUE(letzte.detail.starts_with(u.protokoll.string() + " nicht mehr beschreibbar (Input/output error "
+                                                                     "(os error 5)) \u2013 angehalten, "))
+            << letzte.detail;
+        EXPECT_TRUE(letzte.detail.ends_with(" von 8 Dateien nicht bearbeitet")) << letzte.detail;
+        EXPECT_EQ(verlaufzeilen().back(), "\u00dcBERTRAGEN fertig: 1 umbenannt, 0 mit Schlagw\u00f6rtern, 7 Fehler");
+
+        EXPECT_EQ(gib_zurueck(u.protokoll), (Rueckgabe{1, 0, 0, 0})) << fall.scharf_nach;
+        auto jetzt = werkstatt::inhalt(a.alt);
+        for (const auto& [name, bytes] : werkstatt::inhalt(a.alt))
+            if (bytes == "fremd") {
+                jetzt.erase(name);
+                fs::remove(a.alt / name);
+            }
+        EXPECT_EQ(jetzt, vorher) << fall.scharf_nach;
+        kanal.job.protokoll.clear();
+    }
+}
+
 TEST_F(Uebertragen, AbbruchZaehltDieAusgelassenen) {
     for (int i = 0; i < 12; ++i) a.paar(fmt::format("d{:02}.txt", i), "x", fmt::format("N/Neu {:02}.txt", i));
     const auto v = pruefe_jetzt();
@@ -504,31 +592,6 @@ TEST_F(Uebertragen, ZweiLaeufeZugleichAendernJedeDateiHoechstensEinmal) {
         EXPECT_EQ(werkstatt::inhalt(a.alt), vorher) << runde;
         EXPECT_EQ(werkstatt::zeiten(a.alt), zeiten) << runde;
     }
-}
-
-TEST_F(Uebertragen, UmbenennungenUndIhrUndoSindVorDemBerichtAufDerPlatte) {
-    // A rename survives a power cut only once its folder is synced: each folder once per run,
-    // after its renames, before the run reports them; so for the undo.
-    a.paar("Post/scan1.txt", "1", "Neu/Brief 1.txt");
-    a.paar("Post/scan2.txt", "2", "Neu/Brief 2.txt");
-    a.paar("Post/2023/scan3.txt", "3", "Neu/Brief 3.txt");
-    const auto v = pruefe_jetzt();
-    testhilfe::Ordnersyncs syncs;
-    const auto u = uebertrage_jetzt(v, false);
-    ASSERT_EQ(u.umbenannt, 3u);
-    EXPECT_EQ(syncs.wie_oft(a.alt / "Post"), 1u);
-    EXPECT_EQ(syncs.wie_oft(a.alt / "Post/2023"), 1u);
-    EXPECT_TRUE(syncs.synchronisiert_mit(a.alt / "Post", "Brief 1.txt"));
-    EXPECT_TRUE(syncs.synchronisiert_mit(a.alt / "Post", "Brief 2.txt"));
-    EXPECT_TRUE(syncs.synchronisiert_mit(a.alt / "Post/2023", "Brief 3.txt"));
-
-    syncs.vergiss();
-    EXPECT_EQ(gib_zurueck(u.protokoll).zurueck, 3u);
-    EXPECT_EQ(syncs.wie_oft(a.alt / "Post"), 1u);
-    EXPECT_EQ(syncs.wie_oft(a.alt / "Post/2023"), 1u);
-    EXPECT_TRUE(syncs.synchronisiert_mit(a.alt / "Post", "scan1.txt"));
-    EXPECT_TRUE(syncs.synchronisiert_mit(a.alt / "Post", "scan2.txt"));
-    EXPECT_TRUE(syncs.synchronisiert_mit(a.alt / "Post/2023", "scan3.txt"));
 }
 
 TEST_F(Uebertragen, ZeitDieNichtHaftetIstEineWarnung) {

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "hilfe/ordnersync.h"
 #include "main/app.h"
 #include "main/nahtstellen.h"
 #include "ui/uebertragen/jobs.h"
@@ -123,6 +124,36 @@ TEST_F(Jobs, UebertragenLeertDieVorschauUndMeldetDasErgebnis) {
     EXPECT_EQ(zweiter.job.ausgang, job::Ausgang::Fehlschlag);
     EXPECT_TRUE(gespeicherte_vorschau());
     EXPECT_EQ(ergebnistext(), text);
+}
+
+TEST_F(Jobs, UmbenennungenUndIhrUndoSindVorDerZusammenfassungAufDerPlatte) {
+    // A rename survives a power cut only once its folder is synced: each folder once per run,
+    // after its renames, before the job's summary tells the user they are done; so for the undo.
+    a.paar("Post/scan1.txt", "1", "Neu/Brief 1.txt");
+    a.paar("Post/scan2.txt", "2", "Neu/Brief 2.txt");
+    a.paar("Post/2023/scan3.txt", "3", "Neu/Brief 3.txt");
+    const Vorschau v = pruefe_jetzt();
+    {
+        testhilfe::Ordnersyncs syncs(kanal);
+        uebertrage_namen(kanal.an, abbrechen, v, false, vorschau, ergebnis);
+        const std::string ende = kanal.hole().ergebnis.value_or("");
+        ASSERT_TRUE(ende.starts_with("3 Originale umbenannt")) << ende;
+        EXPECT_EQ(syncs.wie_oft(a.alt / "Post"), 1u);
+        EXPECT_EQ(syncs.wie_oft(a.alt / "Post/2023"), 1u);
+        EXPECT_TRUE(syncs.vor_der_zusammenfassung_mit(a.alt / "Post", "Brief 1.txt"));
+        EXPECT_TRUE(syncs.vor_der_zusammenfassung_mit(a.alt / "Post", "Brief 2.txt"));
+        EXPECT_TRUE(syncs.vor_der_zusammenfassung_mit(a.alt / "Post/2023", "Brief 3.txt"));
+    }
+    testhilfe::Kanal undo;
+    testhilfe::Ordnersyncs syncs(undo);
+    const fs::path log = ::uebertragen::protokolldateien(::uebertragen::protokollordner()).at(0);
+    mache_rueckgaengig(undo.an, abbrechen, log, ergebnis);
+    ASSERT_EQ(undo.hole().ergebnis.value_or(""), "R\u00fcckg\u00e4ngig: 3 Dateien zur\u00fcck, 0 Fehler");
+    EXPECT_EQ(syncs.wie_oft(a.alt / "Post"), 1u);
+    EXPECT_EQ(syncs.wie_oft(a.alt / "Post/2023"), 1u);
+    EXPECT_TRUE(syncs.vor_der_zusammenfassung_mit(a.alt / "Post", "scan1.txt"));
+    EXPECT_TRUE(syncs.vor_der_zusammenfassung_mit(a.alt / "Post", "scan2.txt"));
+    EXPECT_TRUE(syncs.vor_der_zusammenfassung_mit(a.alt / "Post/2023", "scan3.txt"));
 }
 
 // A run or undo in which every file failed has failed; one with some errors, or cut short by a

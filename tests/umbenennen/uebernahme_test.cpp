@@ -215,17 +215,18 @@ TEST_F(UebernahmeTest, PdfBekommtSchlagwoerterVermerkUndGedaechtnis) {
 }
 
 TEST_F(UebernahmeTest, UmbenennungenSindVorDerZusammenfassungAufDerPlatte) {
-    // A rename survives a power cut only once its folder is synced: once, after the renames.
+    // A rename survives a power cut only once its folder is synced: once, after the renames, and
+    // before the summary tells the user they are done.
     const fs::path unter = ordner / "Unter";
     fs::create_directories(unter);
-    testhilfe::Ordnersyncs syncs;
+    testhilfe::Ordnersyncs syncs(kanal);
     wende_an({bereit(datei("a.pdf"), "A"), bereit(datei("b.pdf"), "B"), bereit(datei("Unter/c.pdf"), "C")}, false);
     EXPECT_EQ(*kanal.job.ergebnis, "3 umbenannt, 0 Fehler");
     EXPECT_EQ(syncs.wie_oft(ordner.pfad), 1u);
     EXPECT_EQ(syncs.wie_oft(unter), 1u);
-    EXPECT_TRUE(syncs.synchronisiert_mit(ordner.pfad, "A.pdf"));
-    EXPECT_TRUE(syncs.synchronisiert_mit(ordner.pfad, "B.pdf"));
-    EXPECT_TRUE(syncs.synchronisiert_mit(unter, "C.pdf"));
+    EXPECT_TRUE(syncs.vor_der_zusammenfassung_mit(ordner.pfad, "A.pdf"));
+    EXPECT_TRUE(syncs.vor_der_zusammenfassung_mit(ordner.pfad, "B.pdf"));
+    EXPECT_TRUE(syncs.vor_der_zusammenfassung_mit(unter, "C.pdf"));
 }
 
 TEST_F(UebernahmeTest, ZeitDieNichtHaftetIstEineWarnung) {
