@@ -94,15 +94,17 @@ std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& 
     // A run stopped between claiming the new name and the rename left its placeholder there.
     if (umbenannt) dateien::entferne_verwaisten_platzhalter(zeile.nachher);
     struct stat st {};
-    if (::lstat(zeile.nachher.c_str(), &st) != 0) {
+    const bool vorhanden = ::lstat(zeile.nachher.c_str(), &st) == 0;
+    const bool fehlt = !vorhanden && errno == ENOENT;
+    if (!vorhanden || !S_ISREG(st.st_mode)) {
         // The run logs a row before it renames, so a crash or a failed rename leaves the old name;
-        // so does an earlier undo of the same log.
-        if (errno == ENOENT && umbenannt && hat_alten_stand(zeile))
+        // so does an earlier undo of the same log. A placeholder may stand at the new name then,
+        // one that keeps it (another instance's, or one whose origin cannot be told).
+        if ((fehlt || (vorhanden && S_ISLNK(st.st_mode))) && umbenannt && hat_alten_stand(zeile))
             return {Zeilenausgang::NichtsZuTun,
                     tr("hat schon den alten Namen \u2013 nichts zu tun", "already has its old name \u2013 nothing to do")};
         return fehler(tr("Datei nicht mehr da", "File no longer there"));
     }
-    if (!S_ISREG(st.st_mode)) return fehler(tr("Datei nicht mehr da", "File no longer there"));
     bool gekuerzt = false, zeit_verloren = false;
     if (zeile.ergaenzt) {
         auto ok = kuerze(zeile, zeit_verloren);
