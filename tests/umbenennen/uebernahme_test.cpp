@@ -1,6 +1,8 @@
 // The apply job: what it renames to, that it never replaces a file, what it writes into PDFs, the
 // log and the memory, and what each row shows afterwards.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -12,10 +14,12 @@
 #include "analyse/gedaechtnis.h"
 #include "dateien/md5.h"
 #include "einstellungen/sprache.h"
+#include "hilfe/absturz.h"
 #include "hilfe/absturz_vor_aenderung.h"
 #include "hilfe/musterarchiv.h"
 #include "hilfe/ordnersync.h"
 #include "hilfe/pdf_bau.h"
+#include "hilfe/rechte.h"
 #include "hilfe/temp.h"
 #include "hilfe/ergebnis_bau.h"
 #include "hilfe/zip_bau.h"
@@ -177,6 +181,28 @@ TEST_F(UebernahmeTest, AlleNamenVergebenErsetztNichts) {
     EXPECT_EQ(lies_datei(ordner / "Brief (9999).pdf"), "vorhanden");
     einstellungen::ENGLISCH = true;
     EXPECT_EQ(benenne_um({pfad, "Brief", {}, "", 0, std::nullopt}).fehler(), "Target name already taken");
+}
+
+TEST_F(UebernahmeTest, PlatzhalterDenSieNichtEntfernenKannGibtDenNaechstenNamen) {
+    // In a shared folder (sticky, as /tmp) only its owner may remove the placeholder that another
+    // user's stopped rename left: the name stays taken, and the file gets the next one.
+    const fs::path geteilt = ordner / "Geteilt";
+    const fs::path pfad = datei("Geteilt/scan0001.pdf", "Dokument");
+    testhilfe::lege_platzhalter_an(geteilt / "Brief.pdf");
+    ASSERT_EQ(::lchown((geteilt / "Brief.pdf").c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::chown(geteilt.c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::chmod(geteilt.c_str(), 01777), 0);
+    std::vector<Vorschlag> zeilen;
+    {
+        testhilfe::OhneUmgehungDerRechte wie_jeder_andere(true);
+        zeilen = wende_an({bereit(pfad, "Brief")}, false);
+    }
+    const auto* stand = std::get_if<Umbenannt>(&zeilen.at(0).stand);
+    ASSERT_NE(stand, nullptr) << *kanal.job.ergebnis;
+    EXPECT_EQ(stand->neuer_pfad, geteilt / "Brief (2).pdf");
+    EXPECT_EQ(lies_datei(geteilt / "Brief (2).pdf"), "Dokument");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(geteilt / "Brief.pdf")));
+    EXPECT_EQ(*kanal.job.ergebnis, "1 umbenannt, 0 Fehler");
 }
 
 TEST_F(UebernahmeTest, PdfBekommtSchlagwoerterVermerkUndGedaechtnis) {
