@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace dateien {
 
@@ -52,6 +54,8 @@ bool setze_aenderungszeit(int fd, const struct timespec& aenderung);
 // What a write of a file came to besides its bytes.
 struct Geschrieben {
     bool zeit_verloren = false;  // the modification time did not stick (setze_aenderungszeit)
+    // Extended attributes of the replaced file that the new one did not take (attribute.h).
+    std::vector<std::string> attribute_verloren;
 };
 
 // Makes the entries of a folder durable (after a rename or creation inside it); errors are ignored:

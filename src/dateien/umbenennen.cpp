@@ -1,20 +1,19 @@
 #include "dateien/umbenennen.h"
 
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "dateien/deskriptor.h"
 #include "dateien/fehler.h"
+#include "dateien/platzhalter.h"
+#include "gemein/haltepunkt.h"
 
 namespace dateien {
 
@@ -36,7 +35,8 @@ bool umbenennen_auf_sich(const std::filesystem::path& von, const std::filesystem
 // it. That rename is the only step that touches the document, so at every moment it has exactly
 // one of its two names. A crash before the rename leaves the placeholder beside the untouched
 // document: a symbolic link that leads nowhere, which listings pass by like any broken link, and
-// which keeps the name taken until a later rename finds its process gone and removes it. Where
+// which keeps the name taken until a later rename finds its process gone for sure and removes it
+// (platzhalter.h tells when a process is; one of another machine or namespace keeps it). Where
 // there are no symbolic links the placeholder is an empty file; for a folder it is an empty
 // folder, which is all a folder can be renamed over.
 struct Platzhalter {
@@ -46,32 +46,9 @@ struct Platzhalter {
     std::string text;  // what the link holds
 };
 
-constexpr std::string_view PLATZHALTER_ANFANG = "/dev/null/aktenlotse-umbenennung-";
-
-// A text that no other link holds. Under /dev/null nothing can exist, so the link leads nowhere.
-// It names the process, so that a later rename can tell one left by a crash.
-std::string platzhalter_text() {
-    static std::atomic<unsigned long> zaehler{0};
-    return std::string(PLATZHALTER_ANFANG) + std::to_string(::getpid()) + "-" + std::to_string(++zaehler);
-}
-
-// The process id in a placeholder's text "<anfang><pid>-<n>"; none for any other text.
-std::optional<pid_t> prozess_von(std::string_view text) {
-    if (!text.starts_with(PLATZHALTER_ANFANG)) return std::nullopt;
-    text.remove_prefix(PLATZHALTER_ANFANG.size());
-    const std::size_t strich = text.find('-');
-    if (strich == std::string_view::npos || strich == 0 || strich + 1 == text.size()) return std::nullopt;
-    const std::string_view nummer = text.substr(strich + 1);
-    if (nummer.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-    pid_t pid = 0;
-    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + strich, pid);
-    if (fehler != std::errc() || ende != text.data() + strich || pid <= 0) return std::nullopt;
-    return pid;
-}
-
 // The link's text, or none when the entry is no link.
 std::optional<std::string> verweistext(const std::filesystem::path& pfad) {
-    char text[256];
+    char text[512];  // a placeholder's text is far shorter; a longer one is no placeholder
     const ssize_t n = ::readlink(pfad.c_str(), text, sizeof text);
     if (n < 0 || static_cast<std::size_t>(n) == sizeof text) return std::nullopt;
     return std::string(text, static_cast<std::size_t>(n));
@@ -100,7 +77,7 @@ bool belege(const std::filesystem::path& nach, bool fuer_ordner, Platzhalter& p,
         if (::mkdir(nach.c_str(), 0700) != 0) return fehlschlag(errno, fehler);
         p.art = Platzhalter::Art::Ordner;
     } else {
-        p.text = platzhalter_text();
+        p.text = platzhaltertext(::getpid(), eigene_herkunft());
         if (::symlink(p.text.c_str(), nach.c_str()) == 0) {
             p.art = Platzhalter::Art::Verweis;
         } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
@@ -138,6 +115,7 @@ bool ueber_platzhalter(const std::filesystem::path& von, const std::filesystem::
     // Checked right before the rename: an entry another process put there by removing or replacing
     // the placeholder is not replaced. Only what it does between this check and the rename escapes.
     if (!noch_platzhalter(nach, platzhalter)) return fehlschlag(EEXIST, fehler);
+    gemein::haltepunkt("platzhalter_geprueft");
     if (::rename(von.c_str(), nach.c_str()) == 0) return true;
     const int e = errno;
     if (noch_platzhalter(nach, platzhalter)) {
@@ -192,9 +170,7 @@ bool ist_verwaister_platzhalter(const std::filesystem::path& pfad) {
     struct stat st {};
     if (::lstat(pfad.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
     const auto text = verweistext(pfad);
-    const auto pid = text ? prozess_von(*text) : std::nullopt;
-    // Only when sure: a process that runs, or one the system will not say about, may still use it.
-    return pid && ::kill(*pid, 0) != 0 && errno == ESRCH;
+    return text && ist_verwaist(*text);
 }
 
 bool entferne_verwaisten_platzhalter(const std::filesystem::path& pfad) {

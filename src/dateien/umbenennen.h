@@ -20,17 +20,19 @@ bool selber_eintrag(const std::filesystem::path& von, const std::filesystem::pat
 // same file, succeeds. The rename is one step: interrupted at any point, the entry has exactly one
 // of its two names. Where the file system refuses the no-replace flag, a placeholder claims the
 // name first (see umbenennen.cpp); a crash right before the rename leaves it under the new name,
-// a symbolic link that leads nowhere. Such a placeholder of a process that no longer runs is
-// removed when a rename meets it at its target.
+// a symbolic link that leads nowhere. Such a placeholder whose process is gone for sure
+// (ist_verwaister_platzhalter) is removed when a rename meets it at its target.
 bool umbenennen_ohne_ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach,
                               std::error_code& fehler);
 
 // The same with the user's error text ("File exists (os error 17)" when the target is taken).
 gemein::Erfolg umbenennen_ohne_ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach);
 
-// True when the entry is the placeholder of a rename whose process no longer runs: nobody will
-// ever rename over it, and it holds nothing. A placeholder whose process id runs (also when the
-// id went to another program since) is not one.
+// True when the entry is the placeholder of a rename whose process is gone for sure: nobody will
+// ever rename over it, and it holds nothing. It was made in an earlier boot of this machine, or in
+// this boot and PID namespace by a process that no longer runs (dateien::ist_verwaist). One whose
+// process id runs (also when the id went to another program since), one of another machine or
+// namespace and one whose origin cannot be told are not.
 bool ist_verwaister_platzhalter(const std::filesystem::path& pfad);
 
 // Removes such a placeholder; true when there was one.

@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "dateien/attribute.h"
 #include "dateien/deskriptor.h"
 #include "dateien/fehler.h"
 #include "einstellungen/sprache.h"
@@ -152,6 +154,16 @@ std::string zeit_verloren() {
                              "Modification time not kept: the file system did not take it");
 }
 
+std::string warnung(const dateien::Geschrieben& geschrieben) {
+    std::string text = geschrieben.zeit_verloren ? zeit_verloren() : "";
+    if (geschrieben.attribute_verloren.empty()) return text;
+    if (!text.empty()) text += "; ";
+    text += fmt::format(fmt::runtime(einstellungen::tr("Erweiterte Attribute nicht erhalten: {}",
+                                                       "Extended attributes not kept: {}")),
+                        fmt::join(geschrieben.attribute_verloren, ", "));
+    return text;
+}
+
 gemein::Resultat<dateien::Geschrieben> ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
                                                                 std::size_t alt_groesse) {
     return ersetze(pfad, neu, neu.substr(0, alt_groesse), SCHLAGWORT_ENDUNG,
@@ -210,6 +222,7 @@ gemein::Resultat<dateien::Geschrieben> ersetze(const std::filesystem::path& pfad
     }
     // The PDF must still be the file that was read: otherwise someone else's change would be lost.
     struct stat st {};
+    dateien::Attribute attribute;
     {
         Deskriptor original(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         if (original.fd < 0 || ::fstat(original.fd, &st) != 0 || !S_ISREG(st.st_mode) || !gleicht(original.fd, bisher)) {
@@ -218,11 +231,19 @@ gemein::Resultat<dateien::Geschrieben> ersetze(const std::filesystem::path& pfad
             return pruefung_fehlgeschlagen("Prüfung fehlgeschlagen: Original verändert",
                                            "Check failed: original changed");
         }
+        attribute = dateien::lies_attribute(original.fd);
     }
-    // Permissions, owner and modification time of the PDF; what the system refuses stays as it is.
+    // Permissions, owner, extended attributes and modification time of the PDF; what the system
+    // refuses stays as it is, and the attributes it refuses are named.
+    dateien::Geschrieben geschrieben;
+    geschrieben.attribute_verloren = std::move(attribute.nicht_gelesen);
+    const auto verloren = [&](std::vector<std::string> namen) {
+        for (std::string& n : namen) geschrieben.attribute_verloren.push_back(std::move(n));
+    };
+    verloren(dateien::setze_benutzerattribute(datei.fd, attribute.werte));
     if (::fchown(datei.fd, st.st_uid, st.st_gid) != 0) (void)::fchown(datei.fd, static_cast<uid_t>(-1), st.st_gid);
     ::fchmod(datei.fd, st.st_mode & 01777);  // no set-id bits on a file we own
-    dateien::Geschrieben geschrieben;
+    verloren(dateien::setze_zugriffsliste(datei.fd, attribute.werte));
     geschrieben.zeit_verloren = !dateien::setze_aenderungszeit(datei.fd, st.st_mtim);
     if (datei.schliesse() != 0) {
         const auto ec = letzter_fehler();

@@ -32,11 +32,13 @@ std::string fehler_schreiben(const std::error_code& fehler);
 
 // Writes `neu` into a new side file (the file's extension replaced by `endung`), proves it
 // against `neu` and proves that the file still holds exactly `bisher`, gives it the file's
-// permissions, owner and modification time, and renames it over the file. The side file stays
+// permissions, owner, user attributes, access control list and modification time, and renames it
+// over the file. The side file stays
 // locked (flock) until then; one left by an interrupted write (a prefix of `bisher`, or beginning
 // with all of it) is replaced, one that is locked or holds other bytes stays. A side file that does
 // not read back as written: "Nebendatei fehlerhaft – nichts verändert". A modification time that
-// did not stick comes back as zeit_verloren.
+// did not stick comes back as zeit_verloren, attributes the side file did not take as
+// attribute_verloren; the file is replaced all the same.
 gemein::Resultat<dateien::Geschrieben> ersetze_ueber_nebendatei(const std::filesystem::path& pfad, std::string_view neu,
                                                                 std::string_view bisher, std::string_view endung);
 
@@ -49,5 +51,10 @@ gemein::Resultat<dateien::Geschrieben> ersetze_ueber_nebendatei(const std::files
 // The warning of a written file whose modification time did not stick: "Änderungszeit nicht
 // erhalten: …". The jobs send it as a line of kind Warnung.
 std::string zeit_verloren();
+
+// The warning of a replaced file, what it did not keep: the modification time (zeit_verloren) and
+// "Erweiterte Attribute nicht erhalten: user.a, …", joined by "; "; empty when it kept all. The
+// jobs send it as a line of kind Warnung.
+std::string warnung(const dateien::Geschrieben& geschrieben);
 
 }  // namespace tags

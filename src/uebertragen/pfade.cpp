@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <set>
 
 #include "dateien/fehler.h"
 #include "dateien/pfadteile.h"
@@ -29,7 +30,13 @@ struct Eigener {
     std::string klein;  // its text form, lower-cased once for all candidates
 };
 
-bool ist_frei(const std::filesystem::path& kandidat, const Belegt& belegt, const std::optional<Eigener>& eigener) {
+// Names a rename met taken although the search found them free: a placeholder of a rename whose
+// process is gone, which the rename could not remove (a shared folder, where it is another user's).
+using Vergeblich = std::set<std::filesystem::path>;
+
+bool ist_frei(const std::filesystem::path& kandidat, const Belegt& belegt, const std::optional<Eigener>& eigener,
+              const Vergeblich& vergeblich) {
+    if (vergeblich.contains(kandidat)) return false;
     struct stat st {};
     // The placeholder of an interrupted rename is removed by the rename that meets it.
     const bool vorhanden = ::lstat(kandidat.c_str(), &st) == 0 &&
@@ -45,6 +52,21 @@ bool ist_frei(const std::filesystem::path& kandidat, const Belegt& belegt, const
 
 std::string name_aus(const std::string& stamm, const std::string& endung) {
     return endung.empty() ? stamm : fmt::format("{}.{}", stamm, endung);
+}
+
+std::optional<std::filesystem::path> suche(const std::filesystem::path& ordner, const std::string& stamm,
+                                           const std::string& endung, const Belegt& belegt,
+                                           const std::optional<std::filesystem::path>& eigener,
+                                           const Vergeblich& vergeblich) {
+    std::optional<Eigener> eigen;
+    if (eigener) eigen.emplace(Eigener{*eigener, gemein::klein(dateien::pfadtext(*eigener))});
+    std::filesystem::path kandidat = ordner / name_aus(stamm, endung);
+    if (ist_frei(kandidat, belegt, eigen, vergeblich)) return kandidat;
+    for (int n = 2; n <= 9999; ++n) {
+        kandidat = ordner / name_aus(fmt::format("{} ({})", stamm, n), endung);
+        if (ist_frei(kandidat, belegt, eigen, vergeblich)) return kandidat;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -65,15 +87,7 @@ std::string dateistamm(const std::filesystem::path& pfad) {
 std::optional<std::filesystem::path> suche_freien_pfad(const std::filesystem::path& ordner, const std::string& stamm,
                                                        const std::string& endung, const Belegt& belegt,
                                                        const std::optional<std::filesystem::path>& eigener) {
-    std::optional<Eigener> eigen;
-    if (eigener) eigen.emplace(Eigener{*eigener, gemein::klein(dateien::pfadtext(*eigener))});
-    std::filesystem::path kandidat = ordner / name_aus(stamm, endung);
-    if (ist_frei(kandidat, belegt, eigen)) return kandidat;
-    for (int n = 2; n <= 9999; ++n) {
-        kandidat = ordner / name_aus(fmt::format("{} ({})", stamm, n), endung);
-        if (ist_frei(kandidat, belegt, eigen)) return kandidat;
-    }
-    return std::nullopt;
+    return suche(ordner, stamm, endung, belegt, eigener, {});
 }
 
 std::filesystem::path freier_pfad(const std::filesystem::path& ordner, const std::string& stamm,
@@ -86,14 +100,17 @@ std::filesystem::path freier_pfad(const std::filesystem::path& ordner, const std
 gemein::Resultat<std::filesystem::path> umbenennen_auf_freien_pfad(
     const std::filesystem::path& von, const std::filesystem::path& ordner, const std::string& stamm,
     const std::string& endung, const Belegt& belegt, const std::optional<std::filesystem::path>& eigener) {
-    // Each failed try leaves one more name existing, so there are at most as many tries as names.
+    // Each failed try takes one more name out of the search, so there are at most as many tries
+    // as names.
+    Vergeblich vergeblich;
     for (int versuch = 0; versuch < 9999; ++versuch) {
-        auto ziel = suche_freien_pfad(ordner, stamm, endung, belegt, eigener);
+        auto ziel = suche(ordner, stamm, endung, belegt, eigener, vergeblich);
         if (!ziel) return gemein::fehler(dateien::os_fehlertext(EEXIST));
         std::error_code fehler;
         if (dateien::umbenennen_ohne_ersetzen(von, *ziel, fehler)) return *ziel;
-        // Taken since the search: it exists now, so the next search passes it by.
+        // Taken since the search, or held by what the rename could not remove: passed by from now on.
         if (fehler != std::errc::file_exists) return gemein::fehler(dateien::os_fehlertext(fehler));
+        vergeblich.insert(*ziel);
     }
     return gemein::fehler(dateien::os_fehlertext(EEXIST));
 }

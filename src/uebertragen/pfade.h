@@ -42,7 +42,8 @@ std::filesystem::path freier_pfad(const std::filesystem::path& ordner, const std
                                   const std::optional<std::filesystem::path>& eigener = {});
 
 // Renames von into the folder under the first free name as suche_freien_pfad finds it; when
-// another process takes that name before the rename, the next free one is tried. Never replaces
+// another process takes that name before the rename, or the rename cannot remove the placeholder
+// there (another user's in a shared folder), the next free one is tried. Never replaces
 // an existing file. Gives the new path, or the OS error text ("File exists (os error 17)" when
 // every name is taken).
 gemein::Resultat<std::filesystem::path> umbenennen_auf_freien_pfad(

@@ -49,8 +49,8 @@ bool hat_bytes(const std::filesystem::path& pfad, const struct stat& st, std::ui
 }
 
 // Cuts appended content back: true when it did, false when the file held the old bytes already;
-// zeit_verloren tells a cut-back whose modification time did not stick.
-gemein::Resultat<bool> kuerze(const Protokolleintrag& zeile, bool& zeit_verloren) {
+// warnung tells what a cut-back did not keep (its modification time, attributes).
+gemein::Resultat<bool> kuerze(const Protokolleintrag& zeile, std::string& warnung) {
     auto bytes = lies_datei(zeile.nachher);
     if (!bytes) return gemein::fehler(bytes.fehler());
     const std::string_view jetzt = *bytes;
@@ -71,7 +71,7 @@ gemein::Resultat<bool> kuerze(const Protokolleintrag& zeile, bool& zeit_verloren
     }
     auto ok = tags::ersetze_ueber_nebendatei(zeile.nachher, jetzt.substr(0, zeile.alte_groesse), jetzt, ZURUECK_ENDUNG);
     if (!ok) return gemein::fehler(ok.fehler());
-    zeit_verloren = ok->zeit_verloren;
+    warnung = tags::warnung(*ok);
     gemein::haltepunkt("gekuerzt");
     return true;
 }
@@ -94,18 +94,21 @@ std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& 
     // A run stopped between claiming the new name and the rename left its placeholder there.
     if (umbenannt) dateien::entferne_verwaisten_platzhalter(zeile.nachher);
     struct stat st {};
-    if (::lstat(zeile.nachher.c_str(), &st) != 0) {
+    const bool vorhanden = ::lstat(zeile.nachher.c_str(), &st) == 0;
+    const bool fehlt = !vorhanden && errno == ENOENT;
+    if (!vorhanden || !S_ISREG(st.st_mode)) {
         // The run logs a row before it renames, so a crash or a failed rename leaves the old name;
-        // so does an earlier undo of the same log.
-        if (errno == ENOENT && umbenannt && hat_alten_stand(zeile))
+        // so does an earlier undo of the same log. A placeholder may stand at the new name then,
+        // one that keeps it (another instance's, or one whose origin cannot be told).
+        if ((fehlt || (vorhanden && S_ISLNK(st.st_mode))) && umbenannt && hat_alten_stand(zeile))
             return {Zeilenausgang::NichtsZuTun,
                     tr("hat schon den alten Namen \u2013 nichts zu tun", "already has its old name \u2013 nothing to do")};
         return fehler(tr("Datei nicht mehr da", "File no longer there"));
     }
-    if (!S_ISREG(st.st_mode)) return fehler(tr("Datei nicht mehr da", "File no longer there"));
-    bool gekuerzt = false, zeit_verloren = false;
+    bool gekuerzt = false;
+    std::string warnung;
     if (zeile.ergaenzt) {
-        auto ok = kuerze(zeile, zeit_verloren);
+        auto ok = kuerze(zeile, warnung);
         if (!ok) return fehler(ok.fehler());
         gekuerzt = *ok;
     } else if (zeile.neue_groesse && !hat_bytes(zeile.nachher, st, *zeile.neue_groesse, zeile.neue_md5)) {
@@ -113,7 +116,6 @@ std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& 
         // to another) keeps it: only the file the run renamed gets the old name.
         return fehler(veraendert());
     }
-    const std::string warnung = zeit_verloren ? tags::zeit_verloren() : "";
     if (!umbenannt) {
         if (gekuerzt) return {Zeilenausgang::Zurueck, warnung};
         return {Zeilenausgang::NichtsZuTun,

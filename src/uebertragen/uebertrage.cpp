@@ -113,14 +113,13 @@ void warne_inhalt(const Lauf& lauf, const Paar& paar, const std::string& meldung
 }
 
 // Appends the copy's tail to the file now at the target, through a checked side file. A
-// modification time that did not stick is a warning line; the tail stays.
+// modification time or attributes that did not stick are a warning line; the tail stays.
 gemein::Erfolg haenge_an(const Lauf& lauf, const Paar& paar, const Inhalt& inhalt, const job::Absender& an) {
     auto ok = tags::ersetze_ueber_nebendatei(paar.ziel, inhalt.kopie, inhalt.original, UEBERTRAG_ENDUNG);
     if (!ok) return gemein::fehler(ok.fehler());
     gemein::haltepunkt("ergaenzt");
-    if (ok->zeit_verloren)
-        job::sende_zeile(an, relativer_pfad(lauf.vorschau.alt, paar.ziel), tags::zeit_verloren(),
-                         job::ProtokollArt::Warnung);
+    if (const std::string warnung = tags::warnung(*ok); !warnung.empty())
+        job::sende_zeile(an, relativer_pfad(lauf.vorschau.alt, paar.ziel), warnung, job::ProtokollArt::Warnung);
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "dateien/platzhalter.h"
 #include "gemein/haltepunkt.h"
 
 namespace testhilfe {
@@ -78,7 +79,7 @@ void lege_platzhalter_an(const std::filesystem::path& pfad, bool laufend) {
         int status = 0;
         ::waitpid(pid, &status, 0);
     }
-    std::filesystem::create_symlink("/dev/null/aktenlotse-umbenennung-" + std::to_string(pid) + "-1", pfad);
+    std::filesystem::create_symlink(dateien::platzhaltertext(pid, dateien::eigene_herkunft()), pfad);
 }
 
 }  // namespace testhilfe

@@ -24,8 +24,9 @@ Absturz toete_bei(const std::string& punkt, int mal, const std::function<void()>
 bool getoetet_nach(std::chrono::microseconds verzoegerung, const std::function<void()>& arbeit);
 
 // Makes at the path what a rename killed between claiming the name and the rename leaves where the
-// file system refuses the no-replace flag: a link to "/dev/null/aktenlotse-umbenennung-<pid>-1",
-// the pid that of a process that has ended, or with `laufend` that of this test, which runs.
+// file system refuses the no-replace flag: a link to "/dev/null/aktenlotse-umbenennung-…" naming
+// the pid of a process that has ended, or with `laufend` that of this test, which runs, and the
+// origin this process has now (dateien::eigene_herkunft).
 void lege_platzhalter_an(const std::filesystem::path& pfad, bool laufend = false);
 
 }  // namespace testhilfe

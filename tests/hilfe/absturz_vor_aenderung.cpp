@@ -174,6 +174,10 @@ Kindlauf fuehre_im_kind_aus(const std::function<void()>& arbeit, const Absturzpl
             if (plan.schreiben_ohne_fortschritt && info.entry.args[0] > 2 &&
                 (nr == SYS_write || nr == SYS_pwrite64 || nr == SYS_writev || nr == SYS_pwritev || nr == SYS_pwritev2))
                 ueberspringe(faden, 0);
+            if (plan.attribute_verweigern &&
+                (nr == SYS_setxattr || nr == SYS_lsetxattr || nr == SYS_fsetxattr || nr == SYS_removexattr ||
+                 nr == SYS_lremovexattr || nr == SYS_fremovexattr))
+                ueberspringe(faden, -EOPNOTSUPP);
         } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
             const auto it = uebersprungen.find(faden);
             if (it == uebersprungen.end()) continue;

@@ -27,6 +27,9 @@ struct Absturzplan {
     // Let every write to a file (not to standard output or error) return 0: nothing written and no
     // error, as a broken disk may answer.
     bool schreiben_ohne_fortschritt = false;
+    // Let every call that sets or removes an extended attribute fail with EOPNOTSUPP, as a file
+    // system may answer for some of them; counted as a change all the same.
+    bool attribute_verweigern = false;
 };
 
 // Runs `arbeit` in a forked child traced by this process (x86-64 Linux), together with every thread

@@ -444,9 +444,14 @@ TEST_F(Rueckgaengig, PlatzhalterEinesAbgebrochenenLaufsHaeltKeinenNamen) {
     for (const Paar& p : v.paare) ziele[dateien::dateiname(p.original)] = dateien::dateiname(p.ziel);
     EXPECT_EQ(ziele, (std::map<std::string, std::string>{{"scan1.txt", "Brief 1.txt"}, {"scan2.txt", "Brief 2 (2).txt"}}));
 
-    // The undo of the stopped run meets the placeholder at the logged name.
+    // The undo of the stopped run meets the placeholder at the logged name. One that keeps its name
+    // (here of an earlier build, whose origin cannot be told) stays, and the file has its old name.
     EXPECT_EQ(gib_zurueck(abgebrochen), (Rueckgabe{0, 0, 1, 0}));
     EXPECT_FALSE(fs::exists(fs::symlink_status(a.alt / "Post/Brief 1.txt")));
+    fs::create_symlink("/dev/null/aktenlotse-umbenennung-999999999-1", a.alt / "Post/Brief 1.txt");
+    EXPECT_EQ(gib_zurueck(abgebrochen), (Rueckgabe{0, 0, 1, 0}));
+    EXPECT_TRUE(fs::is_symlink(a.alt / "Post/Brief 1.txt"));
+    fs::remove(a.alt / "Post/Brief 1.txt");
     testhilfe::lege_platzhalter_an(a.alt / "Post/Brief 1.txt");
 
     const auto u = uebertrage_jetzt(v, false);

@@ -19,6 +19,7 @@
 #include "dateien/md5.h"
 #include "gemein/haltepunkt.h"
 #include "hilfe/absturz_vor_aenderung.h"
+#include "hilfe/attribute.h"
 #include "tags/nebendatei.h"
 #include "werkstatt.h"
 
@@ -30,7 +31,25 @@ using archivpaar::Archivpaar;
 using testhilfe::lies_datei;
 using testhilfe::schreibe_datei;
 
-struct Uebertragen : werkstatt::Werkstatt {};
+struct Uebertragen : werkstatt::Werkstatt {
+    // The warning lines of the work, sorted, run in a child under the plan: where no time sticks,
+    // or no attribute can be set.
+    std::string warnungen_unter(const testhilfe::Absturzplan& plan, const std::function<void()>& arbeit) {
+        const fs::path text = daten / "warnungen.txt";
+        const auto lauf = testhilfe::fuehre_im_kind_aus(
+            [&] {
+                arbeit();
+                std::set<std::string> zeilen;
+                for (const auto& z : kanal.zeilen(job::ProtokollArt::Warnung)) zeilen.insert(z.titel + ": " + z.detail);
+                std::string alle;
+                for (const auto& z : zeilen) alle += z + "\n";
+                schreibe_datei(text, alle);
+            },
+            plan);
+        EXPECT_EQ(lauf.status, 0);
+        return lies_datei(text);
+    }
+};
 
 std::string md5(const std::string& bytes) { return dateien::md5_text(bytes); }
 
@@ -606,21 +625,8 @@ TEST_F(Uebertragen, ZeitDieNichtHaftetIstEineWarnung) {
     archivpaar::setze_zeit_ns(schon, zeit);
     const auto v = pruefe_jetzt();
     const fs::path protokoll = daten / "protokoll.txt";
-    // The warnings of the work, sorted, run where no time sticks.
     const auto warnungen = [&](const std::function<void()>& arbeit) {
-        const fs::path text = daten / "warnungen.txt";
-        const auto lauf = testhilfe::fuehre_im_kind_aus(
-            [&] {
-                arbeit();
-                std::set<std::string> zeilen;
-                for (const auto& z : kanal.zeilen(job::ProtokollArt::Warnung)) zeilen.insert(z.titel + ": " + z.detail);
-                std::string alle;
-                for (const auto& z : zeilen) alle += z + "\n";
-                schreibe_datei(text, alle);
-            },
-            {.zeiten_verschlucken = true});
-        EXPECT_EQ(lauf.status, 0);
-        return lies_datei(text);
+        return warnungen_unter({.zeiten_verschlucken = true}, arbeit);
     };
     const std::string warnung = ": \u00c4nderungszeit nicht erhalten: das Dateisystem hat sie nicht \u00fcbernommen\n";
 
@@ -635,6 +641,58 @@ TEST_F(Uebertragen, ZeitDieNichtHaftetIstEineWarnung) {
     EXPECT_EQ(warnungen([&] { (void)gib_zurueck(lies_datei(protokoll)); }),
               brief.string() + warnung + schon.string() + warnung);
     EXPECT_EQ(lies_datei(a.alt / "Post/scan.pdf"), testhilfe::einfaches_pdf({"Brief"}));
+    EXPECT_EQ(lies_datei(schon), testhilfe::einfaches_pdf({"Schon"}));
+}
+
+TEST_F(Uebertragen, ErweiterteAttributeUeberstehenLaufUndRueckgaengig) {
+    // The desktop keeps its tags in user attributes, and who may read a file in its access control
+    // list: the appended tails (one with a rename, one alone) and their undo keep both. Where the
+    // side file takes none, the tail and its undo are done all the same, with a warning.
+    if (const std::string fehlt = testhilfe::benutzerattribute_fehlen(a.alt); !fehlt.empty()) GTEST_SKIP() << fehlt;
+    const bool mit_liste = testhilfe::zugriffslisten_fehlen(a.alt).empty();
+    pdf_paar("Post/scan.pdf", "Neu/Brief.pdf");
+    pdf_paar("Post/Schon.pdf", "Neu/Schon.pdf", "Schon");
+    const fs::path scan = a.alt / "Post/scan.pdf", brief = a.alt / "Post/Brief.pdf", schon = a.alt / "Post/Schon.pdf";
+    const auto gib_attribute = [&](const fs::path& pfad, const std::string& schlagwort) {
+        testhilfe::setze_attribut(pfad, "user.xdg.tags", schlagwort);
+        if (mit_liste)
+            testhilfe::setze_attribut(pfad, "system.posix_acl_access", testhilfe::zugriffsliste_mit_leser(4242));
+    };
+    gib_attribute(scan, "Strom");
+    gib_attribute(schon, "Schon");
+    const auto von_scan = testhilfe::attribute(scan), von_schon = testhilfe::attribute(schon);
+    ASSERT_EQ(von_scan.size(), mit_liste ? 2u : 1u);
+    const auto v = pruefe_jetzt();
+
+    const auto u = uebertrage_jetzt(v);
+    ASSERT_EQ(u.mit_schlagwoertern, 2u);
+    EXPECT_EQ(lies_datei(brief), lies_datei(a.neu / "Neu/Brief.pdf"));
+    EXPECT_EQ(testhilfe::attribute(brief), von_scan);
+    EXPECT_EQ(testhilfe::attribute(schon), von_schon);
+    EXPECT_EQ(gib_zurueck(u.protokoll).zurueck, 2u);
+    EXPECT_EQ(lies_datei(scan), testhilfe::einfaches_pdf({"Brief"}));
+    EXPECT_EQ(testhilfe::attribute(scan), von_scan);
+    EXPECT_EQ(testhilfe::attribute(schon), von_schon);
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());
+
+    const auto warnungen = [&](const std::function<void()>& arbeit) {
+        return warnungen_unter({.attribute_verweigern = true}, arbeit);
+    };
+    const std::string warnung = std::string(": Erweiterte Attribute nicht erhalten: user.xdg.tags") +
+                                (mit_liste ? ", system.posix_acl_access" : "") + "\n";
+    const fs::path protokoll = daten / "protokoll.txt";
+    const auto v2 = pruefe_jetzt();
+    EXPECT_EQ(warnungen([&] { schreibe_datei(protokoll, uebertrage_jetzt(v2).protokoll.string()); }),
+              "Post/Brief.pdf" + warnung + "Post/Schon.pdf" + warnung);
+    EXPECT_EQ(lies_datei(brief), lies_datei(a.neu / "Neu/Brief.pdf"));  // the tails are there
+    EXPECT_EQ(lies_datei(schon), lies_datei(a.neu / "Neu/Schon.pdf"));
+    EXPECT_TRUE(testhilfe::attribute(brief).empty());
+
+    gib_attribute(brief, "Strom");
+    gib_attribute(schon, "Schon");
+    EXPECT_EQ(warnungen([&] { (void)gib_zurueck(lies_datei(protokoll)); }),
+              brief.string() + warnung + schon.string() + warnung);
+    EXPECT_EQ(lies_datei(scan), testhilfe::einfaches_pdf({"Brief"}));
     EXPECT_EQ(lies_datei(schon), testhilfe::einfaches_pdf({"Schon"}));
 }
 

@@ -1,6 +1,8 @@
 // The apply job: what it renames to, that it never replaces a file, what it writes into PDFs, the
 // log and the memory, and what each row shows afterwards.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -12,10 +14,13 @@
 #include "analyse/gedaechtnis.h"
 #include "dateien/md5.h"
 #include "einstellungen/sprache.h"
+#include "hilfe/absturz.h"
 #include "hilfe/absturz_vor_aenderung.h"
+#include "hilfe/attribute.h"
 #include "hilfe/musterarchiv.h"
 #include "hilfe/ordnersync.h"
 #include "hilfe/pdf_bau.h"
+#include "hilfe/rechte.h"
 #include "hilfe/temp.h"
 #include "hilfe/ergebnis_bau.h"
 #include "hilfe/zip_bau.h"
@@ -67,6 +72,21 @@ struct UebernahmeTest : ::testing::Test {
         uebernehme_vorschlaege(kanal.an, abbrechen, l, schlagwoerter);
         kanal.hole();
         return werkbank::zeilen(l);
+    }
+    // The summary and the warning lines of applying the rows, run in a child under the plan: where
+    // no time sticks, or no attribute can be set.
+    std::string warnungen_unter(const testhilfe::Absturzplan& plan, const std::vector<Vorschlag>& zeilen) {
+        const fs::path warnungen = ordner / "warnungen.txt";
+        const auto lauf = testhilfe::fuehre_im_kind_aus(
+            [&] {
+                wende_an(zeilen);
+                std::string text = *kanal.job.ergebnis + "\n";
+                for (const auto& z : kanal.zeilen(job::ProtokollArt::Warnung)) text += z.titel + ": " + z.detail + "\n";
+                schreibe_datei(warnungen, text);
+            },
+            plan);
+        EXPECT_EQ(lauf.status, 0);
+        return lies_datei(warnungen);
     }
 };
 
@@ -179,6 +199,28 @@ TEST_F(UebernahmeTest, AlleNamenVergebenErsetztNichts) {
     EXPECT_EQ(benenne_um({pfad, "Brief", {}, "", 0, std::nullopt}).fehler(), "Target name already taken");
 }
 
+TEST_F(UebernahmeTest, PlatzhalterDenSieNichtEntfernenKannGibtDenNaechstenNamen) {
+    // In a shared folder (sticky, as /tmp) only its owner may remove the placeholder that another
+    // user's stopped rename left: the name stays taken, and the file gets the next one.
+    const fs::path geteilt = ordner / "Geteilt";
+    const fs::path pfad = datei("Geteilt/scan0001.pdf", "Dokument");
+    testhilfe::lege_platzhalter_an(geteilt / "Brief.pdf");
+    ASSERT_EQ(::lchown((geteilt / "Brief.pdf").c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::chown(geteilt.c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::chmod(geteilt.c_str(), 01777), 0);
+    std::vector<Vorschlag> zeilen;
+    {
+        testhilfe::OhneUmgehungDerRechte wie_jeder_andere(true);
+        zeilen = wende_an({bereit(pfad, "Brief")}, false);
+    }
+    const auto* stand = std::get_if<Umbenannt>(&zeilen.at(0).stand);
+    ASSERT_NE(stand, nullptr) << *kanal.job.ergebnis;
+    EXPECT_EQ(stand->neuer_pfad, geteilt / "Brief (2).pdf");
+    EXPECT_EQ(lies_datei(geteilt / "Brief (2).pdf"), "Dokument");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(geteilt / "Brief.pdf")));
+    EXPECT_EQ(*kanal.job.ergebnis, "1 umbenannt, 0 Fehler");
+}
+
 TEST_F(UebernahmeTest, PdfBekommtSchlagwoerterVermerkUndGedaechtnis) {
     const fs::path pfad = datei("scan0001.pdf", testhilfe::einfaches_pdf({"Jahresabrechnung"}));
     const auto zeilen = wende_an({bereit(pfad, "2024-03-07 Rechnung Strom", "Strom; Gas ;")});
@@ -234,19 +276,42 @@ TEST_F(UebernahmeTest, ZeitDieNichtHaftetIstEineWarnung) {
     // written all the same, and a warning says the time was lost.
     const fs::path pfad = datei("scan0001.pdf", testhilfe::einfaches_pdf({"Jahresabrechnung"}));
     testhilfe::setze_geaendert(pfad, {1'600'000'000, 0});
-    const fs::path warnungen = ordner / "warnungen.txt";
-    const auto lauf = testhilfe::fuehre_im_kind_aus(
-        [&] {
-            wende_an({bereit(pfad, "2024-03-07 Rechnung Strom")});
-            std::string text = *kanal.job.ergebnis + "\n";
-            for (const auto& z : kanal.zeilen(job::ProtokollArt::Warnung)) text += z.titel + ": " + z.detail + "\n";
-            schreibe_datei(warnungen, text);
-        },
-        {.zeiten_verschlucken = true});
-    EXPECT_EQ(lauf.status, 0);
-    EXPECT_EQ(lies_datei(warnungen), "1 umbenannt, 0 Fehler\n2024-03-07 Rechnung Strom.pdf: \u00c4nderungszeit nicht "
-                                     "erhalten: das Dateisystem hat sie nicht \u00fcbernommen\n");
+    EXPECT_EQ(warnungen_unter({.zeiten_verschlucken = true}, {bereit(pfad, "2024-03-07 Rechnung Strom")}),
+              "1 umbenannt, 0 Fehler\n2024-03-07 Rechnung Strom.pdf: \u00c4nderungszeit nicht erhalten: das "
+              "Dateisystem hat sie nicht \u00fcbernommen\n");
     EXPECT_EQ(werkbank::pdfinfo(ordner / "2024-03-07 Rechnung Strom.pdf", "Keywords"), "Strom; Gas");
+}
+
+TEST_F(UebernahmeTest, SchlagwoerterBehaltenErweiterteAttribute) {
+    // The desktop keeps its tags and ratings in user attributes, and who may read the file in its
+    // access control list: the keyword writing keeps both. Where the side file takes none, the
+    // keywords are written all the same, and a warning names what was lost.
+    if (const std::string fehlt = testhilfe::benutzerattribute_fehlen(ordner.pfad); !fehlt.empty()) GTEST_SKIP() << fehlt;
+    const bool mit_liste = testhilfe::zugriffslisten_fehlen(ordner.pfad).empty();
+    const auto lege_an = [&](const std::string& name, bool mit_bewertung) {
+        const fs::path pfad = datei(name, testhilfe::einfaches_pdf({"Jahresabrechnung"}));
+        testhilfe::setze_attribut(pfad, "user.xdg.tags", "Steuer,Strom");
+        if (mit_bewertung) testhilfe::setze_attribut(pfad, "user.baloo.rating", "8");
+        if (mit_liste)
+            testhilfe::setze_attribut(pfad, "system.posix_acl_access", testhilfe::zugriffsliste_mit_leser(4242));
+        return pfad;
+    };
+    const fs::path pfad = lege_an("scan0001.pdf", true);
+    const auto vorher = testhilfe::attribute(pfad);
+    const auto rechte = fs::status(pfad).permissions();
+    wende_an({bereit(pfad, "2024-03-07 Rechnung Strom")});
+    const fs::path neu = ordner / "2024-03-07 Rechnung Strom.pdf";
+    EXPECT_EQ(werkbank::pdfinfo(neu, "Keywords"), "Strom; Gas");
+    EXPECT_EQ(testhilfe::attribute(neu), vorher);
+    EXPECT_EQ(fs::status(neu).permissions(), rechte);
+    EXPECT_TRUE(kanal.zeilen(job::ProtokollArt::Warnung).empty());
+
+    const fs::path zweite = lege_an("scan0002.pdf", false);
+    EXPECT_EQ(warnungen_unter({.attribute_verweigern = true}, {bereit(zweite, "2024-03-08 Rechnung Gas")}),
+              std::string("1 umbenannt, 0 Fehler\n2024-03-08 Rechnung Gas.pdf: Erweiterte Attribute nicht "
+                          "erhalten: user.xdg.tags") +
+                  (mit_liste ? ", system.posix_acl_access" : "") + "\n");
+    EXPECT_EQ(werkbank::pdfinfo(ordner / "2024-03-08 Rechnung Gas.pdf", "Keywords"), "Strom; Gas");
 }
 
 TEST_F(UebernahmeTest, UnveraenderterNameZaehltAlsUmbenannt) {

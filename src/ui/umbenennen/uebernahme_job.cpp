@@ -105,8 +105,8 @@ Vorschlagsstand wende_an(const Umbenennung& u, bool schlagwoerter_schreiben, con
             hinweis = fmt::format(fmt::runtime(einstellungen::tr("(Schlagw\u00f6rter nicht geschrieben: {})",
                                                                  "(keywords not written: {})")),
                                   geschrieben.fehler());
-        else if (geschrieben->zeit_verloren)
-            job::sende_zeile(an, dateien::dateiname(pfad), tags::zeit_verloren(), job::ProtokollArt::Warnung);
+        else if (const std::string warnung = tags::warnung(*geschrieben); !warnung.empty())
+            job::sende_zeile(an, dateien::dateiname(pfad), warnung, job::ProtokollArt::Warnung);
     }
     // Kept under the content the file has now, keywords included, so a later analysis finds it.
     if (u.ergebnis)
