@@ -333,6 +333,10 @@ void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt) {
             if (paar.status == PaarStatus::WirdUmbenannt) paar.status = PaarStatus::SchonErledigt;
         } else {
             paar.ziel = freier_pfad(ordner, stamm, endung, vergeben, paar.original);
+            // The name with the number the run would give it on a collision: an earlier run gave it
+            // that one already, so there is nothing to rename.
+            if (paar.ziel == paar.original && paar.status == PaarStatus::WirdUmbenannt)
+                paar.status = PaarStatus::SchonErledigt;
         }
         reserviert.insert(gemein::klein(dateien::pfadtext(paar.ziel)));
     }

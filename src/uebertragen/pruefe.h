@@ -54,7 +54,8 @@ Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, c
 
 // The name pass: each pair that will change gets the copy's name in the original's folder, free
 // in that folder and not given to an earlier pair; pairs whose names already match go first.
-// A pair whose original already carries the name becomes SchonErledigt.
+// A pair whose original already carries the name it would get, plain or numbered, becomes
+// SchonErledigt.
 void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt);
 
 // The error of a check stopped by the cancel flag: "Abgebrochen." / "Cancelled.".

@@ -361,7 +361,7 @@ TEST_F(Pruefen, NamenDerZiele) {
     a.paar("Post/scan1.txt", "eins", "N/Brief (2).txt");            // copy number dropped
     a.paar("Post/Brief.PDF", pdf, "N/Brief.pdf");                   // name already right: kept as it is
     a.paar("Post/rechnung.pdf", "r", "N/Rechnung.pdf");             // case alone differs: exactly that name
-    a.paar("Post/Strom (2).txt", "s2", "N/Strom.txt");              // own numbered form is kept
+    a.paar("Post/Strom (2).txt", "s2", "N/Strom.txt");              // own numbered form: nothing to do
     schreibe_datei(a.alt / "Post/Strom.txt", "ein anderer Strom");
     a.paar("Doppel/a.txt", "a", "N/Gleich.txt");                    // two originals, one name
     a.paar("Doppel/b.txt", "b", "N/X/Gleich (3).txt");
@@ -384,7 +384,7 @@ TEST_F(Pruefen, NamenDerZiele) {
         {"Post/scan1.txt", {"Post/Brief.txt", PaarStatus::WirdUmbenannt}},
         {"Post/Brief.PDF", {"Post/Brief.PDF", PaarStatus::SchonErledigt}},
         {"Post/rechnung.pdf", {"Post/Rechnung.pdf", PaarStatus::WirdUmbenannt}},
-        {"Post/Strom (2).txt", {"Post/Strom (2).txt", PaarStatus::WirdUmbenannt}},
+        {"Post/Strom (2).txt", {"Post/Strom (2).txt", PaarStatus::SchonErledigt}},
         {"Doppel/Gleich.txt", {"Doppel/gleich.txt", PaarStatus::WirdUmbenannt}},
         {"Doppel/a.txt", {"Doppel/Gleich (2).txt", PaarStatus::WirdUmbenannt}},
         {"Doppel/b.txt", {"Doppel/Gleich (3).txt", PaarStatus::WirdUmbenannt}},
