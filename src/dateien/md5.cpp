@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -69,6 +70,36 @@ gemein::Resultat<std::string> md5_deskriptor(int fd) {
     unsigned int laenge = 0;
     EVP_DigestFinal_ex(kontext.get(), digest, &laenge);
     return hex(digest, laenge);
+}
+
+gemein::Resultat<std::vector<std::string>> md5_der_anfaenge(int fd, const std::vector<std::uint64_t>& laengen) {
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::unique_ptr<EVP_MD_CTX, KontextFrei> kontext(EVP_MD_CTX_new()), stand(EVP_MD_CTX_new());
+    if (!kontext || !stand || EVP_DigestInit_ex(kontext.get(), EVP_md5(), nullptr) != 1)
+        return gemein::fehler(os_fehlertext(ENOMEM));
+
+    std::vector<std::string> md5s;
+    md5s.reserve(laengen.size());
+    std::vector<unsigned char> puffer(1 << 20);
+    std::uint64_t position = 0;
+    for (const std::uint64_t laenge : laengen) {
+        while (position < laenge) {
+            const std::size_t stueck = static_cast<std::size_t>(std::min<std::uint64_t>(puffer.size(), laenge - position));
+            const ssize_t n = ::pread(fd, puffer.data(), stueck, static_cast<off_t>(position));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return gemein::fehler(os_fehlertext(n < 0 ? errno : EIO));  // shorter than it was
+            EVP_DigestUpdate(kontext.get(), puffer.data(), static_cast<std::size_t>(n));
+            position += static_cast<std::uint64_t>(n);
+        }
+        // The MD5 so far, from a copy: the running one goes on to the next length.
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int digest_laenge = 0;
+        if (EVP_MD_CTX_copy_ex(stand.get(), kontext.get()) != 1 ||
+            EVP_DigestFinal_ex(stand.get(), digest, &digest_laenge) != 1)
+            return gemein::fehler(os_fehlertext(ENOMEM));
+        md5s.push_back(hex(digest, digest_laenge));
+    }
+    return md5s;
 }
 
 Md5Fortlaufend beginne_md5() {

@@ -1,6 +1,8 @@
 #pragma once
-// Named points inside operations that write the user's files. Crash tests install a function that
-// stops the process at a chosen point and kill it there; otherwise a point costs one atomic load.
+// Named points inside operations that write the user's files, and "liest" where the transfer check
+// and the undo begin to read a file's content. Crash tests install a function that stops the
+// process at a chosen point and kill it there, other tests one that counts the reads; otherwise a
+// point costs one atomic load.
 #include <atomic>
 #include <string_view>
 

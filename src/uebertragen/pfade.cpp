@@ -97,6 +97,55 @@ std::filesystem::path freier_pfad(const std::filesystem::path& ordner, const std
     return ordner / name_aus(stamm, endung);
 }
 
+namespace {
+
+std::filesystem::path kandidat_nummer(const std::filesystem::path& ordner, const std::string& stamm,
+                                      const std::string& endung, int nummer) {
+    return ordner / name_aus(nummer == 1 ? stamm : fmt::format("{} ({})", stamm, nummer), endung);
+}
+
+// Which of the stem's names the own path is, up to letter case (its number read from its name).
+std::optional<int> eigene_nummer(const std::filesystem::path& ordner, const std::string& stamm,
+                                 const std::string& endung, const Eigener& eigen) {
+    const auto ist_es = [&](int n) { return gemein::klein(dateien::pfadtext(kandidat_nummer(ordner, stamm, endung, n))) == eigen.klein; };
+    if (ist_es(1)) return 1;
+    const std::string name = endung.empty() ? dateien::pfadtext(eigen.pfad.filename()) : dateistamm(eigen.pfad);
+    const std::size_t auf = name.rfind(" (");
+    if (auf == std::string::npos || !name.ends_with(')')) return std::nullopt;
+    const std::string ziffern = name.substr(auf + 2, name.size() - auf - 3);
+    if (ziffern.empty() || ziffern.size() > 4 || ziffern[0] == '0' ||
+        ziffern.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int n = std::stoi(ziffern);
+    if (n < 2 || !ist_es(n)) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+std::filesystem::path freier_pfad(Namensvergabe& vergabe, const std::filesystem::path& ordner, const std::string& stamm,
+                                  const std::string& endung, const Belegt& belegt,
+                                  const std::optional<std::filesystem::path>& eigener) {
+    std::optional<Eigener> eigen;
+    if (eigener) eigen.emplace(Eigener{*eigener, gemein::klein(dateien::pfadtext(*eigener))});
+    int& ab = vergabe.weiter.try_emplace(kandidat_nummer(ordner, stamm, endung, 1).native(), 1).first->second;
+    // Every name before `ab` was taken for an earlier search and is so still, but for its own file:
+    // that one is the first free name when it is free.
+    if (eigen)
+        if (const auto n = eigene_nummer(ordner, stamm, endung, *eigen); n && *n < ab)
+            if (auto kandidat = kandidat_nummer(ordner, stamm, endung, *n); ist_frei(kandidat, belegt, eigen, {}))
+                return kandidat;
+    for (int n = ab; n <= 9999; ++n) {
+        auto kandidat = kandidat_nummer(ordner, stamm, endung, n);
+        if (ist_frei(kandidat, belegt, eigen, {})) {
+            ab = n;
+            return kandidat;
+        }
+    }
+    ab = 10000;
+    return kandidat_nummer(ordner, stamm, endung, 1);
+}
+
 gemein::Resultat<std::filesystem::path> umbenennen_auf_freien_pfad(
     const std::filesystem::path& von, const std::filesystem::path& ordner, const std::string& stamm,
     const std::string& endung, const Belegt& belegt, const std::optional<std::filesystem::path>& eigener) {

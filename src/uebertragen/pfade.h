@@ -4,6 +4,7 @@
 // Only "/" separates: a backslash is an ordinary character of a Linux file name.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -38,6 +39,20 @@ std::optional<std::filesystem::path> suche_freien_pfad(const std::filesystem::pa
 // exists: callers must not replace what is there (rename with dateien::umbenennen_ohne_ersetzen,
 // or check existence) and so refuse it.
 std::filesystem::path freier_pfad(const std::filesystem::path& ordner, const std::string& stamm,
+                                  const std::string& endung, const Belegt& belegt,
+                                  const std::optional<std::filesystem::path>& eigener = {});
+
+// The free-name searches of one pass that hands out names and reports each one it handed out
+// through `belegt` from then on: a search for a stem in a folder goes on from where the last one for
+// it found every earlier name taken, as a pass never gives a name back. Many files asking for one
+// name then cost one or two metadata queries each, not as many as files asked before.
+struct Namensvergabe {
+    std::map<std::string, int> weiter;  // by the plain name's path: the first number not known to be taken
+};
+
+// As freier_pfad, within the pass: the same result as freier_pfad gives at that moment, as long as
+// the folder does not change meanwhile.
+std::filesystem::path freier_pfad(Namensvergabe& vergabe, const std::filesystem::path& ordner, const std::string& stamm,
                                   const std::string& endung, const Belegt& belegt,
                                   const std::optional<std::filesystem::path>& eigener = {});
 

@@ -20,6 +20,7 @@
 #include "dateien/muster.h"
 #include "dateien/pfadteile.h"
 #include "einstellungen/sprache.h"
+#include "gemein/haltepunkt.h"
 #include "gemein/text.h"
 #include "job/pool.h"
 #include "uebertragen/bericht.h"
@@ -66,6 +67,7 @@ std::string hinweis_kopie(int fehler) {
 PaarStatus vergleiche(Paar& paar, int original, std::uint64_t groesse_original, int kopie,
                       std::uint64_t groesse_kopie) {
     thread_local std::vector<char> puffer_a(BLOCK), puffer_b(BLOCK);
+    gemein::haltepunkt("liest");
     dateien::Md5Fortlaufend md5 = dateien::beginne_md5();
     for (std::uint64_t rest = groesse_original; rest > 0;) {
         const std::size_t laenge = static_cast<std::size_t>(std::min<std::uint64_t>(rest, BLOCK));
@@ -144,31 +146,33 @@ std::string vorgeschlagener_stamm(const std::filesystem::path& kopie, std::strin
 
 // The path the name pass first tries for an original: in its folder, the copy's stem.
 std::filesystem::path vorgeschlagener_pfad(const Paar& paar, const std::string& stamm) {
+    return paar.original.parent_path() / formname(stamm, dateien::endung(paar.original), 1);
+}
+
+// The group of the name the copy suggests for the pair, with the files in the original's folder
+// under that name and its numbered forms listed, where an earlier run may have renamed it; none
+// when that name is the original's own.
+Namensgruppe* gruppe_des_vorschlags(const Paar& paar, Namensgruppen& gruppen) {
     const std::string endung = dateien::endung(paar.original);
-    return paar.original.parent_path() / (endung.empty() ? stamm : stamm + "." + endung);
+    const std::string stamm = vorgeschlagener_stamm(paar.kopie, endung);
+    const std::filesystem::path vorschlag = vorgeschlagener_pfad(paar, stamm);
+    if (vorschlag == paar.original) return nullptr;
+    const auto gruppe = gruppen.find(gemein::klein(dateien::pfadtext(vorschlag)));
+    if (gruppe == gruppen.end()) return nullptr;
+    liste_formen(gruppe->second, paar.original.parent_path(), stamm, endung);
+    return &gruppe->second;
 }
 
 // An original that an earlier run renamed already: in its folder, under the name the copy suggests
 // (or a numbered form of it, as the name pass gave it when others asked for the name too) and with
 // the copy's content (with the tail, when it was transferred too). None otherwise.
-std::optional<Paar> schon_umbenannt(const Paar& paar, const std::filesystem::path& alt, const Namensgruppen& gruppen) {
-    const std::string stamm = vorgeschlagener_stamm(paar.kopie, dateien::endung(paar.original));
-    const std::filesystem::path vorschlag = vorgeschlagener_pfad(paar, stamm);
-    if (vorschlag == paar.original) return std::nullopt;
-    // Each pair asking for the name may have left its numbered form free: past that many free
-    // forms no earlier run put one.
-    const auto gruppe = gruppen.find(gemein::klein(dateien::pfadtext(vorschlag)));
-    const std::size_t luecken = gruppe == gruppen.end() ? 1 : gruppe->second;
-    std::size_t frei_gesehen = 0;
-    for (int nummer = 1; nummer <= 9999 && frei_gesehen < luecken; ++nummer) {
+std::optional<Paar> schon_umbenannt(const Paar& paar, const std::filesystem::path& alt, Namensgruppen& gruppen) {
+    Namensgruppe* gruppe = gruppe_des_vorschlags(paar, gruppen);
+    if (!gruppe) return std::nullopt;
+    const bool mit_anhang = dateien::endung(paar.original) == "pdf" && dateien::endung(paar.kopie) == "pdf";
+    for (const Namensform* form : moegliche_originale(*gruppe, paar.kopie, mit_anhang)) {
         Paar umbenannt = paar;
-        umbenannt.original = nummer == 1 ? vorschlag : vorgeschlagener_pfad(paar, fmt::format("{} ({})", stamm, nummer));
-        struct stat st {};
-        if (::lstat(umbenannt.original.c_str(), &st) != 0) {
-            ++frei_gesehen;
-            continue;
-        }
-        if (!S_ISREG(st.st_mode)) continue;
+        umbenannt.original = form->pfad;
         klassifiziere(umbenannt);
         if (umbenannt.status != PaarStatus::WirdUmbenannt && umbenannt.status != PaarStatus::MitSchlagwoertern) continue;
         umbenannt.hinweis = fmt::format(fmt::runtime(einstellungen::tr("schon umbenannt: {0}", "already renamed: {0}")),
@@ -207,29 +211,45 @@ std::string fehler_stichprobe(std::size_t proben, std::size_t gefunden) {
         proben, gefunden);
 }
 
-// The original of a sample is in the old archive: under its old path, or in its folder under its
-// copy's name with the copy's content (or the original's, waiting for its keywords), where an
-// earlier run that ended early renamed it.
-bool probe_gefunden(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu,
-                    const Namensgruppen& gruppen) {
-    Paar paar;
-    paar.original = verbinde_relativ(alt, zuordnung.alt);
-    struct stat st {};
-    if (::stat(paar.original.c_str(), &st) == 0) return true;
-    paar.kopie = kopie_pfad(neu, zuordnung.neu);
-    return ist_gewoehnliche_datei(paar.kopie) && schon_umbenannt(paar, alt, gruppen).has_value();
+// Up to 300 evenly spread pairs, against a wrong old archive: their originals are looked for by
+// their metadata first, before any file is read. An original an earlier run renamed counts only
+// once the workers found it with its copy's content; until then a file under the copy's name (or a
+// numbered form of it) in its folder may be it.
+struct Stichprobe {
+    std::vector<std::size_t> positionen;
+    std::vector<bool> unter_altem_namen;
+    std::size_t alte_namen = 0;
+    std::size_t vielleicht_umbenannt = 0;
+};
+
+Stichprobe nimm_stichprobe(const std::vector<Zuordnung>& zuordnungen, const std::filesystem::path& alt,
+                           const std::filesystem::path& neu, Namensgruppen& gruppen) {
+    Stichprobe probe;
+    const std::size_t schritt = std::max<std::size_t>(zuordnungen.size() / 200, 1);
+    for (std::size_t i = 0; i < zuordnungen.size(); i += schritt) {
+        Paar paar;
+        paar.original = verbinde_relativ(alt, zuordnungen[i].alt);
+        struct stat st {};
+        const bool da = ::stat(paar.original.c_str(), &st) == 0;
+        probe.positionen.push_back(i);
+        probe.unter_altem_namen.push_back(da);
+        if (da) {
+            ++probe.alte_namen;
+            continue;
+        }
+        paar.kopie = kopie_pfad(neu, zuordnungen[i].neu);
+        if (!ist_gewoehnliche_datei(paar.kopie)) continue;
+        if (const auto* gruppe = gruppe_des_vorschlags(paar, gruppen); gruppe && !gruppe->formen.empty())
+            ++probe.vielleicht_umbenannt;
+    }
+    return probe;
 }
 
-// Fewer than a quarter of up to 300 evenly spread originals found: the wrong old archive.
-std::optional<std::string> stichprobe(const std::vector<Zuordnung>& zuordnungen, const std::filesystem::path& alt,
-                                      const std::filesystem::path& neu, const Namensgruppen& gruppen) {
-    const std::size_t schritt = std::max<std::size_t>(zuordnungen.size() / 200, 1);
-    std::size_t proben = 0, gefunden = 0;
-    for (std::size_t i = 0; i < zuordnungen.size(); i += schritt) {
-        ++proben;
-        if (probe_gefunden(zuordnungen[i], alt, neu, gruppen)) ++gefunden;
-    }
-    if (4 * gefunden < proben) return fehler_stichprobe(proben, gefunden);
+// Fewer than a quarter of the samples found: the wrong old archive. `gefunden` counts those found
+// beside the ones under their old names.
+std::optional<std::string> zu_wenige(const Stichprobe& probe, std::size_t gefunden) {
+    const std::size_t proben = probe.positionen.size();
+    if (4 * (probe.alte_namen + gefunden) < proben) return fehler_stichprobe(proben, probe.alte_namen + gefunden);
     return std::nullopt;
 }
 
@@ -264,7 +284,7 @@ Namensgruppen namensgruppen(const std::vector<Zuordnung>& zuordnungen, const std
         paar.original = verbinde_relativ(alt, z.alt);
         paar.kopie = kopie_pfad(neu, z.neu);
         const std::string stamm = vorgeschlagener_stamm(paar.kopie, dateien::endung(paar.original));
-        ++gruppen[gemein::klein(dateien::pfadtext(vorgeschlagener_pfad(paar, stamm)))];
+        ++gruppen[gemein::klein(dateien::pfadtext(vorgeschlagener_pfad(paar, stamm)))].paare;
     }
     return gruppen;
 }
@@ -277,9 +297,9 @@ bool ziel_vergeben(const std::set<std::string>& reserviert, const std::filesyste
     return reserviert.count(gemein::klein(dateien::pfadtext(kandidat))) > 0;
 }
 
-Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu,
-                 const std::optional<std::filesystem::path>& kanonisches_alt, const Namensgruppen& gruppen,
-                 Namensindex& index) {
+GeprueftesPaar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu,
+                           const std::optional<std::filesystem::path>& kanonisches_alt, Namensgruppen& gruppen,
+                           Namensindex& index) {
     Paar paar;
     paar.kopie = kopie_pfad(neu, zuordnung.neu);
     paar.original = verbinde_relativ(alt, zuordnung.alt);
@@ -289,7 +309,7 @@ Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, c
             if (auto umbenannt = schon_umbenannt(paar, alt, gruppen)) {
                 umbenannt->ziel = umbenannt->original;
                 biete_nur_aenderbares_an(*umbenannt, kanonisches_alt);
-                return std::move(*umbenannt);
+                return {std::move(*umbenannt), true};
             }
             if (auto gefunden = index.finde(dateien::dateiname(paar.original))) {
                 paar.original = std::move(*gefunden);
@@ -305,7 +325,7 @@ Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, c
         paar.geaendert = sekunden_von(*st);
     }
     paar.ziel = paar.original;
-    return paar;
+    return {std::move(paar), false};
 }
 
 void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt) {
@@ -318,6 +338,7 @@ void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt) {
 
     std::set<std::string> reserviert;
     const Belegt vergeben = [&](const std::filesystem::path& k) { return ziel_vergeben(reserviert, k); };
+    Namensvergabe vergabe;  // many originals of one folder asking for one name cost no more than one each
     for (const std::size_t i : reihenfolge) {
         Paar& paar = paare[i];
         if (paar.status != PaarStatus::WirdUmbenannt && paar.status != PaarStatus::MitSchlagwoertern) continue;
@@ -334,7 +355,11 @@ void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt) {
             dateien::bereinige_name(eigener_stamm, dateien::DATEINAME_ZEICHEN) == stamm) {
             if (paar.status == PaarStatus::WirdUmbenannt) paar.status = PaarStatus::SchonErledigt;
         } else {
-            paar.ziel = freier_pfad(ordner, stamm, endung, vergeben, paar.original);
+            paar.ziel = freier_pfad(vergabe, ordner, stamm, endung, vergeben, paar.original);
+            // The name with the number the run would give it on a collision: an earlier run gave it
+            // that one already, so there is nothing to rename.
+            if (paar.ziel == paar.original && paar.status == PaarStatus::WirdUmbenannt)
+                paar.status = PaarStatus::SchonErledigt;
         }
         reserviert.insert(gemein::klein(dateien::pfadtext(paar.ziel)));
     }
@@ -354,8 +379,9 @@ gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::f
     job::sende_zeile(an, einstellungen::tr("Bericht", "Report"),
                      fmt::format(fmt::runtime(einstellungen::tr("{0} Zuordnungen gelesen", "{0} mappings read")), n),
                      job::ProtokollArt::Info);
-    const Namensgruppen gruppen = namensgruppen(*zuordnungen, alt, neu);
-    if (auto fehler = stichprobe(*zuordnungen, alt, neu, gruppen)) return gemein::fehler(std::move(*fehler));
+    Namensgruppen gruppen = namensgruppen(*zuordnungen, alt, neu);
+    const Stichprobe probe = nimm_stichprobe(*zuordnungen, alt, neu, gruppen);
+    if (auto fehler = zu_wenige(probe, probe.vielleicht_umbenannt)) return gemein::fehler(std::move(*fehler));
 
     job::sende_gesamt(an, n);
     Namensindex index;
@@ -366,12 +392,19 @@ gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::f
         [&](std::size_t i) { return pruefe_paar((*zuordnungen)[i], alt, neu, kanonisches_alt, gruppen, index); },
         [&](std::size_t i) { return (*zuordnungen)[i].alt; });
     if (abbrechen.load()) return gemein::fehler(abgebrochen_text());
+    // A sample an earlier run renamed counts once its original was found with its copy's content.
+    std::size_t umbenannt_gefunden = 0;
+    for (std::size_t j = 0; j < probe.positionen.size(); ++j) {
+        const auto& platz = plaetze[probe.positionen[j]];
+        umbenannt_gefunden += !probe.unter_altem_namen[j] && platz && platz->schon_umbenannt;
+    }
+    if (auto fehler = zu_wenige(probe, umbenannt_gefunden)) return gemein::fehler(std::move(*fehler));
 
     Vorschau vorschau{alt, neu, {}};
     vorschau.paare.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (plaetze[i]) {
-            vorschau.paare.push_back(std::move(*plaetze[i]));
+            vorschau.paare.push_back(std::move(plaetze[i]->paar));
             continue;
         }
         // The pair's work failed unexpectedly (its error line is in the log): it changes nothing.

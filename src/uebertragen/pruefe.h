@@ -13,6 +13,7 @@
 
 #include "gemein/resultat.h"
 #include "job/job.h"
+#include "uebertragen/namensformen.h"
 #include "uebertragen/records.h"
 
 namespace uebertragen {
@@ -29,10 +30,9 @@ struct Namensindex {
 };
 
 // For each name the name pass would give originals in a folder (its path, lower-cased as the pass
-// reserves it), the number of pairs that ask for it. Each of them may have left the numbered form
-// it was given free, so an original renamed by an earlier run lies under the name with at most
-// that many forms missing below its own.
-using Namensgruppen = std::map<std::string, std::size_t>;
+// reserves it), the number of pairs that ask for it, its forms still unlisted. Each of them may
+// have left the numbered form it was given free, so an original renamed by an earlier run lies
+// under the name with at most that many forms missing below its own.
 Namensgruppen namensgruppen(const std::vector<Zuordnung>& zuordnungen, const std::filesystem::path& alt,
                             const std::filesystem::path& neu);
 
@@ -43,18 +43,25 @@ bool name_weicht_ab(const Paar& paar);
 // The taken-test of the name pass: the candidate's lower-cased text is reserved.
 bool ziel_vergeben(const std::set<std::string>& reserviert, const std::filesystem::path& kandidat);
 
+// A checked pair, and whether its original was found where an earlier run renamed it.
+struct GeprueftesPaar {
+    Paar paar;
+    bool schon_umbenannt = false;
+};
+
 // One pair: finds copy and original, takes the original's identity, compares the contents and
 // classifies them. The target is the original itself; the name pass sets it. An original the run
 // would refuse to change is not offered: one that a link leads out of the old archive (as the file
 // system resolves it, `kanonisches_alt`) is not found there, one whose path cannot be logged stays
 // unchanged, each with the run's reason as its hint.
-Paar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu,
-                 const std::optional<std::filesystem::path>& kanonisches_alt, const Namensgruppen& gruppen,
-                 Namensindex& index);
+GeprueftesPaar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu,
+                           const std::optional<std::filesystem::path>& kanonisches_alt, Namensgruppen& gruppen,
+                           Namensindex& index);
 
 // The name pass: each pair that will change gets the copy's name in the original's folder, free
 // in that folder and not given to an earlier pair; pairs whose names already match go first.
-// A pair whose original already carries the name becomes SchonErledigt.
+// A pair whose original already carries the name it would get, plain or numbered, becomes
+// SchonErledigt.
 void vergib_ziele(std::vector<Paar>& paare, const std::filesystem::path& alt);
 
 // The error of a check stopped by the cancel flag: "Abgebrochen." / "Cancelled.".

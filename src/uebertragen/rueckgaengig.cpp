@@ -41,16 +41,25 @@ std::string veraendert() {
               "File was changed after the transfer \u2013 left unchanged");
 }
 
-// The file at the path holds these bytes: same size, same MD5.
-bool hat_bytes(const std::filesystem::path& pfad, const struct stat& st, std::uint64_t groesse, const std::string& md5) {
+// The file at the path holds these bytes: same size, same MD5 (the one read ahead while it was
+// this file, or read now).
+bool hat_bytes(const std::filesystem::path& pfad, const struct stat& st, std::uint64_t groesse, const std::string& md5,
+               const Pruefsummen& vorab) {
     if (static_cast<std::uint64_t>(st.st_size) != groesse) return false;
+    if (auto gelesen = vorab_gelesen(vorab, pfad, st)) return *gelesen == md5;
+    gemein::haltepunkt("liest");
     const auto jetzt = dateien::md5_datei(pfad);
     return jetzt && *jetzt == md5;
 }
 
 // Cuts appended content back: true when it did, false when the file held the old bytes already;
 // warnung tells what a cut-back did not keep (its modification time, attributes).
-gemein::Resultat<bool> kuerze(const Protokolleintrag& zeile, std::string& warnung) {
+gemein::Resultat<bool> kuerze(const Protokolleintrag& zeile, std::string& warnung, const Pruefsummen& vorab) {
+    // Cut back already (an earlier undo of the log): known from the MD5 read ahead.
+    struct stat st {};
+    if (::lstat(zeile.nachher.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) == zeile.alte_groesse)
+        if (auto gelesen = vorab_gelesen(vorab, zeile.nachher, st); gelesen && *gelesen == zeile.alte_md5) return false;
+    gemein::haltepunkt("liest");
     auto bytes = lies_datei(zeile.nachher);
     if (!bytes) return gemein::fehler(bytes.fehler());
     const std::string_view jetzt = *bytes;
@@ -78,18 +87,36 @@ gemein::Resultat<bool> kuerze(const Protokolleintrag& zeile, std::string& warnun
 
 // The file under its old name is the one from before the run: what its row knows of its bytes
 // holds (logs before every row held them know nothing of a rename alone).
-bool hat_alten_stand(const Protokolleintrag& zeile) {
+bool hat_alten_stand(const Protokolleintrag& zeile, const Pruefsummen& vorab) {
     struct stat st {};
     if (::lstat(zeile.vorher.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (!zeile.ergaenzt && !zeile.neue_groesse) return true;
-    return hat_bytes(zeile.vorher, st, zeile.alte_groesse, zeile.alte_md5);
+    return hat_bytes(zeile.vorher, st, zeile.alte_groesse, zeile.alte_md5, vorab);
+}
+
+// The file whose whole content the row's undo compares with what the row knows of it, when there is
+// one: the file under its new name (renamed alone, or cut back already), or where that is gone,
+// the one under its old name. A file to be cut back is read then, whole, and is not read ahead.
+std::optional<std::filesystem::path> zu_vergleichen(const Protokolleintrag& zeile) {
+    const auto gross = [](const struct stat& st, std::uint64_t groesse) {
+        return S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == groesse;
+    };
+    struct stat st {};
+    if (::lstat(zeile.nachher.c_str(), &st) == 0) {
+        if (zeile.ergaenzt ? gross(st, zeile.alte_groesse) : zeile.neue_groesse && gross(st, *zeile.neue_groesse))
+            return zeile.nachher;
+        return std::nullopt;
+    }
+    if (errno != ENOENT || zeile.vorher == zeile.nachher || (!zeile.ergaenzt && !zeile.neue_groesse)) return std::nullopt;
+    if (::lstat(zeile.vorher.c_str(), &st) == 0 && gross(st, zeile.alte_groesse)) return zeile.vorher;
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::string als_text(const std::error_code& f) { return dateien::os_fehlertext(f); }
 
-std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& zeile) {
+std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& zeile, const Pruefsummen& vorab) {
     const bool umbenannt = zeile.vorher != zeile.nachher;
     // A run stopped between claiming the new name and the rename left its placeholder there.
     if (umbenannt) dateien::entferne_verwaisten_platzhalter(zeile.nachher);
@@ -100,7 +127,7 @@ std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& 
         // The run logs a row before it renames, so a crash or a failed rename leaves the old name;
         // so does an earlier undo of the same log. A placeholder may stand at the new name then,
         // one that keeps it (another instance's, or one whose origin cannot be told).
-        if ((fehlt || (vorhanden && S_ISLNK(st.st_mode))) && umbenannt && hat_alten_stand(zeile))
+        if ((fehlt || (vorhanden && S_ISLNK(st.st_mode))) && umbenannt && hat_alten_stand(zeile, vorab))
             return {Zeilenausgang::NichtsZuTun,
                     tr("hat schon den alten Namen \u2013 nichts zu tun", "already has its old name \u2013 nothing to do")};
         return fehler(tr("Datei nicht mehr da", "File no longer there"));
@@ -108,10 +135,10 @@ std::pair<Zeilenausgang, std::string> gib_zeile_zurueck(const Protokolleintrag& 
     bool gekuerzt = false;
     std::string warnung;
     if (zeile.ergaenzt) {
-        auto ok = kuerze(zeile, warnung);
+        auto ok = kuerze(zeile, warnung, vorab);
         if (!ok) return fehler(ok.fehler());
         gekuerzt = *ok;
-    } else if (zeile.neue_groesse && !hat_bytes(zeile.nachher, st, *zeile.neue_groesse, zeile.neue_md5)) {
+    } else if (zeile.neue_groesse && !hat_bytes(zeile.nachher, st, *zeile.neue_groesse, zeile.neue_md5, vorab)) {
         // Another file under the new name (the user moved this one away, a later run gave its name
         // to another) keeps it: only the file the run renamed gets the old name.
         return fehler(veraendert());
@@ -149,6 +176,11 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
                          job::ProtokollArt::Warnung);
     }
     const auto& zeilen = inhalt->zeilen;
+    // The files compared whole are read first, on the workers, with a progress of their own.
+    std::vector<std::filesystem::path> zu_lesen;
+    for (const Protokolleintrag& zeile : zeilen)
+        if (auto pfad = zu_vergleichen(zeile)) zu_lesen.push_back(std::move(*pfad));
+    const Pruefsummen vorab = zu_lesen.empty() ? Pruefsummen{} : lies_pruefsummen(zu_lesen, an, abbrechen);
     job::sende_gesamt(an, zeilen.size());
     std::size_t behandelt = 0;
     // The journal entries go back with the names, into the journal of each file's archive.
@@ -169,7 +201,7 @@ gemein::Resultat<Rueckgabe> gib_zurueck(const std::filesystem::path& protokoll, 
         if (abbrechen.load()) break;
         const std::string titel = dateien::pfadtext(it->nachher);
         an.sende(job::Fortschritt{++behandelt, titel});  // the file now in hand, as the panel's stage
-        const auto [ausgang, text] = gib_zeile_zurueck(*it);
+        const auto [ausgang, text] = gib_zeile_zurueck(*it, vorab);
         // Whatever came of the row: a side file that the run or an earlier undo left goes.
         if (it->ergaenzt) entferne_reste(it->nachher, ist_gewoehnliche_datei(it->nachher) ? it->nachher : it->vorher);
         switch (ausgang) {

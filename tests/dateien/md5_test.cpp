@@ -2,6 +2,9 @@
 
 #include <openssl/evp.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "dateien/md5.h"
@@ -39,4 +42,22 @@ TEST(Md5Datei, FehlerAlsText) {
     auto ordner = md5_datei(t.pfad);
     ASSERT_FALSE(ordner.ok());
     EXPECT_EQ(ordner.fehler(), "Is a directory (os error 21)");
+}
+
+TEST(Md5DerAnfaenge, JedeLaengeWieIhrAnfangAllein) {
+    TempOrdner t;
+    std::string bytes(2 * 1048576 + 5, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 11);
+    testhilfe::schreibe_datei(t / "gross.bin", bytes);
+    const int fd = ::open((t / "gross.bin").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const std::vector<std::uint64_t> laengen = {0, 7, 7, 1048576, 1048577, bytes.size()};
+    auto md5s = md5_der_anfaenge(fd, laengen);
+    ASSERT_TRUE(md5s.ok()) << md5s.fehler();
+    ASSERT_EQ(md5s->size(), laengen.size());
+    for (std::size_t i = 0; i < laengen.size(); ++i)
+        EXPECT_EQ((*md5s)[i], md5_text(std::string_view(bytes).substr(0, laengen[i]))) << laengen[i];
+    // Longer than the file: it is not what the caller took it for.
+    EXPECT_FALSE(md5_der_anfaenge(fd, {bytes.size() + 1}).ok());
+    ::close(fd);
 }

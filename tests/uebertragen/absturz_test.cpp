@@ -217,22 +217,29 @@ TEST(Absturz, AbgebrochenerLaufWirdVonPruefungUndZweitemLaufVollendet) {
 }
 
 TEST(Absturz, AbgebrochenerLaufMitGleichenNamenWirdVollendet) {
-    // Twenty copies of one name in as many folders, their originals in one folder: the run gives
-    // them the name with numbers. Killed after 18 of them (the next row waits for the log), the
-    // check finds the renamed originals under their numbered names too, and a second run renames
-    // the two that are left.
+    // Twenty texts and six PDFs (with their tails), each group copies of one name in as many
+    // folders, their originals in one folder: the run gives them the name with numbers. Killed
+    // after 20 of them (the next row waits for the log), the check finds the renamed originals
+    // under their numbered names too and offers only what is left; a second run finishes it, and
+    // the check after it finds everything done.
     struct Paare : werkstatt::Werkstatt {
         void TestBody() override {}
     } s;
+    for (int i = 0; i < 6; ++i) {
+        const std::string pdf = testhilfe::einfaches_pdf({fmt::format("Brief {}", i)});
+        s.a.paar(fmt::format("Scans/brief{}.pdf", i), pdf, fmt::format("Absender {}/Brief.pdf", i),
+                 s.pdf_mit_nachtrag(pdf, fmt::format("Brief {}", i)));
+    }
     for (int i = 0; i < 20; ++i)
         s.a.paar(fmt::format("Scans/scan{:02}.txt", i), fmt::format("Rechnung {}", i),
                  fmt::format("Absender {:02}/Rechnung.txt", i));
     const auto vorher = werkstatt::inhalt(s.a.alt);
     const Vorschau v = s.pruefe_jetzt();
     std::map<std::string, std::string> nachher;
-    for (const Paar& p : v.paare) nachher[fs::relative(p.ziel, s.a.alt).string()] = lies_datei(p.original);
-    ASSERT_EQ(nachher.size(), 20u);
-    ASSERT_EQ(testhilfe::toete_bei("zeile", 19,
+    for (const Paar& p : v.paare) nachher[fs::relative(p.ziel, s.a.alt).string()] = lies_datei(p.kopie);
+    ASSERT_EQ(nachher.size(), 26u);
+    ASSERT_EQ(nachher.count("Scans/Brief (6).pdf") + nachher.count("Scans/Rechnung (20).txt"), 2u);
+    ASSERT_EQ(testhilfe::toete_bei("zeile", 21,
                                    [&] {
                                        testhilfe::Kanal k;
                                        std::atomic<bool> nie{false};
@@ -240,14 +247,27 @@ TEST(Absturz, AbgebrochenerLaufMitGleichenNamenWirdVollendet) {
                                    }),
               testhilfe::Absturz::Getoetet);
 
+    // Renamed: done, or a PDF still waiting for its tail under its name; the rest gets its target.
     const Vorschau zweite = s.pruefe_jetzt();
-    std::size_t offen = 0;
-    for (const Paar& p : zweite.paare) offen += p.ziel != p.original;
-    EXPECT_EQ(offen, 2u);
+    std::size_t offen = 0, umbenannt = 0;
+    for (const Paar& p : zweite.paare) {
+        const bool bleibt = p.ziel == p.original;
+        EXPECT_TRUE(p.status == PaarStatus::SchonErledigt || p.status == PaarStatus::WirdUmbenannt ||
+                    p.status == PaarStatus::MitSchlagwoertern)
+            << p.original;
+        EXPECT_FALSE(bleibt && p.status == PaarStatus::WirdUmbenannt) << p.original << " wird zu sich selbst umbenannt";
+        (bleibt ? umbenannt : offen) += 1;
+    }
+    EXPECT_EQ(umbenannt, 20u);
+    EXPECT_EQ(offen, 6u);
     const auto u = s.uebertrage_jetzt(zweite);
-    EXPECT_EQ(u.umbenannt, 2u);
     EXPECT_EQ(u.fehler, 0u);
     EXPECT_EQ(werkstatt::inhalt(s.a.alt), nachher);
+
+    for (const Paar& p : s.pruefe_jetzt().paare) {
+        EXPECT_EQ(p.status, PaarStatus::SchonErledigt) << p.original;
+        EXPECT_EQ(p.ziel, p.original) << p.original;
+    }
     for (const fs::path& protokoll : protokolldateien(protokollordner())) {  // newest first
         EXPECT_EQ(s.gib_zurueck(protokoll).fehler, 0u) << protokoll;
     }

@@ -2,9 +2,13 @@
 
 #include <unistd.h>
 
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "einstellungen/sprache.h"
+#include "gemein/text.h"
 #include "hilfe/temp.h"
 #include "uebertragen/pfade.h"
 
@@ -97,6 +101,32 @@ TEST(FreierPfad, GibtNieEineAndereVorhandeneDateiZurueck) {
     auto selbst = umbenennen_auf_freien_pfad(t / "brief.pdf", t.pfad, "brief", "pdf", {}, t / "brief.pdf");
     ASSERT_TRUE(selbst.ok()) << selbst.fehler();
     EXPECT_EQ(*selbst, t / "brief.pdf");
+}
+
+TEST(FreierPfad, ImDurchgangWieJedeSucheFuerSich) {
+    // A pass that hands out names to many files of one folder: each search, going on from where the
+    // last one stopped, gives what a search from the first name gives, own names below and above
+    // that point and another stem in between included.
+    TempOrdner t;
+    for (const char* name : {"Akte.pdf", "Akte (2).pdf", "Akte (4).pdf", "akte (6).pdf", "Akte (7).pdf"})
+        testhilfe::schreibe_datei(t / name, name);
+    std::set<std::string> vergeben;
+    const Belegt belegt = [&](const fs::path& p) { return vergeben.count(gemein::klein(p.string())) > 0; };
+    Namensvergabe vergabe;
+    const std::pair<const char*, std::optional<fs::path>> suchen[] = {
+        {"Akte", std::nullopt},           {"Akte", t / "Akte (4).pdf"}, {"Akte", std::nullopt},
+        {"Brief", std::nullopt},          {"Akte", t / "Akte (2).pdf"}, {"Akte", t / "akte (6).pdf"},
+        {"Akte", t / "scan.pdf"},         {"Akte", std::nullopt},       {"Akte", t / "Akte (7).pdf"},
+    };
+    std::vector<std::string> namen;
+    for (const auto& [stamm, eigener] : suchen) {
+        const fs::path fuer_sich = freier_pfad(t.pfad, stamm, "pdf", belegt, eigener);
+        EXPECT_EQ(freier_pfad(vergabe, t.pfad, stamm, "pdf", belegt, eigener), fuer_sich) << (eigener ? *eigener : "");
+        vergeben.insert(gemein::klein(fuer_sich.string()));
+        namen.push_back(fuer_sich.filename().string());
+    }
+    EXPECT_EQ(namen, (std::vector<std::string>{"Akte (3).pdf", "Akte (4).pdf", "Akte (5).pdf", "Brief.pdf", "Akte (2).pdf",
+                                               "Akte (6).pdf", "Akte (8).pdf", "Akte (9).pdf", "Akte (7).pdf"}));
 }
 
 TEST(FreierPfad, AlleBelegt) {

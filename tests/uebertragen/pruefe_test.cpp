@@ -14,6 +14,7 @@
 #include "dateien/md5.h"
 #include "einstellungen/sprache.h"
 #include "hilfe/jobtest.h"
+#include "hilfe/lesezaehler.h"
 #include "hilfe/pdf_bau.h"
 #include "tags/tags.h"
 #include "uebertragen/bericht.h"
@@ -338,6 +339,69 @@ TEST_F(Pruefen, NachEinemAbgebrochenenLaufZeigtDiePruefungWasBleibt) {
     EXPECT_TRUE(falsch.fehler().starts_with("Von 4 Stichproben-Dateien liegen nur 0 ")) << falsch.fehler();
 }
 
+TEST_F(Pruefen, ZweitePruefungLiestMitFortschrittUndHaeltBeimAbbruch) {
+    // After a complete run every original has its copy's name: the check compares them on its
+    // workers, after the total and with a progress per pair, and a cancel stops the reading.
+    for (int i = 0; i < 40; ++i) {
+        schreibe_datei(a.alt / fmt::format("Post/Brief {:02}.txt", i), fmt::format("Brief {}", i));
+        schreibe_datei(a.neu / fmt::format("N/Brief {:02}.txt", i), fmt::format("Brief {}", i));
+        a.zeile(fmt::format("N/Brief {:02}.txt", i), fmt::format("Post/scan{:02}.txt", i));
+    }
+    int vor_dem_gesamt = 0;
+    {
+        testhilfe::Lesezaehler gelesen([&](int) { vor_dem_gesamt += kanal.hole().gesamt != 40; });
+        auto v = pruefe_jetzt();
+        ASSERT_TRUE(v) << v.fehler();
+        for (const auto& p : v->paare) EXPECT_EQ(p.status, PaarStatus::SchonErledigt) << p.original;
+        EXPECT_EQ(gelesen.anzahl(), 40);  // one comparison per pair
+    }
+    EXPECT_EQ(vor_dem_gesamt, 0);
+    EXPECT_EQ(kanal.job.erledigt, 40u);
+
+    testhilfe::Kanal zweiter;
+    testhilfe::Lesezaehler gelesen([&](int) { abbrechen = true; });
+    auto v = pruefe(a.alt, a.neu, zweiter.an, abbrechen);
+    ASSERT_FALSE(v);
+    EXPECT_EQ(v.fehler(), "Abgebrochen.");
+    EXPECT_LE(gelesen.anzahl(), 4);  // the pairs the workers had in hand
+}
+
+TEST_F(Pruefen, GleichnamigeGruppeWirdMitEinemLesenJeDateiGefunden) {
+    // Thirty originals of one folder that a run gave one name with numbers, and five PDFs still
+    // without their tails: each file is read about once to find them, whether their sizes tell
+    // them apart or not, and each pair gets its own original.
+    for (const bool gleich_gross : {true, false}) {
+        Archivpaar b;
+        const int k = 30;
+        for (int i = 0; i < k; ++i) {
+            const std::string inhalt = gleich_gross ? fmt::format("Rechnung {:02}", i) : std::string(i + 1, 'r');
+            schreibe_datei(b.alt / "Scans" / (i == 0 ? "Rechnung.txt" : fmt::format("Rechnung ({}).txt", i + 1)), inhalt);
+            schreibe_datei(b.neu / fmt::format("Absender {:02}/Rechnung.txt", i), inhalt);
+            b.zeile(fmt::format("Absender {:02}/Rechnung.txt", i), fmt::format("Scans/scan{:02}.txt", i));
+        }
+        for (int i = 0; gleich_gross && i < 5; ++i) {
+            const std::string pdf = testhilfe::einfaches_pdf({fmt::format("Brief {}", i)});
+            schreibe_datei(b.alt / "Scans" / (i == 0 ? "Brief.pdf" : fmt::format("Brief ({}).pdf", i + 1)), pdf);
+            schreibe_datei(b.neu / fmt::format("Absender {:02}/Brief.pdf", i), pdf_mit_nachtrag(pdf));
+            b.zeile(fmt::format("Absender {:02}/Brief.pdf", i), fmt::format("Scans/brief{}.pdf", i));
+        }
+        b.schreibe_bericht();
+        testhilfe::Lesezaehler gelesen;
+        auto v = pruefe(b.alt, b.neu, kanal.an, abbrechen);
+        ASSERT_TRUE(v) << v.fehler();
+        const std::size_t n = v->paare.size();
+        ASSERT_EQ(n, gleich_gross ? 35u : 30u);
+        for (const auto& p : v->paare) {
+            const bool pdf = p.kopie.extension() == ".pdf";
+            EXPECT_EQ(p.status, pdf ? PaarStatus::MitSchlagwoertern : PaarStatus::SchonErledigt) << p.original;
+            EXPECT_EQ(p.ziel, p.original);
+            EXPECT_TRUE(lies_datei(p.kopie).starts_with(lies_datei(p.original))) << p.original << " / " << p.kopie;
+        }
+        // Alike in size: each form and each copy read for its MD5, then the pair compared.
+        EXPECT_LE(static_cast<std::size_t>(gelesen.anzahl()), gleich_gross ? 3 * n : n) << gleich_gross;
+    }
+}
+
 TEST_F(Pruefen, WasDerLaufAblehntWirdNichtAngeboten) {
     // A folder link and a file link out of the old archive; originals, found by their names, whose
     // paths hold a line break or are no UTF-8 (Latin-1), which no log row can hold.
@@ -401,7 +465,7 @@ TEST_F(Pruefen, NamenDerZiele) {
     a.paar("Post/scan1.txt", "eins", "N/Brief (2).txt");            // copy number dropped
     a.paar("Post/Brief.PDF", pdf, "N/Brief.pdf");                   // name already right: kept as it is
     a.paar("Post/rechnung.pdf", "r", "N/Rechnung.pdf");             // case alone differs: exactly that name
-    a.paar("Post/Strom (2).txt", "s2", "N/Strom.txt");              // own numbered form is kept
+    a.paar("Post/Strom (2).txt", "s2", "N/Strom.txt");              // own numbered form: nothing to do
     schreibe_datei(a.alt / "Post/Strom.txt", "ein anderer Strom");
     a.paar("Doppel/a.txt", "a", "N/Gleich.txt");                    // two originals, one name
     a.paar("Doppel/b.txt", "b", "N/X/Gleich (3).txt");
@@ -424,7 +488,7 @@ TEST_F(Pruefen, NamenDerZiele) {
         {"Post/scan1.txt", {"Post/Brief.txt", PaarStatus::WirdUmbenannt}},
         {"Post/Brief.PDF", {"Post/Brief.PDF", PaarStatus::SchonErledigt}},
         {"Post/rechnung.pdf", {"Post/Rechnung.pdf", PaarStatus::WirdUmbenannt}},
-        {"Post/Strom (2).txt", {"Post/Strom (2).txt", PaarStatus::WirdUmbenannt}},
+        {"Post/Strom (2).txt", {"Post/Strom (2).txt", PaarStatus::SchonErledigt}},
         {"Doppel/Gleich.txt", {"Doppel/gleich.txt", PaarStatus::WirdUmbenannt}},
         {"Doppel/a.txt", {"Doppel/Gleich (2).txt", PaarStatus::WirdUmbenannt}},
         {"Doppel/b.txt", {"Doppel/Gleich (3).txt", PaarStatus::WirdUmbenannt}},

@@ -12,6 +12,7 @@
 #include "dateien/dateiname.h"
 #include "dateien/md5.h"
 #include "hilfe/absturz.h"
+#include "hilfe/lesezaehler.h"
 #include "werkstatt.h"
 
 namespace {
@@ -403,6 +404,50 @@ TEST_F(Rueckgaengig, NurKopfUndAbbruch) {
     abbrechen = true;
     EXPECT_EQ(gib_zurueck(p), (Rueckgabe{0, 0, 0, 2}));
     EXPECT_TRUE(fs::exists(a.alt / "B.txt"));
+}
+
+TEST_F(Rueckgaengig, LiestDieDateienMitFortschrittUndHaeltBeimAbbruch) {
+    // Forty renames: the undo first reads the files it compares on its workers, with a total and a
+    // progress for each, then gives the rows back; a cancel while it reads gives back nothing.
+    std::vector<std::string> rows;
+    for (int i = 0; i < 40; ++i) {
+        const std::string bytes = fmt::format("Dokument {}", i);
+        schreibe_datei(a.alt / fmt::format("Neu {:02}.txt", i), bytes);
+        rows.push_back(umbenannt(a.alt / fmt::format("alt {:02}.txt", i), a.alt / fmt::format("Neu {:02}.txt", i), bytes));
+    }
+    const fs::path p = protokoll(rows);
+    {
+        testhilfe::Lesezaehler gelesen([&](int n) { abbrechen = abbrechen || n == 5; });
+        EXPECT_EQ(gib_zurueck(p), (Rueckgabe{0, 0, 0, 40}));
+        EXPECT_LE(gelesen.anzahl(), 8);  // what the four workers had in hand
+    }
+    EXPECT_EQ(werkstatt::inhalt(a.alt).size(), 40u);
+    EXPECT_FALSE(fs::exists(a.alt / "alt 39.txt"));
+
+    abbrechen = false;
+    testhilfe::Kanal k;
+    testhilfe::Lesezaehler gelesen;
+    ASSERT_TRUE(uebertragen::gib_zurueck(p, k.an, abbrechen));
+    EXPECT_EQ(gelesen.anzahl(), 40);
+    // The reading: a total and one progress per file, without a file's name; then the rows, each
+    // with the name of the file in hand.
+    std::vector<std::uint64_t> gesamt;
+    std::size_t gelesene = 0, zeilen = 0;
+    for (auto& n : k.job.empfaenger.empfange_alle()) {
+        if (auto* g = std::get_if<job::Gesamt>(&n)) gesamt.push_back(g->anzahl);
+        if (auto* f = std::get_if<job::Fortschritt>(&n)) {
+            if (f->text.empty()) {
+                EXPECT_EQ(zeilen, 0u) << "gelesen nach der ersten Zeile";
+                ++gelesene;
+            } else {
+                EXPECT_EQ(f->anzahl, ++zeilen);
+            }
+        }
+    }
+    EXPECT_EQ(gesamt, (std::vector<std::uint64_t>{40, 40}));
+    EXPECT_EQ(gelesene, 40u);
+    EXPECT_EQ(zeilen, 40u);
+    EXPECT_TRUE(fs::exists(a.alt / "alt 00.txt"));
 }
 
 TEST_F(Rueckgaengig, JournalFolgtDenNamenZurueck) {

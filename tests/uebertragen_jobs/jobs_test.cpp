@@ -10,6 +10,7 @@
 #include "hilfe/ordnersync.h"
 #include "main/app.h"
 #include "main/nahtstellen.h"
+#include "ui/uebertragen/ansicht.h"
 #include "ui/uebertragen/jobs.h"
 #include "uebertragen/werkstatt.h"
 
@@ -90,6 +91,29 @@ TEST_F(Jobs, PruefenLegtDieVorschauAbOderLaesstDieAlte) {
     pruefe_vorschau(keins.an, abbrechen, a.alt, a.neu, vorschau);
     EXPECT_EQ(keins.hole().ergebnis, "0 Dateien \u00fcbertragbar, 0 schon erledigt, 3 nicht zuzuordnen \u2013 bitte Vorschau pr\u00fcfen");
     EXPECT_EQ(keins.job.ausgang, job::Ausgang::Fehlschlag);
+}
+
+TEST_F(Jobs, NachVollstaendigemLaufIstAuchDerNummerierteNameErledigt) {
+    // Copies of one name in three folders, their originals in one: the run gives them the name with
+    // numbers. The next check finds nothing left to do, the numbered ones included.
+    for (int i = 1; i <= 3; ++i)
+        a.paar(fmt::format("Scans/scan{}.txt", i), fmt::format("Rechnung {}", i), fmt::format("Absender {}/Rechnung.txt", i));
+    a.paar("Scans/brief.txt", "Brief", "Post/Brief.txt");
+    const auto u = uebertrage_jetzt(pruefe_jetzt());
+    ASSERT_EQ(u.umbenannt, 4u);
+    ASSERT_EQ(lies_datei(a.alt / "Scans/Rechnung (3).txt"), "Rechnung 3");
+
+    pruefe_vorschau(kanal.an, abbrechen, a.alt, a.neu, vorschau);
+    kanal.hole();
+    EXPECT_EQ(kanal.job.ergebnis, "0 Dateien \u00fcbertragbar, 4 schon erledigt, 0 nicht zuzuordnen \u2013 bitte Vorschau pr\u00fcfen");
+    const auto v = gespeicherte_vorschau();
+    ASSERT_TRUE(v);
+    for (const auto& p : v->paare) {
+        EXPECT_EQ(p.status, ::uebertragen::PaarStatus::SchonErledigt) << p.original;
+        EXPECT_EQ(p.ziel, p.original);
+    }
+    ui::uebertragen::Vorschauansicht ansicht;
+    EXPECT_EQ(ui::uebertragen::umzubenennen(ui::uebertragen::vorschauansicht(ansicht, v)), 0u);  // the button rests
 }
 
 TEST_F(Jobs, UebertragenLeertDieVorschauUndMeldetDasErgebnis) {
