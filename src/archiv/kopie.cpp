@@ -60,19 +60,21 @@ bool kopiere_inhalt(int von, int nach, dateien::Md5Fortlaufend* gelesen) {
     }
 }
 
-// The original is opened without following a link: a path that became a link since planning may
-// lead anywhere, also out of the archive, and its bytes would check out against themselves.
-gemein::Fehler oeffnen_fehler(const std::filesystem::path& quelle, int fehler) {
-    struct stat st {};
-    if (fehler == ELOOP && ::lstat(quelle.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        return gemein::fehler(einstellungen::tr("Kopieren: Original ist ein Verweis – nicht verfolgt",
-                                                "Copying: the original is a link – not followed"));
-    return kopierfehler(fehler);
-}
-
 gemein::Fehler keine_datei() {
     return gemein::fehler(einstellungen::tr("Kopieren: Original ist keine gewöhnliche Datei",
                                             "Copying: the original is not a regular file"));
+}
+
+// The original is opened without following a link: a path that became a link since planning may
+// lead anywhere, also out of the archive, and its bytes would check out against themselves. What
+// cannot be opened at all for being no file (a socket) is named as such, not by the system's code.
+gemein::Fehler oeffnen_fehler(const std::filesystem::path& quelle, int fehler) {
+    struct stat st {};
+    if (::lstat(quelle.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return kopierfehler(fehler);
+    if (S_ISLNK(st.st_mode))
+        return gemein::fehler(einstellungen::tr("Kopieren: Original ist ein Verweis – nicht verfolgt",
+                                                "Copying: the original is a link – not followed"));
+    return keine_datei();
 }
 
 // The side file of one copy goes on every way out of it but the rename (an error, a fault thrown

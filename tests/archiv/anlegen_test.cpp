@@ -435,18 +435,24 @@ TEST_F(Anlegen, ZeilenumbruchImPfadWirdUebersprungen) {
     EXPECT_EQ(testhilfe::dateien_in(archiv.neu / "_Unklar"), (std::vector<std::string>{"IMG_0001.jpg", "leer.txt"}));
 }
 
-TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
+// The targets of a plan whose entries give only their folder, name and kind.
+struct BerechneZiele : ::testing::Test {
     testhilfe::TempOrdner t;
     Plan plan;
-    plan.quelle = t / "alt";
-    plan.ziel = t / "neu";
-    const auto eintrag = [](std::string ordner, std::string name, PlanArt art = PlanArt::Normal) {
+    BerechneZiele() {
+        plan.quelle = t / "alt";
+        plan.ziel = t / "neu";
+    }
+    static PlanEintrag eintrag(std::string ordner, std::string name, PlanArt art = PlanArt::Normal) {
         PlanEintrag e;
         e.neuer_ordner = std::move(ordner);
         e.neuer_name = std::move(name);
         e.art = art;
         return e;
-    };
+    }
+};
+
+TEST_F(BerechneZiele, NamenEindeutigUndKurzGenug) {
     const std::string lang(250, 'a');
     const std::string umlaute = std::string(100, 'x') + std::string(80, 'a') + "ü";  // 182 bytes
     plan.eintraege = {
@@ -483,21 +489,10 @@ TEST(BerechneZiele, NamenEindeutigUndKurzGenug) {
     EXPECT_FALSE(name_vergeben(vergeben, "/neu/A/Brief (2).pdf"));
 }
 
-TEST(BerechneZiele, DateiWeichtOrdnerGleichenNamens) {
+TEST_F(BerechneZiele, DateiWeichtOrdnerGleichenNamens) {
     // A file never takes the name of a folder that an entry needs, at any level and in any case,
     // whether it comes before or after the folder's entries; a name that is only a folder's prefix
     // is free.
-    testhilfe::TempOrdner t;
-    Plan plan;
-    plan.quelle = t / "alt";
-    plan.ziel = t / "neu";
-    const auto eintrag = [](std::string ordner, std::string name, PlanArt art = PlanArt::Normal) {
-        PlanEintrag e;
-        e.neuer_ordner = std::move(ordner);
-        e.neuer_name = std::move(name);
-        e.art = art;
-        return e;
-    };
     const struct {
         PlanEintrag eintrag;
         std::string ziel;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <random>
@@ -97,13 +99,23 @@ TEST(KopiereVerifiziert, Fehler) {
     EXPECT_EQ(fehlt.fehler(), "Kopieren: No such file or directory (os error 2)");
 
     // Only a regular file under the original's own name is copied: a link is not followed (also
-    // not to a file of the same bytes, nor when no MD5 was planned), and a FIFO must not hang the
-    // worker.
+    // not to a file of the same bytes, nor when no MD5 was planned), a FIFO must not hang the
+    // worker, and whatever else stands there is named as what it is not.
     fs::create_directories(t / "draussen");
     schreibe_datei(t / "draussen" / "fremd.pdf", o.bytes);
     ASSERT_EQ(::symlink((t / "draussen" / "fremd.pdf").c_str(), (t / "verweis.pdf").c_str()), 0);
     ASSERT_EQ(::mkfifo((t / "rohr.pdf").c_str(), 0600), 0);
     fs::create_directories(t / "ordner.pdf");
+    // A socket, which cannot even be opened.
+    const int steckdose = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(steckdose, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    const std::string steckdosenpfad = (t / "steckdose.pdf").string();
+    ASSERT_LT(steckdosenpfad.size(), sizeof adresse.sun_path);
+    steckdosenpfad.copy(adresse.sun_path, steckdosenpfad.size());
+    ASSERT_EQ(::bind(steckdose, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse), 0);
+    ::close(steckdose);
     const struct {
         const char* original;
         std::string md5;
@@ -115,6 +127,7 @@ TEST(KopiereVerifiziert, Fehler) {
         {"verweis.pdf", "", true, "Copying: the original is a link – not followed"},
         {"rohr.pdf", o.md5, false, "Kopieren: Original ist keine gewöhnliche Datei"},
         {"ordner.pdf", "", true, "Copying: the original is not a regular file"},
+        {"steckdose.pdf", o.md5, false, "Kopieren: Original ist keine gewöhnliche Datei"},
     };
     for (const auto& f : keine_datei) {
         SCOPED_TRACE(f.original);

@@ -154,15 +154,17 @@ TEST_F(Archivseite, ErgebnisNenntNurGeschriebeneBerichtsdateien) {
         // Copies failed or were left out by a cancel, every report file written.
         {{}, Ausgang::Warnung, "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu) und _Ordnerstruktur.txt."},
         {{}, Ausgang::Fehlschlag, "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu) und _Ordnerstruktur.txt."},
-        {{"_Chronik.html"}, Ausgang::Fehlschlag,
+        // A structure text or chronicle that could not be written leaves the archive usable: a warning.
+        {{"_Chronik.html"}, Ausgang::Warnung,
          "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu) und _Ordnerstruktur.txt. Nicht "
          "geschrieben: _Chronik.html – siehe Protokoll."},
+        {{"_Ordnerstruktur.txt"}, Ausgang::Warnung,
+         "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu). Nicht geschrieben: "
+         "_Ordnerstruktur.txt – siehe Protokoll."},
+        // Without its report the new archive cannot serve the transfer: failed.
         {{"_Aktenlotse-Bericht.csv"}, Ausgang::Fehlschlag,
          "Neues Archiv angelegt: /neu. Darin _Ordnerstruktur.txt. Nicht geschrieben: _Aktenlotse-Bericht.csv – siehe "
          "Protokoll."},
-        {{"_Ordnerstruktur.txt"}, Ausgang::Fehlschlag,
-         "Neues Archiv angelegt: /neu. Darin _Aktenlotse-Bericht.csv (alt → neu). Nicht geschrieben: "
-         "_Ordnerstruktur.txt – siehe Protokoll."},
         {{"_Aktenlotse-Bericht.csv", "_Chronik.html", "_Ordnerstruktur.txt"}, Ausgang::Fehlschlag,
          "Neues Archiv angelegt: /neu. Nicht geschrieben: _Aktenlotse-Bericht.csv, _Chronik.html, "
          "_Ordnerstruktur.txt – siehe Protokoll."},
