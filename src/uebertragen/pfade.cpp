@@ -30,17 +30,18 @@ struct Eigener {
     std::string klein;  // its text form, lower-cased once for all candidates
 };
 
-// Names a rename met taken although the search found them free: a placeholder of a rename whose
-// process is gone, which the rename could not remove (a shared folder, where it is another user's).
+// Names a rename met taken although the search found them free: taken meanwhile, or a placeholder
+// of a rename whose process is gone that the rename could not remove after all (a share whose
+// server refuses what the folder's bits allow).
 using Vergeblich = std::set<std::filesystem::path>;
 
 bool ist_frei(const std::filesystem::path& kandidat, const Belegt& belegt, const std::optional<Eigener>& eigener,
               const Vergeblich& vergeblich) {
     if (vergeblich.contains(kandidat)) return false;
     struct stat st {};
-    // The placeholder of an interrupted rename is removed by the rename that meets it.
+    // The placeholder of an interrupted rename is removed by the rename that meets it, where it may.
     const bool vorhanden = ::lstat(kandidat.c_str(), &st) == 0 &&
-                           !(S_ISLNK(st.st_mode) && dateien::ist_verwaister_platzhalter(kandidat));
+                           !(S_ISLNK(st.st_mode) && dateien::ist_entfernbarer_platzhalter(kandidat));
     if (eigener && gemein::klein(dateien::pfadtext(kandidat)) == eigener->klein) {
         // Names differing in case are different files here: only a missing entry or the own entry is
         // free, not another hard link of the own file.
