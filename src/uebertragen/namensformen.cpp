@@ -4,13 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "dateien/deskriptor.h"
 #include "dateien/md5.h"
 #include "gemein/haltepunkt.h"
+#include "uebertragen/pfade.h"
 #include "uebertragen/pruefsumme.h"
 
 namespace uebertragen {
@@ -41,11 +40,6 @@ const std::multimap<std::string, const Namensform*>& nach_md5(Groessenfach& fach
 
 }  // namespace
 
-std::string formname(const std::string& stamm, const std::string& endung, int nummer) {
-    const std::string s = nummer == 1 ? stamm : fmt::format("{} ({})", stamm, nummer);
-    return endung.empty() ? s : s + "." + endung;
-}
-
 bool liste_formen(Namensgruppe& gruppe, const std::filesystem::path& ordner, const std::string& stamm,
                   const std::string& endung) {
     std::call_once(gruppe.gelistet, [&] {
@@ -53,7 +47,7 @@ bool liste_formen(Namensgruppe& gruppe, const std::filesystem::path& ordner, con
         std::size_t frei_gesehen = 0;
         for (int nummer = 1; nummer <= 9999 && frei_gesehen < luecken; ++nummer) {
             auto form = std::make_unique<Namensform>();
-            form->pfad = ordner / formname(stamm, endung, nummer);
+            form->pfad = ordner / nummerierter_name(stamm, endung, nummer);
             form->nummer = nummer;
             struct stat st {};
             if (::lstat(form->pfad.c_str(), &st) != 0) {

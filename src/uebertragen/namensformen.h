@@ -42,9 +42,6 @@ struct Namensgruppe {
 // By the plain form's path text, lower-cased as the name pass reserves it.
 using Namensgruppen = std::map<std::string, Namensgruppe>;
 
-// The name of form `nummer` of the stem: the stem itself for 1, else "stem (n)"; with the extension.
-std::string formname(const std::string& stamm, const std::string& endung, int nummer);
-
 // Lists the forms of the stem in the folder that are regular files, on the first call: up to where
 // as many forms were free as pairs ask for the name (no earlier run put one past them). True when
 // there is one.

@@ -22,6 +22,10 @@ bool liegt_in(const std::filesystem::path& pfad, const std::filesystem::path& or
 // "" when the path has no file name (a root, or ending in "..").
 std::string dateistamm(const std::filesystem::path& pfad);
 
+// The stem's name of the number: "stem.ext" for 1, else "stem (n).ext" (no dot when the
+// extension is empty), as the free-name search tries them.
+std::string nummerierter_name(const std::string& stamm, const std::string& endung, int nummer);
+
 // Reports whether the caller has already handed out a candidate in the same pass.
 using Belegt = std::function<bool(const std::filesystem::path&)>;
 

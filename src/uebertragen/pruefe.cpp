@@ -146,7 +146,7 @@ std::string vorgeschlagener_stamm(const std::filesystem::path& kopie, std::strin
 
 // The path the name pass first tries for an original: in its folder, the copy's stem.
 std::filesystem::path vorgeschlagener_pfad(const Paar& paar, const std::string& stamm) {
-    return paar.original.parent_path() / formname(stamm, dateien::endung(paar.original), 1);
+    return paar.original.parent_path() / nummerierter_name(stamm, dateien::endung(paar.original), 1);
 }
 
 // The group of the name the copy suggests for the pair, with the files in the original's folder
