@@ -617,8 +617,8 @@ TEST_F(Uebertragen, ZweiLaeufeZugleichAendernJedeDateiHoechstensEinmal) {
 
 TEST_F(Uebertragen, PlatzhalterDenSieNichtEntfernenKannGibtDenNaechstenNamen) {
     // In a shared folder (sticky, as /tmp) only its owner may remove the placeholder that another
-    // user's stopped rename left: the name stays taken, the check gives the original the next one
-    // and the run renames it there.
+    // user's stopped rename left: the name stays taken, the check gives the original the next one,
+    // the run renames it there, and a later check finds it done.
     a.paar("Geteilt/scan.txt", "Dokument", "Neu/Brief.txt");
     const fs::path geteilt = a.alt / "Geteilt";
     testhilfe::lege_platzhalter_an(geteilt / "Brief.txt");
@@ -634,6 +634,11 @@ TEST_F(Uebertragen, PlatzhalterDenSieNichtEntfernenKannGibtDenNaechstenNamen) {
     EXPECT_EQ(u.fehler, 0u);
     EXPECT_EQ(lies_datei(geteilt / "Brief (2).txt"), "Dokument");
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(geteilt / "Brief.txt")));
+    // Checked again, it is done under that name.
+    const auto wieder = pruefe_jetzt();
+    ASSERT_EQ(wieder.paare.size(), 1u);
+    EXPECT_EQ(wieder.paare[0].status, PaarStatus::SchonErledigt);
+    EXPECT_EQ(wieder.paare[0].ziel, geteilt / "Brief (2).txt");
 }
 
 TEST_F(Uebertragen, ZeitDieNichtHaftetIstEineWarnung) {
