@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <optional>
@@ -127,6 +129,13 @@ bool ueber_platzhalter(const std::filesystem::path& von, const std::filesystem::
     return fehlschlag(e, fehler);
 }
 
+// A process that may act on entries of any owner in a sticky folder.
+bool darf_fremdes_entfernen() {
+    __user_cap_header_struct kopf{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct faehigkeiten[2]{};
+    return ::syscall(SYS_capget, &kopf, faehigkeiten) == 0 && (faehigkeiten[0].effective & (1u << CAP_FOWNER)) != 0;
+}
+
 bool umbenenne_einmal(const std::filesystem::path& von, const std::filesystem::path& nach,
                       std::error_code& fehler) {
     fehler.clear();
@@ -171,6 +180,15 @@ bool ist_verwaister_platzhalter(const std::filesystem::path& pfad) {
     if (::lstat(pfad.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
     const auto text = verweistext(pfad);
     return text && ist_verwaist(*text);
+}
+
+bool ist_entfernbarer_platzhalter(const std::filesystem::path& pfad) {
+    struct stat eintrag {}, ordner {};
+    if (::lstat(pfad.c_str(), &eintrag) != 0 || !ist_verwaister_platzhalter(pfad)) return false;
+    const std::filesystem::path oben = pfad.has_parent_path() ? pfad.parent_path() : ".";
+    if (::stat(oben.c_str(), &ordner) != 0 || (ordner.st_mode & S_ISVTX) == 0) return true;
+    const uid_t ich = ::geteuid();
+    return eintrag.st_uid == ich || ordner.st_uid == ich || darf_fremdes_entfernen();
 }
 
 bool entferne_verwaisten_platzhalter(const std::filesystem::path& pfad) {

@@ -35,6 +35,11 @@ gemein::Erfolg umbenennen_ohne_ersetzen(const std::filesystem::path& von, const 
 // namespace and one whose origin cannot be told are not.
 bool ist_verwaister_platzhalter(const std::filesystem::path& pfad);
 
+// True when the entry is such a placeholder and this process may remove it: in a sticky folder (a
+// shared one, as /tmp) only the owner of the entry or of the folder may. One it may not remove
+// holds its name like any other entry.
+bool ist_entfernbarer_platzhalter(const std::filesystem::path& pfad);
+
 // Removes such a placeholder; true when there was one.
 bool entferne_verwaisten_platzhalter(const std::filesystem::path& pfad);
 

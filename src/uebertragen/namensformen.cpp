@@ -4,13 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "dateien/deskriptor.h"
 #include "dateien/md5.h"
 #include "gemein/haltepunkt.h"
+#include "uebertragen/pfade.h"
 #include "uebertragen/pruefsumme.h"
 
 namespace uebertragen {
@@ -19,12 +18,14 @@ namespace {
 
 // The forms of the size by their MD5s. Every worker that needs them hashes the next form nobody
 // hashes yet, so that they share the reading; the one that hashes the last files them all and
-// wakes the others.
-const std::multimap<std::string, const Namensform*>& nach_md5(Groessenfach& fach) {
+// wakes the others. After a cancel the forms left are passed over unread (the check's result is
+// dropped then), so that no worker waits for them.
+const std::multimap<std::string, const Namensform*>& nach_md5(Groessenfach& fach, const std::atomic<bool>& abbrechen) {
     for (std::size_t i; (i = fach.naechste.fetch_add(1)) < fach.formen.size();) {
         Namensform& form = *fach.formen[i];
         try {
-            if (auto summe = lies_pruefsumme(form.pfad)) form.md5 = std::move(summe->md5);
+            if (abbrechen.load()) form.md5.clear();
+            else if (auto summe = lies_pruefsumme(form.pfad)) form.md5 = std::move(summe->md5);
         } catch (...) {
             form.md5.clear();  // compared with nothing; the others must not wait for it
         }
@@ -41,11 +42,6 @@ const std::multimap<std::string, const Namensform*>& nach_md5(Groessenfach& fach
 
 }  // namespace
 
-std::string formname(const std::string& stamm, const std::string& endung, int nummer) {
-    const std::string s = nummer == 1 ? stamm : fmt::format("{} ({})", stamm, nummer);
-    return endung.empty() ? s : s + "." + endung;
-}
-
 bool liste_formen(Namensgruppe& gruppe, const std::filesystem::path& ordner, const std::string& stamm,
                   const std::string& endung) {
     std::call_once(gruppe.gelistet, [&] {
@@ -53,7 +49,7 @@ bool liste_formen(Namensgruppe& gruppe, const std::filesystem::path& ordner, con
         std::size_t frei_gesehen = 0;
         for (int nummer = 1; nummer <= 9999 && frei_gesehen < luecken; ++nummer) {
             auto form = std::make_unique<Namensform>();
-            form->pfad = ordner / formname(stamm, endung, nummer);
+            form->pfad = ordner / nummerierter_name(stamm, endung, nummer);
             form->nummer = nummer;
             struct stat st {};
             if (::lstat(form->pfad.c_str(), &st) != 0) {
@@ -70,7 +66,7 @@ bool liste_formen(Namensgruppe& gruppe, const std::filesystem::path& ordner, con
 }
 
 std::vector<const Namensform*> moegliche_originale(Namensgruppe& gruppe, const std::filesystem::path& kopie,
-                                                   bool mit_anhang) {
+                                                   bool mit_anhang, const std::atomic<bool>& abbrechen) {
     if (gruppe.formen.empty()) return {};
     dateien::Deskriptor datei(::open(kopie.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat st {};
@@ -97,7 +93,7 @@ std::vector<const Namensform*> moegliche_originale(Namensgruppe& gruppe, const s
     if (!anfaenge) return {};  // the comparison could not read it either
     std::vector<const Namensform*> gleich;
     for (std::size_t i = 0; i < faecher.size(); ++i) {
-        const auto [von, bis_md5] = nach_md5(*faecher[i]).equal_range((*anfaenge)[i]);
+        const auto [von, bis_md5] = nach_md5(*faecher[i], abbrechen).equal_range((*anfaenge)[i]);
         for (auto it = von; it != bis_md5; ++it) gleich.push_back(it->second);
     }
     std::sort(gleich.begin(), gleich.end(), [](const Namensform* a, const Namensform* b) { return a->nummer < b->nummer; });

@@ -42,9 +42,6 @@ struct Namensgruppe {
 // By the plain form's path text, lower-cased as the name pass reserves it.
 using Namensgruppen = std::map<std::string, Namensgruppe>;
 
-// The name of form `nummer` of the stem: the stem itself for 1, else "stem (n)"; with the extension.
-std::string formname(const std::string& stamm, const std::string& endung, int nummer);
-
 // Lists the forms of the stem in the folder that are regular files, on the first call: up to where
 // as many forms were free as pairs ask for the name (no earlier run put one past them). True when
 // there is one.
@@ -54,8 +51,8 @@ bool liste_formen(Namensgruppe& gruppe, const std::filesystem::path& ordner, con
 // The listed forms whose bytes the copy may hold: all of them, or with `mit_anhang` its start (a
 // PDF original without the copy's appended tail), by their numbers. The sizes sort most out; where
 // several are left, the MD5s of the forms and of the copy's starts decide, so that only the right
-// one is left to be compared byte for byte.
+// one is left to be compared byte for byte. Once the cancel flag is set, forms are no longer read.
 std::vector<const Namensform*> moegliche_originale(Namensgruppe& gruppe, const std::filesystem::path& kopie,
-                                                   bool mit_anhang);
+                                                   bool mit_anhang, const std::atomic<bool>& abbrechen);
 
 }  // namespace uebertragen

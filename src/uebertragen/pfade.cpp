@@ -30,17 +30,18 @@ struct Eigener {
     std::string klein;  // its text form, lower-cased once for all candidates
 };
 
-// Names a rename met taken although the search found them free: a placeholder of a rename whose
-// process is gone, which the rename could not remove (a shared folder, where it is another user's).
+// Names a rename met taken although the search found them free: taken meanwhile, or a placeholder
+// of a rename whose process is gone that the rename could not remove after all (a share whose
+// server refuses what the folder's bits allow).
 using Vergeblich = std::set<std::filesystem::path>;
 
 bool ist_frei(const std::filesystem::path& kandidat, const Belegt& belegt, const std::optional<Eigener>& eigener,
               const Vergeblich& vergeblich) {
     if (vergeblich.contains(kandidat)) return false;
     struct stat st {};
-    // The placeholder of an interrupted rename is removed by the rename that meets it.
+    // The placeholder of an interrupted rename is removed by the rename that meets it, where it may.
     const bool vorhanden = ::lstat(kandidat.c_str(), &st) == 0 &&
-                           !(S_ISLNK(st.st_mode) && dateien::ist_verwaister_platzhalter(kandidat));
+                           !(S_ISLNK(st.st_mode) && dateien::ist_entfernbarer_platzhalter(kandidat));
     if (eigener && gemein::klein(dateien::pfadtext(kandidat)) == eigener->klein) {
         // Names differing in case are different files here: only a missing entry or the own entry is
         // free, not another hard link of the own file.
@@ -50,29 +51,43 @@ bool ist_frei(const std::filesystem::path& kandidat, const Belegt& belegt, const
     return !belegt || !belegt(kandidat);
 }
 
-std::string name_aus(const std::string& stamm, const std::string& endung) {
-    return endung.empty() ? stamm : fmt::format("{}.{}", stamm, endung);
+std::optional<Eigener> eigener_von(const std::optional<std::filesystem::path>& eigener) {
+    if (!eigener) return std::nullopt;
+    return Eigener{*eigener, gemein::klein(dateien::pfadtext(*eigener))};
+}
+
+std::filesystem::path kandidat(const std::filesystem::path& ordner, const std::string& stamm,
+                               const std::string& endung, int nummer) {
+    return ordner / nummerierter_name(stamm, endung, nummer);
+}
+
+// The number of the first free one of the stem's names from `ab` on.
+std::optional<int> erste_freie_nummer(const std::filesystem::path& ordner, const std::string& stamm,
+                                      const std::string& endung, const Belegt& belegt,
+                                      const std::optional<Eigener>& eigen, const Vergeblich& vergeblich, int ab) {
+    for (int n = ab; n <= 9999; ++n)
+        if (ist_frei(kandidat(ordner, stamm, endung, n), belegt, eigen, vergeblich)) return n;
+    return std::nullopt;
 }
 
 std::optional<std::filesystem::path> suche(const std::filesystem::path& ordner, const std::string& stamm,
                                            const std::string& endung, const Belegt& belegt,
                                            const std::optional<std::filesystem::path>& eigener,
                                            const Vergeblich& vergeblich) {
-    std::optional<Eigener> eigen;
-    if (eigener) eigen.emplace(Eigener{*eigener, gemein::klein(dateien::pfadtext(*eigener))});
-    std::filesystem::path kandidat = ordner / name_aus(stamm, endung);
-    if (ist_frei(kandidat, belegt, eigen, vergeblich)) return kandidat;
-    for (int n = 2; n <= 9999; ++n) {
-        kandidat = ordner / name_aus(fmt::format("{} ({})", stamm, n), endung);
-        if (ist_frei(kandidat, belegt, eigen, vergeblich)) return kandidat;
-    }
-    return std::nullopt;
+    const auto n = erste_freie_nummer(ordner, stamm, endung, belegt, eigener_von(eigener), vergeblich, 1);
+    if (!n) return std::nullopt;
+    return kandidat(ordner, stamm, endung, *n);
 }
 
 }  // namespace
 
 bool liegt_in(const std::filesystem::path& pfad, const std::filesystem::path& ordner) {
     return gemeinsamer_anfang(dateien::komponenten(pfad.native()), dateien::komponenten(ordner.native())).has_value();
+}
+
+std::string nummerierter_name(const std::string& stamm, const std::string& endung, int nummer) {
+    const std::string s = nummer == 1 ? stamm : fmt::format("{} ({})", stamm, nummer);
+    return endung.empty() ? s : fmt::format("{}.{}", s, endung);
 }
 
 std::string dateistamm(const std::filesystem::path& pfad) {
@@ -94,20 +109,15 @@ std::filesystem::path freier_pfad(const std::filesystem::path& ordner, const std
                                   const std::string& endung, const Belegt& belegt,
                                   const std::optional<std::filesystem::path>& eigener) {
     if (auto frei = suche_freien_pfad(ordner, stamm, endung, belegt, eigener)) return *frei;
-    return ordner / name_aus(stamm, endung);
+    return kandidat(ordner, stamm, endung, 1);
 }
 
 namespace {
 
-std::filesystem::path kandidat_nummer(const std::filesystem::path& ordner, const std::string& stamm,
-                                      const std::string& endung, int nummer) {
-    return ordner / name_aus(nummer == 1 ? stamm : fmt::format("{} ({})", stamm, nummer), endung);
-}
-
 // Which of the stem's names the own path is, up to letter case (its number read from its name).
 std::optional<int> eigene_nummer(const std::filesystem::path& ordner, const std::string& stamm,
                                  const std::string& endung, const Eigener& eigen) {
-    const auto ist_es = [&](int n) { return gemein::klein(dateien::pfadtext(kandidat_nummer(ordner, stamm, endung, n))) == eigen.klein; };
+    const auto ist_es = [&](int n) { return gemein::klein(dateien::pfadtext(kandidat(ordner, stamm, endung, n))) == eigen.klein; };
     if (ist_es(1)) return 1;
     const std::string name = endung.empty() ? dateien::pfadtext(eigen.pfad.filename()) : dateistamm(eigen.pfad);
     const std::size_t auf = name.rfind(" (");
@@ -126,24 +136,17 @@ std::optional<int> eigene_nummer(const std::filesystem::path& ordner, const std:
 std::filesystem::path freier_pfad(Namensvergabe& vergabe, const std::filesystem::path& ordner, const std::string& stamm,
                                   const std::string& endung, const Belegt& belegt,
                                   const std::optional<std::filesystem::path>& eigener) {
-    std::optional<Eigener> eigen;
-    if (eigener) eigen.emplace(Eigener{*eigener, gemein::klein(dateien::pfadtext(*eigener))});
-    int& ab = vergabe.weiter.try_emplace(kandidat_nummer(ordner, stamm, endung, 1).native(), 1).first->second;
+    const std::optional<Eigener> eigen = eigener_von(eigener);
+    int& ab = vergabe.weiter.try_emplace(kandidat(ordner, stamm, endung, 1).native(), 1).first->second;
     // Every name before `ab` was taken for an earlier search and is so still, but for its own file:
     // that one is the first free name when it is free.
     if (eigen)
         if (const auto n = eigene_nummer(ordner, stamm, endung, *eigen); n && *n < ab)
-            if (auto kandidat = kandidat_nummer(ordner, stamm, endung, *n); ist_frei(kandidat, belegt, eigen, {}))
-                return kandidat;
-    for (int n = ab; n <= 9999; ++n) {
-        auto kandidat = kandidat_nummer(ordner, stamm, endung, n);
-        if (ist_frei(kandidat, belegt, eigen, {})) {
-            ab = n;
-            return kandidat;
-        }
-    }
-    ab = 10000;
-    return kandidat_nummer(ordner, stamm, endung, 1);
+            if (auto eigener_name = kandidat(ordner, stamm, endung, *n); ist_frei(eigener_name, belegt, eigen, {}))
+                return eigener_name;
+    const auto n = erste_freie_nummer(ordner, stamm, endung, belegt, eigen, {}, ab);
+    ab = n.value_or(10000);
+    return kandidat(ordner, stamm, endung, n.value_or(1));
 }
 
 gemein::Resultat<std::filesystem::path> umbenennen_auf_freien_pfad(

@@ -22,13 +22,17 @@ bool liegt_in(const std::filesystem::path& pfad, const std::filesystem::path& or
 // "" when the path has no file name (a root, or ending in "..").
 std::string dateistamm(const std::filesystem::path& pfad);
 
+// The stem's name of the number: "stem.ext" for 1, else "stem (n).ext" (no dot when the
+// extension is empty), as the free-name search tries them.
+std::string nummerierter_name(const std::string& stamm, const std::string& endung, int nummer);
+
 // Reports whether the caller has already handed out a candidate in the same pass.
 using Belegt = std::function<bool(const std::filesystem::path&)>;
 
 // The first of "stem.ext", "stem (2).ext" … "stem (9999).ext" in the folder (no dot when the
 // extension is empty) of which no entry exists (a dangling link counts as existing, the
-// placeholder of a rename whose process is gone does not) and which `belegt` does not report;
-// `belegt` may be empty. The own path (a file about to be renamed) does not block its own name,
+// placeholder of a rename whose process is gone does not, where this process may remove it) and
+// which `belegt` does not report; `belegt` may be empty. The own path (a file about to be renamed) does not block its own name,
 // nor a name differing from it only in letter case while no other entry of that name exists.
 // None when all 9999 are taken.
 std::optional<std::filesystem::path> suche_freien_pfad(const std::filesystem::path& ordner, const std::string& stamm,
@@ -58,7 +62,7 @@ std::filesystem::path freier_pfad(Namensvergabe& vergabe, const std::filesystem:
 
 // Renames von into the folder under the first free name as suche_freien_pfad finds it; when
 // another process takes that name before the rename, or the rename cannot remove the placeholder
-// there (another user's in a shared folder), the next free one is tried. Never replaces
+// there after all (a share whose server refuses it), the next free one is tried. Never replaces
 // an existing file. Gives the new path, or the OS error text ("File exists (os error 17)" when
 // every name is taken).
 gemein::Resultat<std::filesystem::path> umbenennen_auf_freien_pfad(

@@ -146,7 +146,7 @@ std::string vorgeschlagener_stamm(const std::filesystem::path& kopie, std::strin
 
 // The path the name pass first tries for an original: in its folder, the copy's stem.
 std::filesystem::path vorgeschlagener_pfad(const Paar& paar, const std::string& stamm) {
-    return paar.original.parent_path() / formname(stamm, dateien::endung(paar.original), 1);
+    return paar.original.parent_path() / nummerierter_name(stamm, dateien::endung(paar.original), 1);
 }
 
 // The group of the name the copy suggests for the pair, with the files in the original's folder
@@ -166,11 +166,12 @@ Namensgruppe* gruppe_des_vorschlags(const Paar& paar, Namensgruppen& gruppen) {
 // An original that an earlier run renamed already: in its folder, under the name the copy suggests
 // (or a numbered form of it, as the name pass gave it when others asked for the name too) and with
 // the copy's content (with the tail, when it was transferred too). None otherwise.
-std::optional<Paar> schon_umbenannt(const Paar& paar, const std::filesystem::path& alt, Namensgruppen& gruppen) {
+std::optional<Paar> schon_umbenannt(const Paar& paar, const std::filesystem::path& alt, Namensgruppen& gruppen,
+                                    const std::atomic<bool>& abbrechen) {
     Namensgruppe* gruppe = gruppe_des_vorschlags(paar, gruppen);
     if (!gruppe) return std::nullopt;
     const bool mit_anhang = dateien::endung(paar.original) == "pdf" && dateien::endung(paar.kopie) == "pdf";
-    for (const Namensform* form : moegliche_originale(*gruppe, paar.kopie, mit_anhang)) {
+    for (const Namensform* form : moegliche_originale(*gruppe, paar.kopie, mit_anhang, abbrechen)) {
         Paar umbenannt = paar;
         umbenannt.original = form->pfad;
         klassifiziere(umbenannt);
@@ -299,14 +300,14 @@ bool ziel_vergeben(const std::set<std::string>& reserviert, const std::filesyste
 
 GeprueftesPaar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu,
                            const std::optional<std::filesystem::path>& kanonisches_alt, Namensgruppen& gruppen,
-                           Namensindex& index) {
+                           Namensindex& index, const std::atomic<bool>& abbrechen) {
     Paar paar;
     paar.kopie = kopie_pfad(neu, zuordnung.neu);
     paar.original = verbinde_relativ(alt, zuordnung.alt);
     paar.status = PaarStatus::KopieFehlt;
     if (ist_gewoehnliche_datei(paar.kopie)) {
         if (!ist_gewoehnliche_datei(paar.original)) {
-            if (auto umbenannt = schon_umbenannt(paar, alt, gruppen)) {
+            if (auto umbenannt = schon_umbenannt(paar, alt, gruppen, abbrechen)) {
                 umbenannt->ziel = umbenannt->original;
                 biete_nur_aenderbares_an(*umbenannt, kanonisches_alt);
                 return {std::move(*umbenannt), true};
@@ -389,7 +390,7 @@ gemein::Resultat<Vorschau> pruefe(const std::filesystem::path& alt, const std::f
     const auto kanonisches_alt = kanonischer_ordner(alt);
     auto plaetze = job::verarbeite_parallel(
         n, job::UEBERTRAG_ARBEITER, abbrechen, an,
-        [&](std::size_t i) { return pruefe_paar((*zuordnungen)[i], alt, neu, kanonisches_alt, gruppen, index); },
+        [&](std::size_t i) { return pruefe_paar((*zuordnungen)[i], alt, neu, kanonisches_alt, gruppen, index, abbrechen); },
         [&](std::size_t i) { return (*zuordnungen)[i].alt; });
     if (abbrechen.load()) return gemein::fehler(abgebrochen_text());
     // A sample an earlier run renamed counts once its original was found with its copy's content.

@@ -53,10 +53,11 @@ struct GeprueftesPaar {
 // classifies them. The target is the original itself; the name pass sets it. An original the run
 // would refuse to change is not offered: one that a link leads out of the old archive (as the file
 // system resolves it, `kanonisches_alt`) is not found there, one whose path cannot be logged stays
-// unchanged, each with the run's reason as its hint.
+// unchanged, each with the run's reason as its hint. After a cancel it reads no further forms of
+// a group (its result is dropped then).
 GeprueftesPaar pruefe_paar(const Zuordnung& zuordnung, const std::filesystem::path& alt, const std::filesystem::path& neu,
                            const std::optional<std::filesystem::path>& kanonisches_alt, Namensgruppen& gruppen,
-                           Namensindex& index);
+                           Namensindex& index, const std::atomic<bool>& abbrechen);
 
 // The name pass: each pair that will change gets the copy's name in the original's folder, free
 // in that folder and not given to an earlier pair; pairs whose names already match go first.

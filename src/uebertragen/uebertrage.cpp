@@ -209,9 +209,9 @@ Ausgang uebertrage_paar(Lauf& lauf, const Paar& paar, const job::Absender& an) {
     const bool umbenennen = paar.ziel != paar.original;
     if (umbenennen) {
         struct stat st {};
-        // The placeholder of a rename interrupted there is removed by this one.
+        // The placeholder of a rename interrupted there is removed by this one, where it may.
         if (::lstat(paar.ziel.c_str(), &st) == 0 && !dateien::selber_eintrag(paar.original, paar.ziel) &&
-            !dateien::ist_verwaister_platzhalter(paar.ziel))
+            !dateien::ist_entfernbarer_platzhalter(paar.ziel))
             return fehlgeschlagen(gibt_es_schon(paar.ziel));
     }
 

@@ -178,6 +178,8 @@ Kindlauf fuehre_im_kind_aus(const std::function<void()>& arbeit, const Absturzpl
                 (nr == SYS_setxattr || nr == SYS_lsetxattr || nr == SYS_fsetxattr || nr == SYS_removexattr ||
                  nr == SYS_lremovexattr || nr == SYS_fremovexattr))
                 ueberspringe(faden, -EOPNOTSUPP);
+            if (plan.entfernen_verweigern && (nr == SYS_unlink || nr == SYS_unlinkat || nr == SYS_rmdir))
+                ueberspringe(faden, -EPERM);
         } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
             const auto it = uebersprungen.find(faden);
             if (it == uebersprungen.end()) continue;

@@ -30,6 +30,9 @@ struct Absturzplan {
     // Let every call that sets or removes an extended attribute fail with EOPNOTSUPP, as a file
     // system may answer for some of them; counted as a change all the same.
     bool attribute_verweigern = false;
+    // Let every call that removes a name (unlink, unlinkat, rmdir) fail with EPERM, as a share's
+    // server may refuse it whatever the folder's bits allow; counted as a change all the same.
+    bool entfernen_verweigern = false;
 };
 
 // Runs `arbeit` in a forked child traced by this process (x86-64 Linux), together with every thread

@@ -402,6 +402,22 @@ TEST_F(Pruefen, GleichnamigeGruppeWirdMitEinemLesenJeDateiGefunden) {
     }
 }
 
+TEST_F(Pruefen, GleichnamigeGruppeHaeltBeimAbbruch) {
+    // Forty originals of one folder, alike in size, that a run gave one name with numbers: the
+    // workers hash them together before any pair is done, and a cancel stops that hashing too.
+    for (int i = 0; i < 40; ++i) {
+        const std::string inhalt = fmt::format("Rechnung {:02}", i);
+        schreibe_datei(a.alt / "Scans" / (i == 0 ? "Rechnung.txt" : fmt::format("Rechnung ({}).txt", i + 1)), inhalt);
+        schreibe_datei(a.neu / fmt::format("Absender {:02}/Rechnung.txt", i), inhalt);
+        a.zeile(fmt::format("Absender {:02}/Rechnung.txt", i), fmt::format("Scans/scan{:02}.txt", i));
+    }
+    testhilfe::Lesezaehler gelesen([&](int) { abbrechen = true; });
+    auto v = pruefe_jetzt();
+    ASSERT_FALSE(v);
+    EXPECT_EQ(v.fehler(), "Abgebrochen.");
+    EXPECT_LE(gelesen.anzahl(), 12);  // what the four workers had in hand: a copy, a form and a pair each
+}
+
 TEST_F(Pruefen, WasDerLaufAblehntWirdNichtAngeboten) {
     // A folder link and a file link out of the old archive; originals, found by their names, whose
     // paths hold a line break or are no UTF-8 (Latin-1), which no log row can hold.

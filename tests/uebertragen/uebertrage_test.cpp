@@ -18,8 +18,10 @@
 #include "dateien/deskriptor.h"
 #include "dateien/md5.h"
 #include "gemein/haltepunkt.h"
+#include "hilfe/absturz.h"
 #include "hilfe/absturz_vor_aenderung.h"
 #include "hilfe/attribute.h"
+#include "hilfe/rechte.h"
 #include "tags/nebendatei.h"
 #include "werkstatt.h"
 
@@ -611,6 +613,32 @@ TEST_F(Uebertragen, ZweiLaeufeZugleichAendernJedeDateiHoechstensEinmal) {
         EXPECT_EQ(werkstatt::inhalt(a.alt), vorher) << runde;
         EXPECT_EQ(werkstatt::zeiten(a.alt), zeiten) << runde;
     }
+}
+
+TEST_F(Uebertragen, PlatzhalterDenSieNichtEntfernenKannGibtDenNaechstenNamen) {
+    // In a shared folder (sticky, as /tmp) only its owner may remove the placeholder that another
+    // user's stopped rename left: the name stays taken, the check gives the original the next one,
+    // the run renames it there, and a later check finds it done.
+    a.paar("Geteilt/scan.txt", "Dokument", "Neu/Brief.txt");
+    const fs::path geteilt = a.alt / "Geteilt";
+    testhilfe::lege_platzhalter_an(geteilt / "Brief.txt");
+    ASSERT_EQ(::lchown((geteilt / "Brief.txt").c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::chown(geteilt.c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::chmod(geteilt.c_str(), 01777), 0);
+    testhilfe::OhneUmgehungDerRechte wie_jeder_andere(true);
+    const auto v = pruefe_jetzt();
+    ASSERT_EQ(v.paare.size(), 1u);
+    EXPECT_EQ(v.paare[0].ziel, geteilt / "Brief (2).txt");
+    const auto u = uebertrage_jetzt(v, false);
+    EXPECT_EQ(u.umbenannt, 1u);
+    EXPECT_EQ(u.fehler, 0u);
+    EXPECT_EQ(lies_datei(geteilt / "Brief (2).txt"), "Dokument");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(geteilt / "Brief.txt")));
+    // Checked again, it is done under that name.
+    const auto wieder = pruefe_jetzt();
+    ASSERT_EQ(wieder.paare.size(), 1u);
+    EXPECT_EQ(wieder.paare[0].status, PaarStatus::SchonErledigt);
+    EXPECT_EQ(wieder.paare[0].ziel, geteilt / "Brief (2).txt");
 }
 
 TEST_F(Uebertragen, ZeitDieNichtHaftetIstEineWarnung) {

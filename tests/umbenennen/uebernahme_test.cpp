@@ -219,6 +219,14 @@ TEST_F(UebernahmeTest, PlatzhalterDenSieNichtEntfernenKannGibtDenNaechstenNamen)
     EXPECT_EQ(lies_datei(geteilt / "Brief (2).pdf"), "Dokument");
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(geteilt / "Brief.pdf")));
     EXPECT_EQ(*kanal.job.ergebnis, "1 umbenannt, 0 Fehler");
+
+    // Where the folder's bits allow the removal but a share's server refuses it, the rename meets
+    // the name taken once and goes on to the next.
+    const fs::path zweite = datei("scan0002.pdf", "Zweites");
+    testhilfe::lege_platzhalter_an(ordner / "Akte.pdf");
+    EXPECT_EQ(warnungen_unter({.entfernen_verweigern = true}, {bereit(zweite, "Akte")}), "1 umbenannt, 0 Fehler\n");
+    EXPECT_EQ(lies_datei(ordner / "Akte (2).pdf"), "Zweites");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(ordner / "Akte.pdf")));
 }
 
 TEST_F(UebernahmeTest, PdfBekommtSchlagwoerterVermerkUndGedaechtnis) {
